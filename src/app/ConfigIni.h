@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMutex>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Read-only store over the shipped usersetting/Config.ini. Device-identity keys are kept in Base64
+// and come back decoded. Reads are serialised: the report and upgrade threads read it too.
+class ConfigIni
+{
+public:
+    static ConfigIni* Instance();
+    // A store over another file; the program uses Instance() only.
+    explicit ConfigIni(const QString& path);
+    ConfigIni(const ConfigIni&) = delete;
+    ConfigIni& operator=(const ConfigIni&) = delete;
+
+    QString GetValue(QString group, QString key);
+    QStringList GetList(QString group, QString key);
+
+    QString FilePath() const { return m_path; }
+
+    static bool IsCodedKey(const QString& key);
+    static QString Decode(const QString& coded);
+
+private:
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;
+    QMutex m_readMutex;
+};

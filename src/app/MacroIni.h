@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+// The per-user option file Macro.ini (language, start with the system, a notice's check box).
+class MacroIni
+{
+public:
+    static MacroIni* Instance();
+
+    QString GetValue(QString group, QString key);
+    // The value is on disk when the call returns.
+    void SetValue(QString group, QString key, QString value);
+
+    QString FilePath() const { return m_path; }
+
+private:
+    MacroIni();
+
+    QString m_path;
+    QSettings* m_settings;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+// Control of the simulated bus behind HIDUsb.h: what tests, the scenario files and mousesim-ctl use
+// to plug devices, change their state and watch the wire. All functions are thread-safe.
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+
+namespace hidusb {
+
+// Ids of the shipped configuration (data/usersetting/Config.ini).
+namespace ids {
+constexpr uint16_t Vid = 0x3A1C;
+constexpr uint16_t CabledPid = 0x7001;
+constexpr uint16_t Receiver1KPid = 0x7101;
+constexpr uint16_t Receiver2KPid = 0x7102;
+constexpr uint16_t Receiver4KPid = 0x7104;
+constexpr uint16_t Receiver8KPid = 0x7108;
+constexpr uint16_t ScreenPid = 0x7201;
+constexpr uint8_t Cid = 0x0A;
+constexpr uint8_t MidModel1 = 1; // sensor 3395
+constexpr uint8_t MidModel2 = 2; // sensor 3950
+constexpr uint8_t MidModel3 = 3; // sensor 7100
+// Status bytes of UsbFinderC_GetDeviceInfo.
+constexpr uint8_t Type1K = 0, Type2K = 4, Type4K = 1, Type8K = 5, TypeCabled = 2;
+} // namespace ids
+
+enum class DeviceKind
+{
+    Receiver1K,
+    Receiver2K,
+    Receiver4K,
+    Receiver8K,
+    CabledMouse,
+    Screen
+};
+
+struct DeviceSpec
+{
+    DeviceKind kind = DeviceKind::Receiver8K;
+    uint8_t cid = ids::Cid;
+    uint8_t mid = ids::MidModel1;
+    uint16_t vid = ids::Vid;
+    uint16_t pid = 0;           // 0: the kind's default product id
+    uint16_t mouseVersion = 0;  // 0: the version of the shipped mouse image of the model
+    uint16_t usbVersion = 0;    // receiver or cabled mouse; 0: the shipped image's version
+    bool online = true;         // the mouse answers (a receiver with its mouse awake)
+    int battery = 80;
+    bool charging = false;
+    uint8_t address[3] = {0x5A, 0x31, 0x07}; // receiver address the mouse is paired with
+    int notReadyCalls = 0;      // the first k identity calls answer CID 0 and MID 0
+    QString name;               // optional label; default derived from the kind and model
+};
+
+struct WireStats
+{
+    qint64 reports = 0; // 64-byte reports moved
+    qint64 bytes = 0;   // payload bytes moved
+    qint64 calls = 0;
+};
+
+namespace sim {
+
+// Empties the bus and clears every counter and setting (tests start from here).
+void reset();
+// "demo" or the path of a scenario file; replaces what is plugged. false with *error on a bad file.
+bool loadScenario(const QString& scenario, QString* error = nullptr);
+
+// Plugging. A device id is a short text such as "dev1"; paths are what the search functions return.
+QString plug(const DeviceSpec& spec);
+bool unplug(const QString& id);
+QStringList devices();
+QString describe(const QString& id); // one line for mousesim-ctl list
+QString pathOf(const QString& id);
+
+// Device state.
+bool setOnline(const QString& id, bool online);
+bool setMute(const QString& id, bool mute); // online, but answers no request
+bool setBattery(const QString& id, int level, bool charging);
+bool pressDpiButton(const QString& id);   // the mouse moves to its next DPI level and reports it
+bool setReportRateByButton(const QString& id, uint8_t code); // the mouse changes its report rate itself
+bool setPairable(const QString& id, bool pairable); // a mouse of that CID is near and ready to pair
+bool failUpgradeAt(const QString& id, int percent); // -1: upgrades succeed again
+bool setScreenBadReply(const QString& id, bool bad);
+bool inBootMode(const QString& id);
+uint16_t mouseVersion(const QString& id);
+uint16_t usbVersion(const QString& id);
+
+// The 6,912-byte device memory.
+QByteArray memory(const QString& id);
+bool setMemory(const QString& id, const QByteArray& memory);
+
+// Accounting: per library function and per device; the images that ProtocolDataUpdate sent.
+QMap<QString, WireStats> statsByFunction();
+QMap<QString, WireStats> statsByDevice();
+int callCount(const char* function);
+QStringList callLog(); // function names in call order
+QVector<QByteArray> sentImages(); // the 10,428-byte images handed to ProtocolDataUpdate, in order
+void resetStats();
+
+} // namespace sim
+} // namespace hidusb

@@ -1,0 +1,151 @@
+#include "ConfigIni.h"
+#include "MacroIni.h"
+#include "Registry.h"
+#include "UserFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+class TestStores : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString writeIni(const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Config%1.ini").arg(++m_files));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+    int m_files = 0;
+
+private slots:
+    void codedKeys_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        // "10" in Base64 is MTA=; " 1\n0" is IDEKMA==.
+        QTest::newRow("CID decoded") << QByteArray("[Option]\nCID=MTA=\n") << "Option" << "CID" << "10";
+        QTest::newRow("spaces and line feeds removed") << QByteArray("[Option]\nCID=IDEKMA==\n") << "Option" << "CID"
+                                                       << "10";
+        QTest::newRow("Sensor decoded in a Drive group") << QByteArray("[Drive2]\nSensor=Mzk1MA==\n") << "Drive2"
+                                                         << "Sensor" << "3950";
+        QTest::newRow("CID decoded in any group") << QByteArray("[Other]\nCID=MTA=\n") << "Other" << "CID" << "10";
+        QTest::newRow("MID never decoded") << QByteArray("[Drive1]\nMID=MTA=\n") << "Drive1" << "MID" << "MTA=";
+        QTest::newRow("key names are case-sensitive") << QByteArray("[Option]\ncid=MTA=\n") << "Option" << "cid"
+                                                      << "MTA=";
+        QTest::newRow("absent coded key") << QByteArray("[Option]\n") << "Option" << "VID" << "";
+        QTest::newRow("absent MID") << QByteArray("[Drive1]\n") << "Drive1" << "MID" << "";
+        QTest::newRow("UTF-8 text") << QByteArray("[Option]\nTitle=Maus für Profis\n") << "Option" << "Title"
+                                    << QString::fromUtf8("Maus für Profis");
+    }
+    void codedKeys()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        ConfigIni store(writeIni(ini));
+        QCOMPARE(store.GetValue(group, key), expected);
+    }
+
+    void lists_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("expected");
+        // 7001, 7002, 7003 in Base64.
+        QTest::newRow("three coded items in file order")
+            << QByteArray("[Option]\nUSB_PID=NzAwMQ==,NzAwMg==,NzAwMw==\n") << "USB_PID"
+            << QStringList{"7001", "7002", "7003"};
+        QTest::newRow("one value reads as one item") << QByteArray("[Option]\nUSB_PID=NzAwMQ==\n") << "USB_PID"
+                                                     << QStringList{"7001"};
+        QTest::newRow("plain list") << QByteArray("[Option]\nLabelColor=10,20,30\n") << "LabelColor"
+                                    << QStringList{"10", "20", "30"};
+        QTest::newRow("absent list") << QByteArray("[Option]\n") << "LabelColor" << QStringList{};
+    }
+    void lists()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, key);
+        QFETCH(QStringList, expected);
+        ConfigIni store(writeIni(ini));
+        QCOMPARE(store.GetList(QStringLiteral("Option"), key), expected);
+    }
+
+    void configInstanceIsSharedAcrossThreads()
+    {
+        ConfigIni* seen[8] = {};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&seen, i] { seen[i] = ConfigIni::Instance(); });
+        for (auto& t : threads)
+            t.join();
+        for (ConfigIni* store : seen)
+            QCOMPARE(store, seen[0]);
+        QCOMPARE(seen[0]->FilePath(), QCoreApplication::applicationDirPath() + "/usersetting/Config.ini");
+    }
+
+    void macroIniWritesReachTheFileAtOnce()
+    {
+        QDir().mkpath(platform::userFolder());
+        MacroIni* store = MacroIni::Instance();
+        QCOMPARE(store->FilePath(), platform::userFolder() + "/Macro.ini");
+        QCOMPARE(store->GetValue("Language", "Language"), QString());
+        store->SetValue("Language", "Language", "2");
+        QCOMPARE(store->GetValue("Language", "Language"), QString("2"));
+        // Without running the event loop: another reader of the file sees it already.
+        QSettings onDisk(store->FilePath(), QSettings::IniFormat);
+        QCOMPARE(onDisk.value("Language/Language").toString(), QString("2"));
+        QFile file(store->FilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("[Language]\nLanguage=2"));
+    }
+
+    void registryValueCrossesThreads()
+    {
+        const QString key = platform::registry::mouseDriveTestKey();
+        QCOMPARE(key, QString("Software\\Arvenna\\Arvenna\\Mouse Drive Test"));
+        std::thread writer([&key] { platform::registry::setValue(key, "MouseVer101", "v1.06"); });
+        writer.join();
+        QCOMPARE(platform::registry::value(key, "MouseVer101").toString(), QString("v1.06"));
+        platform::registry::remove(key, "MouseVer101");
+        QVERIFY(!platform::registry::contains(key, "MouseVer101"));
+        QVERIFY(platform::registry::value(key, "MouseVer101").toString().isEmpty());
+    }
+
+    void registryValueSurvivesExitRightAfterTheWrite()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--write-registry-and-exit"});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(platform::registry::value(platform::registry::mouseDriveTestKey(), "UpdateFailInfo").toString(),
+                 QString("211,8,10,3"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--write-registry-and-exit") == 0) {
+        platform::registry::setValue(platform::registry::mouseDriveTestKey(), "UpdateFailInfo", "211,8,10,3");
+        exit(0);
+    }
+    QCoreApplication app(argc, argv);
+    TestStores test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_stores.moc"
