@@ -54,7 +54,6 @@ const uint8_t* macroBlockAt(const uint8_t* memory, int slot)
     return memory + mem::MacroBlocksOffset + slot * mem::MacroBlockSize;
 }
 
-// Level records (dpiCode, dpiCodeSecond, dpiFlags) of 400, 800, 1600, 3200 and 6400 DPI.
 struct DefaultDpi
 {
     uint8_t code;
@@ -128,11 +127,12 @@ bool decodeImage(const uint8_t* memory, FlashDataMap* image)
 
 FlashDataMap defaultImage(uint8_t mid)
 {
-    // "3395" and "7100" encode arithmetically: dpi / 50 - 1, and above their first range dpi / 100 - 1
-    // with the 0x22 multiplier mark. "3950" reads its codes from the sensor table: code = index of the
-    // value among the reachable values (50, 100, ... in steps of 50).
+    // 400, 800, 1600, 3200 and 6400 DPI as the sensor page writes them. "3395" and "7100" encode
+    // arithmetically (dpi / 50 - 1); 6400 lies above their first range, so it counts in steps of 100
+    // with the 0x22 mark. "3950" takes its codes from the shipped sensor table (data/driver_sensor.h),
+    // 6400 as the code of 3200 with the 0x22 mark (its first range ends at 3200 as well).
     static const DefaultDpi arithmetic[5] = {{7, 0}, {15, 0}, {31, 0}, {63, 0}, {63, 0x22}};
-    static const DefaultDpi table3950[5] = {{7, 0}, {15, 0}, {31, 0}, {63, 0}, {127, 0}};
+    static const DefaultDpi table3950[5] = {{0x0B, 0}, {0x13, 0}, {0x23, 0}, {0x43, 0}, {0x43, 0x22}};
     static const uint8_t colours[8][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},
                                           {0, 255, 255}, {255, 0, 255}, {255, 128, 0}, {255, 255, 255}};
     const DefaultDpi* dpi = mid == 2 ? table3950 : arithmetic;

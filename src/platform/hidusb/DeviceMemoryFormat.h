@@ -33,7 +33,7 @@
 // Clamps on encoding (values outside what the program writes):
 // - delayMs above 65,535 is stored as 65,535 (the macro editor's own limit; only recorded delays exceed it);
 // - action: 0 stays a press, any other value becomes 1 (release);
-// - kind above 127 becomes 127, which no firmware plays;
+// - kind above 127 becomes 127, an unknown kind that the mouse skips;
 // - a key record's eventCount above 6 becomes 6, a macro block's eventCount above 70 becomes 70;
 // - nameLength above 30 becomes 30.
 // Decoding applies the same count and length limits, so a damaged memory never yields an out-of-range count.
