@@ -1,3 +1,4 @@
+#include "ConfigIni.h"
 #include "DeviceMemoryFormat.h"
 
 #include <QByteArray>
@@ -593,19 +594,40 @@ void TestDeviceMemory::defaults()
     QCOMPARE(int(d.ledBar.lightMode), 1);
     QCOMPARE(int(d.ledBar.lightEnabled), 1);
 
-    const uint8_t buttons[6][3] = {{1, 1, 0}, {1, 2, 0}, {1, 4, 0}, {1, 8, 0}, {1, 16, 0}, {2, 1, 0}};
+    // The factory functions of buttons 0 to 5 are the model's KeyParam lists of Config.ini, which the
+    // program uses to give a button its factory function back; the other buttons are disabled.
+    FlashDataMap keyless = d;
     for (int b = 0; b < 16; ++b) {
         const ButtonAssignment& a = d.buttons[b];
-        if (b < 6) {
-            QCOMPARE(int(a.category), int(buttons[b][0]));
-            QCOMPARE(int(a.value), int(buttons[b][1]));
-            QCOMPARE(int(a.extra), int(buttons[b][2]));
-        } else {
+        if (b >= 6) {
             QCOMPARE(int(a.category) | int(a.value) | int(a.extra), 0);
+            continue;
+        }
+        const QStringList param =
+            ConfigIni::Instance()->GetList(QStringLiteral("Drive%1").arg(mid), QStringLiteral("KeyParam%1").arg(b + 1));
+        QCOMPARE(param.size(), 3);
+        const int category = param[0].toInt(nullptr, 16);
+        QCOMPARE(int(a.category), category);
+        if (category == 5) {
+            const KeyRecord& key = d.keyRecords[b];
+            const int usage = param[2].toInt(nullptr, 16);
+            QCOMPARE(int(key.eventCount), 2);
+            QCOMPARE(int(key.events[0].action), 0);
+            QCOMPARE(int(key.events[1].action), 1);
+            for (int e = 0; e < 2; ++e) {
+                QCOMPARE(int(key.events[e].kind), 2);
+                QCOMPARE(int(key.events[e].usage), usage);
+                QCOMPARE(int(key.events[e].delayMs), 10);
+            }
+            keyless.keyRecords[b] = KeyRecord{};
+        } else {
+            QCOMPARE(int(a.value), param[1].toInt(nullptr, 16));
+            QCOMPARE(int(a.extra), param[2].toInt(nullptr, 16));
         }
     }
+    const FlashDataMap& rest = keyless;
     const int dataStart = offsetof(FlashDataMap, keyRecords);
-    QCOMPARE(bytesOf(d).mid(dataStart), QByteArray(FlashDataMapSize - dataStart, 0));
+    QCOMPARE(bytesOf(rest).mid(dataStart), QByteArray(FlashDataMapSize - dataStart, 0));
 }
 
 void TestDeviceMemory::dpiLedPayload_data()

@@ -162,6 +162,14 @@ FlashDataMap defaultImage(uint8_t mid)
     image.ledBar = LedBarBlock{1, 255, 0, 0, 4, 9, 1};
     const ButtonAssignment buttons[6] = {{1, 1, 0}, {1, 2, 0}, {1, 4, 0}, {1, 8, 0}, {1, 16, 0}, {2, 1, 0}};
     std::copy(buttons, buttons + 6, image.buttons);
+    if (mid == 3) {
+        // Model 3 ships with Play/Pause on button 5 (its KeyParam6 in Config.ini).
+        image.buttons[5] = ButtonAssignment{5, 0, 0};
+        KeyRecord& key = image.keyRecords[5];
+        key.eventCount = 2;
+        key.events[0] = KeyEvent{0, 2, 0xCD, 10};
+        key.events[1] = KeyEvent{1, 2, 0xCD, 10};
+    }
     return image;
 }
 

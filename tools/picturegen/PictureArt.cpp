@@ -1,0 +1,905 @@
+#include "PictureArt.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+namespace picturegen {
+namespace {
+
+// One palette for the whole skin; the accent matches the colours of Config.ini.
+const QColor Base(30, 33, 38);
+const QColor Panel(35, 39, 45);
+const QColor Raised(44, 49, 57);
+const QColor RaisedHover(54, 60, 70);
+const QColor Sunken(22, 24, 28);
+const QColor Border(58, 64, 73);
+const QColor BorderLight(78, 86, 97);
+const QColor Text(232, 235, 239);
+const QColor Muted(150, 158, 168);
+const QColor Dim(92, 99, 109);
+const QColor Accent(0, 190, 200);
+const QColor AccentHover(48, 218, 228);
+const QColor AccentPressed(0, 146, 154);
+const QColor Danger(214, 78, 70);
+
+QColor alpha(QColor colour, int a)
+{
+    colour.setAlpha(a);
+    return colour;
+}
+
+QPen roundPen(const QColor& colour, qreal width)
+{
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Glyph colour of a button state: grey at rest, white under the mouse, accent when pressed or current.
+QColor glyphColour(int state)
+{
+    switch (state) {
+    case Hover:
+        return Text;
+    case Pressed:
+        return Accent;
+    default:
+        return Muted;
+    }
+}
+
+QRectF inset(const QSize& size, qreal by = 0.5)
+{
+    return QRectF(by, by, size.width() - 2 * by, size.height() - 2 * by);
+}
+
+// ---- The mouse: our own symmetric shape, drawn in units of a 300-unit-high body, origin at the front tip.
+
+QPainterPath mouseShell()
+{
+    QPainterPath p;
+    p.moveTo(0, 0);
+    p.cubicTo(38, 0, 60, 16, 63, 58);
+    p.cubicTo(66, 104, 76, 160, 76, 210);
+    p.cubicTo(76, 262, 46, 300, 0, 300);
+    p.cubicTo(-46, 300, -76, 262, -76, 210);
+    p.cubicTo(-76, 160, -66, 104, -63, 58);
+    p.cubicTo(-60, 16, -38, 0, 0, 0);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath buttonSeam()
+{
+    QPainterPath p;
+    p.moveTo(-84, 128);
+    p.cubicTo(-34, 100, 34, 100, 84, 128);
+    return p;
+}
+
+QPainterPath sideAccent(int side)
+{
+    QPainterPath p;
+    p.moveTo(side * 64, 142);
+    p.cubicTo(side * 69.5, 178, side * 69.5, 226, side * 57, 262);
+    return p;
+}
+
+// Full drawing: shell, buttons, wheel, DPI button, left side buttons, accent lines along both sides.
+void drawMouse(QPainter& p, const QPointF& tip, qreal height, bool lit)
+{
+    const qreal s = height / 300.0;
+    const qreal px = 1.0 / s;
+    p.save();
+    p.translate(tip);
+    p.scale(s, s);
+    const QPainterPath shell = mouseShell();
+
+    // Glow behind a live mouse, and a soft floor shadow.
+    if (lit) {
+        QRadialGradient glow(QPointF(0, 165), 175);
+        glow.setColorAt(0, alpha(Accent, 64));
+        glow.setColorAt(0.55, alpha(Accent, 22));
+        glow.setColorAt(1, alpha(Accent, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(QPointF(0, 165), 175, 175);
+    }
+    p.save();
+    p.translate(0, 296);
+    p.scale(1, 0.17);
+    QRadialGradient shadow(QPointF(0, 0), 92);
+    shadow.setColorAt(0, QColor(0, 0, 0, 140));
+    shadow.setColorAt(1, QColor(0, 0, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shadow);
+    p.drawEllipse(QPointF(0, 0), 92, 92);
+    p.restore();
+
+    // Side buttons on the left, under the shell's edge.
+    const QColor outline = lit ? QColor(118, 127, 138) : QColor(84, 90, 99);
+    p.setPen(QPen(outline, 1.2 * px));
+    p.setBrush(lit ? QColor(72, 79, 89) : QColor(52, 57, 64));
+    p.drawRoundedRect(QRectF(-71, 70, 12, 30), 5, 5);
+    p.drawRoundedRect(QRectF(-73.5, 110, 12, 32), 5, 5);
+
+    // Shell, lit from the upper left.
+    QLinearGradient body(-76, 0, 76, 0);
+    body.setColorAt(0, QColor(62, 68, 78));
+    body.setColorAt(0.5, QColor(51, 56, 64));
+    body.setColorAt(1, QColor(41, 45, 52));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawPath(shell);
+
+    p.save();
+    p.setClipPath(shell);
+    QRadialGradient sheen(QPointF(-24, 70), 150);
+    sheen.setColorAt(0, QColor(255, 255, 255, 26));
+    sheen.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(sheen);
+    p.drawRect(QRectF(-80, 0, 160, 300));
+
+    // The two main buttons are a shade lighter than the palm.
+    QPainterPath buttons;
+    buttons.moveTo(-90, -5);
+    buttons.lineTo(90, -5);
+    buttons.lineTo(84, 128);
+    buttons.cubicTo(34, 100, -34, 100, -84, 128);
+    buttons.closeSubpath();
+    p.setBrush(QColor(255, 255, 255, 10));
+    p.drawPath(buttons);
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(QColor(255, 255, 255, 22), 1.0 * px));
+    p.drawPath(buttonSeam().translated(0, 1.6 * px));
+    p.setPen(roundPen(Sunken, 1.6 * px));
+    p.drawPath(buttonSeam());
+    p.drawLine(QPointF(0, 0), QPointF(0, 12));
+    p.drawLine(QPointF(0, 66), QPointF(0, 106));
+    p.restore();
+
+    // Wheel in its slot.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Sunken);
+    p.drawRoundedRect(QRectF(-10.5, 12, 21, 54), 8, 8);
+    QLinearGradient wheel(0, 17, 0, 61);
+    wheel.setColorAt(0, lit ? QColor(104, 112, 123) : QColor(78, 84, 93));
+    wheel.setColorAt(1, lit ? QColor(70, 76, 85) : QColor(56, 61, 68));
+    p.setBrush(wheel);
+    p.drawRoundedRect(QRectF(-6.5, 17, 13, 44), 6, 6);
+    p.setPen(QPen(QColor(30, 33, 38, 150), 1.0 * px));
+    for (qreal y = 22; y < 58; y += 4.5) {
+        p.drawLine(QPointF(-5, y), QPointF(5, y));
+    }
+    if (lit) {
+        p.setPen(QPen(alpha(Accent, 210), 1.2 * px));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(-10.5, 12, 21, 54), 8, 8);
+    }
+
+    // DPI button behind the wheel, with its light.
+    p.setPen(QPen(outline, 1.0 * px));
+    p.setBrush(QColor(36, 40, 46));
+    p.drawRoundedRect(QRectF(-6.5, 76, 13, 20), 4, 4);
+    p.setPen(roundPen(lit ? Accent : Dim, 2.2 * px));
+    p.drawLine(QPointF(0, 81), QPointF(0, 91));
+
+    // Accent lines along both sides.
+    p.setBrush(Qt::NoBrush);
+    for (int side : {-1, 1}) {
+        if (lit) {
+            p.setPen(roundPen(alpha(Accent, 70), 6 * px));
+            p.drawPath(sideAccent(side));
+            p.setPen(roundPen(AccentHover, 2.2 * px));
+        } else {
+            p.setPen(roundPen(Dim, 1.8 * px));
+        }
+        p.drawPath(sideAccent(side));
+    }
+
+    // A sleeping mouse is dimmed as a whole but keeps its outline.
+    if (!lit) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(alpha(Base, 70));
+        p.drawPath(shell);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(outline, 1.4 * px));
+    p.drawPath(shell);
+    p.restore();
+}
+
+// Line-art version of the mouse for small icons.
+void drawMouseGlyph(QPainter& p, const QPointF& tip, qreal height, const QColor& colour, qreal width)
+{
+    const qreal s = height / 300.0;
+    QTransform t;
+    t.translate(tip.x(), tip.y());
+    t.scale(s, s);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(colour, width));
+    p.drawPath(t.map(mouseShell()));
+    QPainterPath seam;
+    seam.moveTo(-64, 120);
+    seam.cubicTo(-30, 102, 30, 102, 64, 120);
+    p.drawPath(t.map(seam));
+    p.drawLine(t.map(QPointF(0, 0)), t.map(QPointF(0, 104)));
+    p.setPen(roundPen(colour, width * 1.6));
+    p.drawLine(t.map(QPointF(0, 28)), t.map(QPointF(0, 56)));
+}
+
+// ---- Backdrops
+
+void fillPanelGradient(QPainter& p, const QPainterPath& area, qreal height)
+{
+    QLinearGradient g(0, 0, 0, height);
+    g.setColorAt(0, QColor(41, 45, 53));
+    g.setColorAt(1, QColor(30, 33, 38));
+    p.fillPath(area, g);
+}
+
+void topAccentLine(QPainter& p, qreal width, qreal thickness)
+{
+    QLinearGradient g(0, 0, width, 0);
+    g.setColorAt(0, alpha(Accent, 0));
+    g.setColorAt(0.2, Accent);
+    g.setColorAt(0.8, Accent);
+    g.setColorAt(1, alpha(Accent, 0));
+    p.fillRect(QRectF(0, 0, width, thickness), g);
+}
+
+void drawLogoMark(QPainter& p, const QRectF& box)
+{
+    const qreal r = box.width() * 0.22;
+    QPainterPath tile;
+    tile.addRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), r, r);
+    QLinearGradient g(box.topLeft(), box.bottomLeft());
+    g.setColorAt(0, QColor(48, 54, 63));
+    g.setColorAt(1, QColor(30, 33, 38));
+    p.fillPath(tile, g);
+    p.setPen(QPen(alpha(Accent, 150), qMax(1.0, box.width() / 40.0)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tile);
+    const qreal h = box.height() * 0.64;
+    drawMouseGlyph(p, QPointF(box.center().x(), box.top() + (box.height() - h) / 2), h, Accent,
+                   qMax(1.2, box.width() / 24.0));
+}
+
+void drawWindowBackground(QPainter& p, const QSize& size, bool deviceWindow)
+{
+    const qreal w = size.width();
+    const qreal h = size.height();
+    if (deviceWindow) {
+        p.fillRect(QRectF(0, 0, w, h), Base);
+        // Header with the page tabs, left column with the back arrow.
+        QLinearGradient header(0, 0, 0, 100);
+        header.setColorAt(0, QColor(41, 45, 53));
+        header.setColorAt(1, QColor(35, 39, 45));
+        p.fillRect(QRectF(0, 0, w, 100), header);
+        p.fillRect(QRectF(0, 100, 134, h - 100), QColor(34, 38, 44));
+        p.setPen(QPen(Border, 1));
+        p.drawLine(QPointF(0, 99.5), QPointF(w, 99.5));
+        p.drawLine(QPointF(133.5, 100), QPointF(133.5, h));
+        drawLogoMark(p, QRectF(26, 26, 44, 44));
+    } else {
+        QRadialGradient g(QPointF(w / 2, h * 0.55), w * 0.56);
+        g.setColorAt(0, QColor(39, 44, 51));
+        g.setColorAt(1, QColor(27, 30, 35));
+        p.fillRect(QRectF(0, 0, w, h), g);
+        // Header strip with the language box and window buttons.
+        p.fillRect(QRectF(0, 0, w, 48), QColor(255, 255, 255, 7));
+        p.setPen(QPen(alpha(Border, 200), 1));
+        p.drawLine(QPointF(0, 47.5), QPointF(w, 47.5));
+        drawLogoMark(p, QRectF(16, 10, 28, 28));
+        // A faint floor under the tile row.
+        p.save();
+        p.translate(w / 2, 560);
+        p.scale(1, 0.09);
+        QRadialGradient floor(QPointF(0, 0), 440);
+        floor.setColorAt(0, alpha(Accent, 34));
+        floor.setColorAt(1, alpha(Accent, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(floor);
+        p.drawEllipse(QPointF(0, 0), 440, 440);
+        p.restore();
+    }
+    topAccentLine(p, w, 2);
+    p.setPen(QPen(BorderLight, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(inset(size));
+}
+
+void drawDialogBackground(QPainter& p, const QSize& size, qreal radius)
+{
+    QPainterPath area;
+    if (radius > 0) {
+        area.addRoundedRect(inset(size), radius, radius);
+    } else {
+        area.addRect(QRectF(0, 0, size.width(), size.height()));
+    }
+    fillPanelGradient(p, area, size.height());
+    p.save();
+    p.setClipPath(area);
+    topAccentLine(p, size.width(), radius > 0 ? 3 : 2);
+    p.restore();
+    p.setPen(QPen(BorderLight, 1));
+    p.setBrush(Qt::NoBrush);
+    if (radius > 0) {
+        p.drawPath(area);
+    } else {
+        p.drawRect(inset(size));
+    }
+}
+
+// ---- Buttons
+
+void drawButtonBackdrop(QPainter& p, const QRectF& r, qreal radius, int state)
+{
+    if (state == Hover) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(RaisedHover);
+        p.drawRoundedRect(r, radius, radius);
+    } else if (state == Pressed) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(alpha(AccentPressed, 90));
+        p.drawRoundedRect(r, radius, radius);
+    }
+}
+
+void drawWindowButton(QPainter& p, const QSize& size, bool close, int state)
+{
+    drawButtonBackdrop(p, QRectF(0, 0, size.width(), size.height()), 5, state);
+    const QColor colour = state == Pressed ? Text : glyphColour(state);
+    p.setPen(roundPen(colour, 1.6));
+    const qreal c = size.width() / 2.0;
+    const qreal d = size.width() * 0.2;
+    if (close) {
+        p.drawLine(QPointF(c - d, c - d), QPointF(c + d, c + d));
+        p.drawLine(QPointF(c + d, c - d), QPointF(c - d, c + d));
+    } else {
+        p.drawLine(QPointF(c - d - 0.5, c + 0.5), QPointF(c + d + 0.5, c + 0.5));
+    }
+}
+
+void drawSmallClose(QPainter& p, const QSize& size, int state)
+{
+    p.setPen(roundPen(glyphColour(state), 1.6));
+    const qreal a = 3.5;
+    const qreal b = size.width() - 3.5;
+    p.drawLine(QPointF(a, a), QPointF(b, b));
+    p.drawLine(QPointF(b, a), QPointF(a, b));
+}
+
+void drawPageIcon(QPainter& p, Art art, int state)
+{
+    const QColor colour = glyphColour(state);
+    const qreal w = 1.6;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(colour, w));
+    const QPointF c(15, 14);
+    switch (art) {
+    case Art::PageButtonMapping:
+        drawMouseGlyph(p, QPointF(15, 3.5), 21, colour, w);
+        break;
+    case Art::PageSensor:
+        p.drawEllipse(c, 6.5, 6.5);
+        p.drawLine(QPointF(15, 3), QPointF(15, 6.5));
+        p.drawLine(QPointF(15, 21.5), QPointF(15, 25));
+        p.drawLine(QPointF(4, 14), QPointF(7.5, 14));
+        p.drawLine(QPointF(22.5, 14), QPointF(26, 14));
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(c, 1.8, 1.8);
+        break;
+    case Art::PageMacro: {
+        p.drawRoundedRect(QRectF(4.5, 7.5, 21, 14), 2.5, 2.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        for (int row = 0; row < 2; ++row) {
+            for (int i = 0; i < 5; ++i) {
+                p.drawRect(QRectF(7.2 + i * 3.5, 10.2 + row * 3.3, 1.9, 1.9));
+            }
+        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(roundPen(colour, w));
+        p.drawLine(QPointF(10.5, 18.2), QPointF(19.5, 18.2));
+        break;
+    }
+    case Art::PageSettings: {
+        QPainterPath gear;
+        const int teeth = 8;
+        for (int i = 0; i < teeth; ++i) {
+            const qreal a0 = (i * 360.0 / teeth) - 11;
+            const qreal points[4][2] = {{a0, 7.4}, {a0 + 5, 10.2}, {a0 + 17, 10.2}, {a0 + 22, 7.4}};
+            for (int k = 0; k < 4; ++k) {
+                const qreal a = qDegreesToRadians(points[k][0]);
+                const QPointF pt(c.x() + points[k][1] * qCos(a), c.y() + points[k][1] * qSin(a));
+                if (i == 0 && k == 0) {
+                    gear.moveTo(pt);
+                } else {
+                    gear.lineTo(pt);
+                }
+            }
+            const qreal aEnd = qDegreesToRadians(a0 + 360.0 / teeth);
+            gear.lineTo(QPointF(c.x() + 7.4 * qCos(aEnd), c.y() + 7.4 * qSin(aEnd)));
+        }
+        gear.closeSubpath();
+        p.setPen(roundPen(colour, 1.4));
+        p.drawPath(gear);
+        p.drawEllipse(c, 3.2, 3.2);
+        break;
+    }
+    case Art::PageLight:
+        p.drawEllipse(c, 4, 4);
+        for (int i = 0; i < 8; ++i) {
+            const qreal a = qDegreesToRadians(i * 45.0);
+            p.drawLine(QPointF(c.x() + 7 * qCos(a), c.y() + 7 * qSin(a)),
+                       QPointF(c.x() + 10 * qCos(a), c.y() + 10 * qSin(a)));
+        }
+        break;
+    default:
+        break;
+    }
+    if (state == Pressed) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Accent);
+        p.drawRoundedRect(QRectF(9, 27.5, 12, 2), 1, 1);
+    }
+}
+
+void drawBackArrow(QPainter& p, const QSize& size, int state)
+{
+    const QRectF r = inset(size);
+    if (state == Hover) {
+        p.setPen(QPen(BorderLight, 1));
+        p.setBrush(RaisedHover);
+    } else if (state == Pressed) {
+        p.setPen(QPen(Accent, 1));
+        p.setBrush(alpha(AccentPressed, 70));
+    } else {
+        p.setPen(QPen(Border, 1));
+        p.setBrush(alpha(Raised, 160));
+    }
+    p.drawRoundedRect(r, 7, 7);
+    const QColor colour = glyphColour(state);
+    p.setPen(roundPen(colour, 1.8));
+    p.setBrush(Qt::NoBrush);
+    const qreal cy = size.height() / 2.0;
+    p.drawLine(QPointF(23, cy), QPointF(11.5, cy));
+    QPainterPath head;
+    head.moveTo(16.5, cy - 5);
+    head.lineTo(11.5, cy);
+    head.lineTo(16.5, cy + 5);
+    p.drawPath(head);
+}
+
+void drawTileArrow(QPainter& p, const QSize& size, bool right, int state)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    const qreal r = size.width() / 2.0 - 1;
+    if (state == Hover) {
+        p.setBrush(alpha(Accent, 34));
+        p.setPen(QPen(Accent, 1.2));
+    } else {
+        p.setBrush(QColor(255, 255, 255, 10));
+        p.setPen(QPen(BorderLight, 1));
+    }
+    p.drawEllipse(c, r, r);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(state == Hover ? AccentHover : Muted, 2.4));
+    const qreal dir = right ? 1 : -1;
+    QPainterPath chevron;
+    chevron.moveTo(c.x() - dir * 3.5, c.y() - 8);
+    chevron.lineTo(c.x() + dir * 4.5, c.y());
+    chevron.lineTo(c.x() - dir * 3.5, c.y() + 8);
+    p.drawPath(chevron);
+}
+
+void drawRepair(QPainter& p, const QSize& size)
+{
+    p.setPen(QPen(alpha(Accent, 170), 1));
+    p.setBrush(Raised);
+    p.drawRoundedRect(inset(size), 7, 7);
+    // Wrench: a round head with an open jaw and a handle to the lower left.
+    const QPointF head(22.5, 12.5);
+    QPainterPath jaw;
+    jaw.addEllipse(head, 5.6, 5.6);
+    QTransform t;
+    t.translate(head.x(), head.y());
+    t.rotate(45);
+    QPainterPath notch;
+    notch.addRect(QRectF(-1.9, -9, 3.8, 6.6));
+    QPainterPath wrench = jaw.subtracted(t.map(notch));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Accent);
+    p.drawPath(wrench);
+    p.setPen(roundPen(Accent, 3.6));
+    p.drawLine(QPointF(10.5, 24.5), QPointF(19.5, 15.5));
+}
+
+void drawActionButton(QPainter& p, const QSize& size, int tone, bool updateDot, bool hover)
+{
+    QColor top(0, 158, 168);
+    QColor bottom(0, 130, 139);
+    QColor edge = Accent;
+    bool highlight = true;
+    switch (tone) {
+    case AccentPressedTone:
+        top = QColor(0, 116, 124);
+        bottom = QColor(0, 102, 109);
+        edge = AccentPressed;
+        highlight = false;
+        break;
+    case SuccessTone:
+        top = QColor(52, 164, 100);
+        bottom = QColor(40, 138, 82);
+        edge = QColor(86, 196, 132);
+        break;
+    case FailureTone:
+        top = QColor(196, 72, 66);
+        bottom = QColor(166, 56, 52);
+        edge = QColor(226, 110, 100);
+        break;
+    default:
+        break;
+    }
+    if (hover) {
+        top = QColor(0, 180, 190);
+        bottom = QColor(0, 152, 161);
+        edge = AccentHover;
+    }
+    const qreal radius = qMin(6.0, size.height() / 4.0);
+    const QRectF r = inset(size);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, radius, radius);
+    if (highlight) {
+        p.setPen(QPen(QColor(255, 255, 255, 46), 1));
+        p.drawLine(QPointF(radius, 1.5), QPointF(size.width() - radius, 1.5));
+    }
+    if (updateDot) {
+        const QPointF c(size.width() - 9, size.height() / 2.0);
+        p.setPen(QPen(QColor(0, 90, 96), 1.5));
+        p.setBrush(Text);
+        p.drawEllipse(c, 3.2, 3.2);
+    }
+}
+
+void drawCheckBox(QPainter& p, const QSize& size, bool ticked)
+{
+    const QRectF r = inset(size);
+    if (ticked) {
+        p.setPen(QPen(Accent, 1));
+        p.setBrush(Accent);
+    } else {
+        p.setPen(QPen(Muted, 1));
+        p.setBrush(Sunken);
+    }
+    p.drawRoundedRect(r, 3, 3);
+    if (ticked) {
+        QPainterPath tick;
+        tick.moveTo(3.6, 7.2);
+        tick.lineTo(6.0, 9.7);
+        tick.lineTo(10.6, 4.4);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(roundPen(Sunken, 1.8));
+        p.drawPath(tick);
+    }
+}
+
+// ---- Device-choice tiles and their marks
+
+QPainterPath tileCard(const QSize& size)
+{
+    QPainterPath card;
+    card.addRoundedRect(inset(size), 14, 14);
+    return card;
+}
+
+void drawTile(QPainter& p, const QSize& size, Art art)
+{
+    const QPainterPath card = tileCard(size);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(42, 47, 55));
+    g.setColorAt(1, QColor(31, 35, 41));
+    p.fillPath(card, g);
+
+    const qreal cx = size.width() / 2.0;
+    p.save();
+    p.setClipPath(card);
+    if (art == Art::TileUnknown) {
+        // Outline of a device that we do not know, with a question mark.
+        const qreal s = 236 / 300.0;
+        QTransform t;
+        t.translate(cx, 72);
+        t.scale(s, s);
+        QPen dashed(alpha(Muted, 170), 1.6);
+        dashed.setDashPattern({4, 3});
+        dashed.setCapStyle(Qt::RoundCap);
+        p.setPen(dashed);
+        p.setBrush(QColor(255, 255, 255, 6));
+        p.drawPath(t.map(mouseShell()));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setBold(true);
+        font.setPixelSize(78);
+        QPainterPath mark;
+        mark.addText(0, 0, font, QStringLiteral("?"));
+        const QRectF b = mark.boundingRect();
+        mark.translate(cx - b.center().x(), 196 - b.center().y());
+        p.setPen(Qt::NoPen);
+        p.setBrush(Muted);
+        p.drawPath(mark);
+    } else {
+        const bool online = art == Art::TileOnline;
+        drawMouse(p, QPointF(cx, 72), 236, online);
+        // Status pill under the mouse.
+        p.setPen(Qt::NoPen);
+        p.setBrush(online ? Accent : Dim);
+        p.drawRoundedRect(QRectF(cx - 18, 334, 36, 4), 2, 2);
+    }
+    p.restore();
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(art == Art::TileOnline ? alpha(Accent, 150) : Border, 1));
+    p.drawPath(card);
+}
+
+void drawMarkDisc(QPainter& p, const QSize& size, bool live)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    p.setPen(QPen(live ? alpha(Accent, 150) : Border, 1));
+    p.setBrush(live ? QColor(24, 52, 58) : QColor(40, 44, 51));
+    p.drawEllipse(c, size.width() / 2.0 - 0.5, size.height() / 2.0 - 0.5);
+}
+
+void drawRadioWaves(QPainter& p, const QColor& colour)
+{
+    const QPointF origin(16, 22.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(origin, 2.1, 2.1);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(colour, 2));
+    for (qreal r : {5.5, 9.5}) {
+        const QRectF box(origin.x() - r, origin.y() - r, 2 * r, 2 * r);
+        p.drawArc(box, 45 * 16, 90 * 16);
+    }
+}
+
+void drawOfflineMark(QPainter& p, const QSize& size)
+{
+    drawMarkDisc(p, size, false);
+    drawRadioWaves(p, Muted);
+    // Slash with a gap cut out of the waves.
+    p.setPen(roundPen(QColor(40, 44, 51), 4.5));
+    p.drawLine(QPointF(9.5, 23.5), QPointF(22.5, 9.5));
+    p.setPen(roundPen(Danger, 2));
+    p.drawLine(QPointF(9.5, 23.5), QPointF(22.5, 9.5));
+}
+
+void drawCableMark(QPainter& p, const QSize& size)
+{
+    drawMarkDisc(p, size, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Accent);
+    p.drawRect(QRectF(12.6, 6.5, 2, 4));
+    p.drawRect(QRectF(17.4, 6.5, 2, 4));
+    p.drawRoundedRect(QRectF(10.5, 10, 11, 8.5), 2, 2);
+    p.setPen(roundPen(Accent, 2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath cable;
+    cable.moveTo(16, 18.5);
+    cable.lineTo(16, 26);
+    p.drawPath(cable);
+}
+
+void drawRateBadge(QPainter& p, const QSize& size, int kiloHertz)
+{
+    const QRectF r = inset(size);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(24, 28, 33));
+    p.drawRoundedRect(r, 7, 7);
+    p.setBrush(alpha(Accent, 40));
+    p.setPen(QPen(Accent, 1));
+    p.drawRoundedRect(r, 7, 7);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(14);
+    QPainterPath label;
+    label.addText(0, 0, font, QStringLiteral("%1K").arg(kiloHertz));
+    const QRectF b = label.boundingRect();
+    label.translate(size.width() / 2.0 - b.center().x(), size.height() / 2.0 - b.center().y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(AccentHover);
+    p.drawPath(label);
+}
+
+void drawInfoMark(QPainter& p, const QSize& size)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    p.setPen(QPen(Accent, 1.2));
+    p.setBrush(alpha(Accent, 40));
+    p.drawEllipse(c, 6.2, 6.2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AccentHover);
+    p.drawEllipse(QPointF(c.x(), 4.3), 1, 1);
+    p.setPen(roundPen(AccentHover, 1.5));
+    p.drawLine(QPointF(c.x(), 6.6), QPointF(c.x(), 10.2));
+}
+
+// ---- Small pieces of the device window and the language box
+
+void drawBattery(QPainter& p)
+{
+    const QColor colour(176, 182, 190);
+    p.setPen(QPen(colour, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 39, 19), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(40.5, 6, 2.5, 8), 1, 1);
+}
+
+void drawChargeMark(QPainter& p)
+{
+    // Lying bolt, dark so that it reads over the green, grey and red bar alike.
+    QPolygonF bolt;
+    bolt << QPointF(0.6, 4.7) << QPointF(9.6, 0.5) << QPointF(8.6, 2.8) << QPointF(16.4, 2.3) << QPointF(7.4, 6.5)
+         << QPointF(8.4, 4.2);
+    p.setPen(QPen(Sunken, 0.5));
+    p.setBrush(Sunken);
+    p.drawPolygon(bolt);
+}
+
+void drawComboField(QPainter& p, const QSize& size)
+{
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(46, 51, 59));
+    g.setColorAt(1, QColor(37, 41, 48));
+    p.fillRect(QRectF(0, 0, size.width(), size.height()), g);
+}
+
+void drawComboPopup(QPainter& p, const QSize& size)
+{
+    p.fillRect(QRectF(0, 0, size.width(), size.height()), QColor(36, 40, 46));
+    p.fillRect(QRectF(0, 0, size.width(), 1), QColor(255, 255, 255, 12));
+}
+
+void drawComboArrow(QPainter& p, bool up)
+{
+    QPainterPath chevron;
+    if (up) {
+        chevron.moveTo(2, 6);
+        chevron.lineTo(6, 2);
+        chevron.lineTo(10, 6);
+    } else {
+        chevron.moveTo(2, 2);
+        chevron.lineTo(6, 6);
+        chevron.lineTo(10, 2);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(up ? Accent : Text, 1.7));
+    p.drawPath(chevron);
+}
+
+} // namespace
+
+QImage drawPicture(const PictureSpec& spec)
+{
+    const QSize size(spec.width, spec.height);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    switch (spec.art) {
+    case Art::DeviceWindowBack:
+        drawWindowBackground(p, size, true);
+        break;
+    case Art::ChoicePageBack:
+        drawWindowBackground(p, size, false);
+        break;
+    case Art::PairDialogBack:
+        drawDialogBackground(p, size, 10);
+        break;
+    case Art::MessageBack:
+        drawDialogBackground(p, size, 0);
+        break;
+    case Art::Logo:
+        drawLogoMark(p, QRectF(2, 2, size.width() - 4, size.height() - 4));
+        break;
+    case Art::Battery:
+        drawBattery(p);
+        break;
+    case Art::ChargeMark:
+        drawChargeMark(p);
+        break;
+    case Art::PageButtonMapping:
+    case Art::PageSensor:
+    case Art::PageMacro:
+    case Art::PageSettings:
+    case Art::PageLight:
+        drawPageIcon(p, spec.art, spec.variant);
+        break;
+    case Art::BackArrow:
+        drawBackArrow(p, size, spec.variant);
+        break;
+    case Art::WindowMinimise:
+        drawWindowButton(p, size, false, spec.variant);
+        break;
+    case Art::WindowClose:
+        drawWindowButton(p, size, true, spec.variant);
+        break;
+    case Art::SmallClose:
+        drawSmallClose(p, size, spec.variant);
+        break;
+    case Art::RepairButton:
+        drawRepair(p, size);
+        break;
+    case Art::TileArrowLeft:
+        drawTileArrow(p, size, false, spec.variant);
+        break;
+    case Art::TileArrowRight:
+        drawTileArrow(p, size, true, spec.variant);
+        break;
+    case Art::ComboField:
+        drawComboField(p, size);
+        break;
+    case Art::ComboPopup:
+        drawComboPopup(p, size);
+        break;
+    case Art::ComboArrowDown:
+        drawComboArrow(p, false);
+        break;
+    case Art::ComboArrowUp:
+        drawComboArrow(p, true);
+        break;
+    case Art::TileOnline:
+    case Art::TileOffline:
+    case Art::TileUnknown:
+        drawTile(p, size, spec.art);
+        break;
+    case Art::OfflineMark:
+        drawOfflineMark(p, size);
+        break;
+    case Art::LinkRadio:
+        drawMarkDisc(p, size, true);
+        drawRadioWaves(p, Accent);
+        break;
+    case Art::LinkCable:
+        drawCableMark(p, size);
+        break;
+    case Art::RateBadge:
+        drawRateBadge(p, size, spec.variant);
+        break;
+    case Art::InfoMark:
+        drawInfoMark(p, size);
+        break;
+    case Art::ActionButton:
+        drawActionButton(p, size, spec.variant, false, false);
+        break;
+    case Art::UpdateButton:
+        drawActionButton(p, size, AccentTone, true, spec.variant == Hover);
+        break;
+    case Art::CheckBox:
+        drawCheckBox(p, size, spec.variant == 1);
+        break;
+    case Art::MouseDrawing:
+        drawMouse(p, QPointF(228, 20), 318, true);
+        break;
+    }
+    p.end();
+    return image;
+}
+
+} // namespace picturegen

@@ -1,0 +1,164 @@
+#pragma once
+
+// Every picture the windows name, as the generator draws it. The picture test reads the same table, so a
+// name added here is both drawn and checked. Later windows add their folders at the end.
+
+namespace picturegen {
+
+enum class Art {
+    DeviceWindowBack, // per-device window background
+    ChoicePageBack,   // device-choice page background
+    PairDialogBack,   // pairing dialog background, rounded (the dialog is translucent)
+    MessageBack,      // message and wait dialog background
+    Logo,             // tray icon
+    Battery,          // battery outline; the progress bar fills its inside
+    ChargeMark,       // lightning bolt over the battery bar
+    PageButtonMapping,
+    PageSensor,
+    PageMacro,
+    PageSettings,
+    PageLight,
+    BackArrow,
+    WindowMinimise,
+    WindowClose,
+    SmallClose, // close glyph without a backdrop, for the small pairing dialog
+    RepairButton,
+    TileArrowLeft,
+    TileArrowRight,
+    ComboField,
+    ComboPopup,
+    ComboArrowDown,
+    ComboArrowUp,
+    TileOnline,
+    TileOffline,
+    TileUnknown,
+    OfflineMark,
+    LinkRadio,
+    LinkCable,
+    RateBadge, // variant = rate in kHz
+    InfoMark,
+    ActionButton, // text button backdrop; variant is a Tone
+    UpdateButton, // text button backdrop with the update-available dot
+    CheckBox,     // variant 0 clear, 1 ticked
+    MouseDrawing, // the mouse of the button page, transparent around it
+};
+
+// State of a button picture.
+enum State {
+    Normal = 0,
+    Hover = 1,
+    Pressed = 2, // also the checked page button
+};
+
+// Colour of a text button backdrop.
+enum Tone {
+    AccentTone = 0,
+    AccentPressedTone = 1,
+    SuccessTone = 2,
+    FailureTone = 3,
+};
+
+struct PictureSpec
+{
+    const char* folder;
+    const char* name;
+    int width;
+    int height;
+    Art art;
+    int variant; // State for buttons, a number for badges and backdrops
+    const char* what;
+};
+
+inline constexpr PictureSpec kPictures[] = {
+    // Top-level window and per-device window.
+    {"Dialog", "BackGround.png", 1020, 700, Art::DeviceWindowBack, 0, "per-device window background"},
+    {"Dialog", "Logo.png", 64, 64, Art::Logo, 0, "tray icon"},
+    {"Dialog", "Battery.png", 43, 20, Art::Battery, 0, "battery outline around the level bar"},
+    {"Dialog", "Charg.png", 17, 7, Art::ChargeMark, 0, "charging mark over the battery"},
+    {"Dialog", "Home.png", 30, 30, Art::PageButtonMapping, Normal, "button page tab"},
+    {"Dialog", "HomeHover.png", 30, 30, Art::PageButtonMapping, Hover, "button page tab, hover"},
+    {"Dialog", "HomeChecked.png", 30, 30, Art::PageButtonMapping, Pressed, "button page tab, current"},
+    {"Dialog", "Sensor.png", 30, 30, Art::PageSensor, Normal, "sensor page tab"},
+    {"Dialog", "SensorHover.png", 30, 30, Art::PageSensor, Hover, "sensor page tab, hover"},
+    {"Dialog", "SensorChecked.png", 30, 30, Art::PageSensor, Pressed, "sensor page tab, current"},
+    {"Dialog", "Macro.png", 30, 30, Art::PageMacro, Normal, "macro page tab"},
+    {"Dialog", "MacroHover.png", 30, 30, Art::PageMacro, Hover, "macro page tab, hover"},
+    {"Dialog", "MacroChecked.png", 30, 30, Art::PageMacro, Pressed, "macro page tab, current"},
+    {"Dialog", "Setting.png", 30, 30, Art::PageSettings, Normal, "settings page tab"},
+    {"Dialog", "SettingHover.png", 30, 30, Art::PageSettings, Hover, "settings page tab, hover"},
+    {"Dialog", "SettingClick.png", 30, 30, Art::PageSettings, Pressed, "settings page tab, current"},
+    {"Dialog", "Light.png", 30, 30, Art::PageLight, Normal, "lighting tab"},
+    {"Dialog", "LightHover.png", 30, 30, Art::PageLight, Hover, "lighting tab, hover"},
+    {"Dialog", "LightChecked.png", 30, 30, Art::PageLight, Pressed, "lighting tab, current"},
+    {"Dialog", "PageChange.png", 34, 30, Art::BackArrow, Normal, "back to the device list"},
+    {"Dialog", "PageChangeHover.png", 34, 30, Art::BackArrow, Hover, "back arrow, hover"},
+    {"Dialog", "PageChangeClick.png", 34, 30, Art::BackArrow, Pressed, "back arrow, pressed"},
+    {"Dialog", "Min.png", 20, 20, Art::WindowMinimise, Normal, "minimise"},
+    {"Dialog", "MinHover.png", 20, 20, Art::WindowMinimise, Hover, "minimise, hover"},
+    {"Dialog", "MinClick.png", 20, 20, Art::WindowMinimise, Pressed, "minimise, pressed"},
+    {"Dialog", "Close.png", 20, 20, Art::WindowClose, Normal, "close"},
+    {"Dialog", "CloseHover.png", 20, 20, Art::WindowClose, Hover, "close, hover"},
+    {"Dialog", "CloseClick.png", 20, 20, Art::WindowClose, Pressed, "close, pressed"},
+
+    // Device-choice page and its tiles.
+    {"DialogChange", "MainBack.png", 1020, 700, Art::ChoicePageBack, 0, "device-choice page background"},
+    {"DialogChange", "Min.png", 20, 20, Art::WindowMinimise, Normal, "minimise"},
+    {"DialogChange", "MinHover.png", 20, 20, Art::WindowMinimise, Hover, "minimise, hover"},
+    {"DialogChange", "MinClick.png", 20, 20, Art::WindowMinimise, Pressed, "minimise, pressed"},
+    {"DialogChange", "Close.png", 20, 20, Art::WindowClose, Normal, "close"},
+    {"DialogChange", "CloseHover.png", 20, 20, Art::WindowClose, Hover, "close, hover"},
+    {"DialogChange", "CloseClick.png", 20, 20, Art::WindowClose, Pressed, "close, pressed"},
+    {"DialogChange", "Repair.png", 36, 33, Art::RepairButton, 0, "repair button (failed update waiting)"},
+    {"DialogChange", "Left.png", 46, 46, Art::TileArrowLeft, Normal, "previous tile page"},
+    {"DialogChange", "LeftClick.png", 46, 46, Art::TileArrowLeft, Hover, "previous tile page, hover"},
+    {"DialogChange", "Right.png", 46, 46, Art::TileArrowRight, Normal, "next tile page"},
+    {"DialogChange", "RightClick.png", 46, 46, Art::TileArrowRight, Hover, "next tile page, hover"},
+    {"DialogChange", "ComboboxBack.png", 142, 26, Art::ComboField, 0, "language box field"},
+    {"DialogChange", "ComboboxTextBack.png", 142, 77, Art::ComboPopup, 0, "language box pop-up"},
+    {"DialogChange", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "language box arrow"},
+    {"DialogChange", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "language box arrow, open"},
+    {"DialogChange", "OnLine0.png", 284, 360, Art::TileOnline, 0, "tile: our mouse, online"},
+    {"DialogChange", "DisOnlin0.png", 284, 360, Art::TileOffline, 0, "tile: our mouse, offline"},
+    {"DialogChange", "Unknow.png", 284, 360, Art::TileUnknown, 0, "tile: unlisted model"},
+    {"DialogChange", "DisOnline.png", 32, 32, Art::OfflineMark, 0, "offline mark"},
+    {"DialogChange", "OnLineWifi.png", 32, 32, Art::LinkRadio, 0, "link icon: receiver (radio)"},
+    {"DialogChange", "OnLineUsb.png", 32, 32, Art::LinkCable, 0, "link icon: cable"},
+    {"DialogChange", "1KHz.png", 42, 26, Art::RateBadge, 1, "rate badge 1K"},
+    {"DialogChange", "2KHz.png", 42, 26, Art::RateBadge, 2, "rate badge 2K"},
+    {"DialogChange", "4KHz.png", 42, 26, Art::RateBadge, 4, "rate badge 4K"},
+    {"DialogChange", "8KHz.png", 42, 26, Art::RateBadge, 8, "rate badge 8K"},
+
+    // Pairing dialog.
+    {"Setting", "BackSecondPage.png", 458, 242, Art::PairDialogBack, 0, "pairing dialog background"},
+    {"Setting", "Picture.png", 14, 14, Art::InfoMark, 0, "mark beside the pairing steps"},
+    {"Setting", "CloseSecondPage.png", 14, 14, Art::SmallClose, Normal, "close"},
+    {"Setting", "CloseSecondPageHover.png", 14, 14, Art::SmallClose, Hover, "close, hover"},
+    {"Setting", "CloseSecondPageClick.png", 14, 14, Art::SmallClose, Pressed, "close, pressed"},
+    {"Setting", "Pair.png", 154, 32, Art::ActionButton, AccentTone, "pairing button"},
+    {"Setting", "PairSuccess.png", 154, 32, Art::ActionButton, SuccessTone, "pairing button, paired"},
+    {"Setting", "PairFail.png", 154, 32, Art::ActionButton, FailureTone, "pairing button, failed"},
+
+    // Message dialogs, wait dialog, already-running dialog, new-firmware panel.
+    {"WarningDialog", "BackGround.png", 300, 140, Art::MessageBack, 0, "message dialog background"},
+    {"WarningDialog", "Close.png", 20, 20, Art::WindowClose, Normal, "close"},
+    {"WarningDialog", "CloseHover.png", 20, 20, Art::WindowClose, Hover, "close, hover"},
+    {"WarningDialog", "CloseClick.png", 20, 20, Art::WindowClose, Pressed, "close, pressed"},
+    {"WarningDialog", "Confirm.png", 90, 24, Art::ActionButton, AccentTone, "OK / Cancel button"},
+    {"WarningDialog", "ConfirmClick.png", 90, 24, Art::ActionButton, AccentPressedTone, "OK / Cancel button, pressed"},
+    {"WarningDialog", "ConFirm.png", 90, 24, Art::ActionButton, AccentTone, "offline notice OK button"},
+    {"WarningDialog", "ConFirmClick.png", 90, 24, Art::ActionButton, AccentPressedTone, "offline notice OK, pressed"},
+    {"WarningDialog", "CheckBox.png", 14, 14, Art::CheckBox, 0, "check box, clear"},
+    {"WarningDialog", "CheckBoxCheck.png", 14, 14, Art::CheckBox, 1, "check box, ticked"},
+
+    // Settings page: the update button.
+    {"FormSetting", "Confirm.png", 128, 26, Art::ActionButton, AccentTone, "update button, up to date"},
+    {"FormSetting", "WaitUpdate.png", 128, 26, Art::UpdateButton, Normal, "update button, update available"},
+    {"FormSetting", "WaitUpdateHover.png", 128, 26, Art::UpdateButton, Hover, "update button, update, hover"},
+
+    // Button page: the mouse drawing the numbered buttons sit on.
+    {"Buttoninterface", "mouse0.png", 432, 356, Art::MouseDrawing, 0, "mouse drawing of the button page"},
+};
+
+inline constexpr int kPictureCount = int(sizeof(kPictures) / sizeof(kPictures[0]));
+
+} // namespace picturegen
