@@ -29,15 +29,7 @@ constexpr uint8_t MidModel3 = 3; // sensor 7100
 constexpr uint8_t Type1K = 0, Type2K = 4, Type4K = 1, Type8K = 5, TypeCabled = 2;
 } // namespace ids
 
-enum class DeviceKind
-{
-    Receiver1K,
-    Receiver2K,
-    Receiver4K,
-    Receiver8K,
-    CabledMouse,
-    Screen
-};
+enum class DeviceKind { Receiver1K, Receiver2K, Receiver4K, Receiver8K, CabledMouse, Screen };
 
 struct DeviceSpec
 {
@@ -45,15 +37,15 @@ struct DeviceSpec
     uint8_t cid = ids::Cid;
     uint8_t mid = ids::MidModel1;
     uint16_t vid = ids::Vid;
-    uint16_t pid = 0;           // 0: the kind's default product id
-    uint16_t mouseVersion = 0;  // 0: the version of the shipped mouse image of the model
-    uint16_t usbVersion = 0;    // receiver or cabled mouse; 0: the shipped image's version
-    bool online = true;         // the mouse answers (a receiver with its mouse awake)
+    uint16_t pid = 0;          // 0: the kind's default product id
+    uint16_t mouseVersion = 0; // 0: the version of the shipped mouse image of the model
+    uint16_t usbVersion = 0;   // receiver or cabled mouse; 0: the shipped image's version
+    bool online = true;        // the mouse answers (a receiver with its mouse awake)
     int battery = 80;
     bool charging = false;
     uint8_t address[3] = {0x5A, 0x31, 0x07}; // receiver address the mouse is paired with
-    int notReadyCalls = 0;      // the first k identity calls answer CID 0 and MID 0
-    QString name;               // optional label; default derived from the kind and model
+    int notReadyCalls = 0;                   // the first k identity calls answer CID 0 and MID 0
+    QString name;                            // optional label; default derived from the kind and model
 };
 
 struct WireStats
@@ -81,26 +73,48 @@ QString pathOf(const QString& id);
 bool setOnline(const QString& id, bool online);
 bool setMute(const QString& id, bool mute); // online, but answers no request
 bool setBattery(const QString& id, int level, bool charging);
-bool pressDpiButton(const QString& id);   // the mouse moves to its next DPI level and reports it
+bool pressDpiButton(const QString& id);                      // the mouse moves to its next DPI level and reports it
 bool setReportRateByButton(const QString& id, uint8_t code); // the mouse changes its report rate itself
-bool setPairable(const QString& id, bool pairable); // a mouse of that CID is near and ready to pair
-bool failUpgradeAt(const QString& id, int percent); // -1: upgrades succeed again
+bool setPairable(const QString& id, bool pairable);          // a mouse of that CID is near and ready to pair
+bool failUpgradeAt(const QString& id, int percent);          // -1: upgrades succeed again
 bool setScreenBadReply(const QString& id, bool bad);
+// A lighting button pressed on the mouse: 0 all lights, 1 the DPI light, 3 the light strip (toggles
+// the enabled byte and reports the change).
+bool pressLightButton(const QString& id, int target);
 bool inBootMode(const QString& id);
 uint16_t mouseVersion(const QString& id);
 uint16_t usbVersion(const QString& id);
 
 // The 6,912-byte device memory.
-QByteArray memory(const QString& id);
+QByteArray memory(const QString& id); // of the current profile
 bool setMemory(const QString& id, const QByteArray& memory);
+int profile(const QString& id); // current onboard profile 0..3, -1 for no mouse
 
-// Accounting: per library function and per device; the images that ProtocolDataUpdate sent.
+// What the program left in a device (for tests).
+QByteArray dongleRgb(const QString& id); // receiver LED record, 10 bytes
+int longRangeMode(const QString& id);    // 0/1, -1 for no receiver
+bool batteryOptimize(const QString& id);
+bool pcDriverPresent(const QString& id);
+QByteArray lastScreenPacket(const QString& id); // what the screen received last
+
+// Pairing and upgrades take a few milliseconds instead of seconds (also HIDUSB_SIM_FAST=1; reset()
+// goes back to what the environment says).
+void setFastTiming(bool fast);
+
+// Accounting: per library function and per device; the images that ProtocolDataUpdate sent. Reports
+// the mouse sends by itself (status changes) count under the function name "(device)".
 QMap<QString, WireStats> statsByFunction();
 QMap<QString, WireStats> statsByDevice();
 int callCount(const char* function);
-QStringList callLog(); // function names in call order
+QStringList callLog();            // function names in call order
 QVector<QByteArray> sentImages(); // the 10,428-byte images handed to ProtocolDataUpdate, in order
 void resetStats();
+
+// The control socket (started by itself when HIDUSB_SIMULATION is set) and its line protocol.
+bool startControlServer(QString* error = nullptr);
+void stopControlServer();
+QString controlSocketPath(); // "@name" for an abstract socket
+QString executeCommand(const QString& line, bool* ok = nullptr);
 
 } // namespace sim
 } // namespace hidusb

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "FirmwareHeader.h"
+#include "HIDUsb.h"
+#include "ScenarioParser.h"
+#include "SimControl.h"
+#include "SimDevice.h"
+#include "TaskThread.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace hidusb {
+
+// The simulated bus behind HIDUsb.h and SimControl.h: the plugged devices, the report connection,
+// hot-plug notification, pairing, upgrades and the wire accounting. One instance, created at the
+// first call and never destroyed (its threads are never joined). One mutex guards all state; it is
+// never held while the program is called back.
+class SimulatedBus
+{
+  public:
+    static SimulatedBus& instance();
+
+    // --- Library side (HIDUsb.h).
+    char** findDevices(const char* function, const char* vid, const char* pid, bool screenInterface, int* count);
+    bool usbAttributes(const char* path, uint8_t* attributes);
+    UsbDeviceInfo deviceInfo(const char* path);
+    bool online(const char* path);
+    bool onlineWithAddress(const char* path, uint8_t* buffer);
+    int mouseVersion(const char* path);
+    bool slaveVersion(const char* path, int* version);
+    bool getDongleRgb(const char* path, DongleRGB* rgb);
+    bool setDongleRgb(const char* path, const DongleRGB* rgb);
+    bool getLongRange(const char* path, uint8_t* mode);
+    bool setLongRange(const char* path, int enable);
+    bool setDongleIdToMouse(const char* path, const uint8_t* record);
+    bool openRaw(const char* path);
+    bool exchangeRaw(const uint8_t* packet, uint8_t* reply, uint8_t length);
+
+    bool startConnection(const char* path, DeviceReportCallback callback);
+    void exitConnection();
+    bool request(const char* function, Request request, uint8_t argument = 0);
+    bool writeImage(const FlashDataMap* image);
+    void countCall(const char* function);
+
+    void findBootDevices(const uint8_t* image, int* count);
+    bool startUpgrade(const uint8_t* image, UpgradeReportCallback callback, int timeoutMs);
+    const char* const* upgradeLogs();
+
+    bool startHotPlug(HotPlugCallback callback);
+    void stopHotPlug();
+
+    // --- Control side (SimControl.h).
+    void reset();
+    bool loadScenario(const QString& scenario, QString* error);
+    QString plug(const ScenarioEntry& entry);
+    bool unplug(const QString& id);
+    QStringList deviceIds();
+    QString describe(const QString& id);
+    QString pathOf(const QString& id);
+    bool setOnline(const QString& id, bool online);
+    bool setMute(const QString& id, bool mute);
+    bool setBattery(const QString& id, int level, bool charging);
+    bool pressDpiButton(const QString& id);
+    bool setReportRateByButton(const QString& id, uint8_t code);
+    bool pressLightButton(const QString& id, int target);
+    bool setPairable(const QString& id, bool pairable);
+    bool failUpgradeAt(const QString& id, int percent);
+    bool setScreenBadReply(const QString& id, bool bad);
+    bool inBootMode(const QString& id);
+    uint16_t mouseVersionOf(const QString& id);
+    uint16_t usbVersionOf(const QString& id);
+    QByteArray memory(const QString& id);
+    bool setMemory(const QString& id, const QByteArray& memory);
+    int profile(const QString& id);
+    QByteArray dongleRgb(const QString& id);
+    int longRangeMode(const QString& id);
+    bool batteryOptimize(const QString& id);
+    bool pcDriverPresent(const QString& id);
+    QByteArray lastScreenPacket(const QString& id);
+    void setFastTiming(bool fast);
+
+    QMap<QString, WireStats> statsByFunction();
+    QMap<QString, WireStats> statsByDevice();
+    int callCount(const char* function);
+    QStringList callLog();
+    QVector<QByteArray> sentImages();
+    void resetStats();
+
+    // Bytes of device data one 64-byte report carries (the rest is report id, command and offset).
+    static constexpr int ReportDataBytes = 60;
+    static int reportsFor(int bytes) { return bytes <= 0 ? 1 : (bytes + ReportDataBytes - 1) / ReportDataBytes; }
+
+  private:
+    SimulatedBus();
+    void startFromEnvironment();
+
+    struct Connection
+    {
+        bool open = false;
+        QByteArray path;
+        DeviceReportCallback callback = nullptr;
+        uint64_t generation = 1;
+    };
+
+    struct Upgrade
+    {
+        enum class Phase { Writing, Verifying, Failing };
+        bool active = false;
+        Phase phase = Phase::Writing;
+        uint64_t session = 0;
+        QString deviceId;
+        FirmwareHeader header;
+        UpgradeReportCallback callback = nullptr;
+        int percent = 0;
+        int failAt = -1;
+        QElapsedTimer clock;
+    };
+
+    struct SearchResult
+    {
+        QVector<QByteArray> paths;
+        std::vector<char*> pointers;
+    };
+
+    // All *Locked helpers expect m_mutex to be held.
+    SimDevice* byPathLocked(const char* path);
+    SimDevice* byIdLocked(const QString& id);
+    SimDevice* connectionDeviceLocked();
+    void countCallLocked(const QString& function);
+    void countDeviceCallLocked(const SimDevice* device);
+    void accountLocked(const QString& function, const SimDevice* device, int reports, int bytes);
+    void executeLocked(SimDevice& device, const PendingRequest& request);
+    void sendReportLocked(SimDevice& device, const QString& function, uint8_t kind, uint8_t sub,
+                          const QByteArray& payload);
+    void changedByItselfLocked(SimDevice& device, uint8_t flags);
+    void flushPendingLocked(SimDevice& device);
+    void persistLocked(MouseMemory& memory);
+    std::shared_ptr<MouseMemory> memoryForLocked(const DeviceSpec& spec);
+    uint16_t shippedVersionLocked(uint8_t kind, int receiverClass, uint8_t cid, uint8_t mid);
+    QString plugLocked(const ScenarioEntry& entry);
+    void removeAllLocked();
+    void notifyPlugChangeLocked();
+    QString describeLocked(const SimDevice& device) const;
+    bool upgradeFitsLocked(const SimDevice& device, const FirmwareHeader& header) const;
+    void setLogsLocked(const QStringList& lines);
+    void finishUpgradeLocked(SimDevice* device, bool success);
+    int timingLocked(int normalMs, int fastMs) const { return m_fast ? fastMs : normalMs; }
+
+    void deliver(uint64_t generation, const QByteArray& header, const QByteArray& payload);
+    void runHotPlug();
+    void pairingTick(const QString& deviceId, uint64_t session, qint64 startedMs);
+    void upgradeStep(uint64_t session);
+
+    QMutex m_mutex;
+    TaskThread m_reportThread; // report callbacks, one at a time
+    TaskThread m_timerThread;  // pairing time-outs and upgrade steps, upgrade callbacks
+
+    QVector<std::shared_ptr<SimDevice>> m_devices; // plug order
+    int m_nextId = 1;
+    Connection m_connection;
+    QByteArray m_rawPath;
+    HotPlugCallback m_hotPlug = nullptr;
+    bool m_hotPlugPosted = false;
+    uint64_t m_pairingSessions = 0;
+    uint8_t m_reportSequence = 0;
+    Upgrade m_upgrade;
+    uint64_t m_upgradeSessions = 0;
+    QElapsedTimer m_clock;
+    bool m_fast = false;
+    bool m_persist = false;
+    QSet<QString> m_writtenFiles;
+
+    bool m_versionsScanned = false;
+    QMap<QString, uint16_t> m_shippedVersions;
+
+    std::array<SearchResult, 8> m_searches; // a ring, so paths stay valid past the next search
+    int m_nextSearch = 0;
+
+    // The last upgrade's log; older sets are kept so a pointer handed out stays valid.
+    std::array<std::array<QByteArray, 8>, 4> m_logSets;
+    std::array<std::array<const char*, 8>, 4> m_logPointers{};
+    int m_logSet = 0;
+
+    QMap<QString, WireStats> m_byFunction;
+    QMap<QString, WireStats> m_byDevice;
+    QStringList m_callLog;
+    QVector<QByteArray> m_sentImages;
+};
+
+} // namespace hidusb

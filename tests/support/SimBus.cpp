@@ -1,0 +1,108 @@
+#include "SimBus.h"
+
+#include "DeviceMemoryFormat.h"
+
+#include <cstring>
+
+SimBus::SimBus()
+{
+    hidusb::sim::reset();
+    hidusb::sim::setFastTiming(true);
+}
+
+SimBus::~SimBus()
+{
+    hidusb::sim::reset();
+}
+
+void SimBus::plugDemo()
+{
+    QString error;
+    const bool loaded = hidusb::sim::loadScenario(QStringLiteral("demo"), &error);
+    if (!loaded)
+        qFatal("the demo scenario does not load: %s", qPrintable(error));
+}
+
+hidusb::DeviceSpec SimBus::receiverSpec(uint8_t mid, hidusb::DeviceKind kind)
+{
+    hidusb::DeviceSpec spec;
+    spec.kind = kind;
+    spec.mid = mid;
+    return spec;
+}
+
+hidusb::DeviceSpec SimBus::cabledSpec(uint8_t mid)
+{
+    hidusb::DeviceSpec spec;
+    spec.kind = hidusb::DeviceKind::CabledMouse;
+    spec.mid = mid;
+    return spec;
+}
+
+QString SimBus::plug(const hidusb::DeviceSpec& spec)
+{
+    return hidusb::sim::plug(spec);
+}
+
+QString SimBus::plugReceiver(uint8_t mid, hidusb::DeviceKind kind)
+{
+    return plug(receiverSpec(mid, kind));
+}
+
+QString SimBus::plugCabled(uint8_t mid)
+{
+    return plug(cabledSpec(mid));
+}
+
+QByteArray SimBus::path(const QString& id)
+{
+    return hidusb::sim::pathOf(id).toLatin1();
+}
+
+FlashDataMap SimBus::image(const QString& id)
+{
+    FlashDataMap image;
+    std::memset(&image, 0, sizeof image);
+    const QByteArray memory = hidusb::sim::memory(id);
+    if (memory.size() == DeviceMemorySize)
+        hidusb::decodeImage(reinterpret_cast<const uint8_t*>(memory.constData()), &image);
+    return image;
+}
+
+bool SimBus::setImage(const QString& id, const FlashDataMap& image)
+{
+    QByteArray memory(DeviceMemorySize, '\0');
+    if (!hidusb::encodeImage(image, reinterpret_cast<uint8_t*>(memory.data())))
+        return false;
+    return hidusb::sim::setMemory(id, memory);
+}
+
+FlashDataMap SimBus::lastSentImage()
+{
+    FlashDataMap image;
+    std::memset(&image, 0, sizeof image);
+    const QVector<QByteArray> sent = hidusb::sim::sentImages();
+    if (!sent.isEmpty() && sent.last().size() == int(sizeof image))
+        std::memcpy(&image, sent.last().constData(), sizeof image);
+    return image;
+}
+
+int SimBus::sentImageCount()
+{
+    return hidusb::sim::sentImages().size();
+}
+
+int SimBus::calls(const char* function)
+{
+    return hidusb::sim::callCount(function);
+}
+
+QStringList SimBus::callLog()
+{
+    return hidusb::sim::callLog();
+}
+
+void SimBus::resetStats()
+{
+    hidusb::sim::resetStats();
+}

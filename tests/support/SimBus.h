@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FlashDataMap.h"
+#include "SimControl.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The simulated bus for a test: starts empty with fast pairing and upgrades, and is emptied again
+// (devices, callbacks, counters, memory files) when the fixture goes out of scope.
+class SimBus
+{
+  public:
+    SimBus();
+    ~SimBus();
+    SimBus(const SimBus&) = delete;
+    SimBus& operator=(const SimBus&) = delete;
+
+    // The demo set: "dev1" an 8K receiver with the model-3 mouse (online), "dev2" model 1's mouse on
+    // a cable. Its memory persists in the sandbox folder until the fixture ends.
+    void plugDemo();
+    static QString demoReceiver() { return QStringLiteral("dev1"); }
+    static QString demoCabled() { return QStringLiteral("dev2"); }
+
+    static hidusb::DeviceSpec receiverSpec(uint8_t mid, hidusb::DeviceKind kind = hidusb::DeviceKind::Receiver8K);
+    static hidusb::DeviceSpec cabledSpec(uint8_t mid);
+    QString plug(const hidusb::DeviceSpec& spec);
+    QString plugReceiver(uint8_t mid, hidusb::DeviceKind kind = hidusb::DeviceKind::Receiver8K);
+    QString plugCabled(uint8_t mid);
+
+    // The path as the library hands it out; the QByteArray form is what the C functions take.
+    static QByteArray path(const QString& id);
+
+    // The device memory as the program would see it after ProtocolDataParser.
+    static FlashDataMap image(const QString& id);
+    static bool setImage(const QString& id, const FlashDataMap& image);
+    // The last image handed to ProtocolDataUpdate (zero-filled when there was none).
+    static FlashDataMap lastSentImage();
+    static int sentImageCount();
+
+    static int calls(const char* function);
+    static QStringList callLog();
+    static void resetStats();
+};
