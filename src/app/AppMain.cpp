@@ -1,17 +1,66 @@
 #include "AppMain.h"
 
+#include "CrashHandler.h"
+#include "DialogMain.h"
+#include "ExeIsRun.h"
 #include "HIDUsb.h"
+#include "ScaleFonts.h"
+#include "Screen.h"
+#include "SingleInstance.h"
+#include "StartUp.h"
+#include "UserFolder.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QWidget>
+
+namespace {
+
+// A second start while the first instance runs ends here, with the process's exit code: the
+// already-running message, shown modally; 0 once it is closed.
+int RunAlreadyRunningDialog()
+{
+    qDebug() << "already running";
+    return ShowAlreadyRunning();
+}
+
+// The one place where the top-level window is made; it is never deleted. Its device-choice page
+// registers the hot-plug callback, which brings up the device library with the chosen simulation.
+QWidget* CreateTopLevelWindow()
+{
+    return new DialogMain();
+}
+
+} // namespace
 
 int RunApplication(int argc, char** argv, const ProductDescription& product)
 {
     SetCurrentProduct(product);
+    const QString userFolder = platform::userFolder();
+    CreateUserFolders(userFolder);
+    EnsureMacroIni(userFolder);
+    CrashDumpHandler::Install(userFolder + QStringLiteral("/Exception"));
+
+    // The windows are laid out in device pixels; large desktops are scaled as a whole instead.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, false);
+    ApplyDesktopScaleFactor(platform::desktopPixelWidth());
+
+    RemoveExpiredFiles(userFolder + QStringLiteral("/Log"));
+    RemoveExpiredFiles(userFolder + QStringLiteral("/Exception"));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(product.name);
-    // Until the windows exist the program brings up the device library with the chosen simulation
-    // and keeps running, so the simulated devices can be listed and driven with mousesim-ctl.
-    int count = 5;
-    UsbFinderC_FindHidDevicesByDefaultDeviceId("3A1C", "7108", &count);
+    const double fontFactor = ScreenFontScaleFactor();
+
+    platform::SingleInstance instance(userFolder);
+    if (!instance.acquire())
+        return RunAlreadyRunningDialog();
+
+    QWidget* window = CreateTopLevelWindow();
+    if (window) {
+        ScaleFonts(window, fontFactor);
+        window->show();
+    }
     return app.exec();
 }

@@ -13,9 +13,10 @@ DongleRGB* CurrentDongleRGB = new DongleRGB();
 QMutex ImageMutex;
 
 namespace {
-QMutex namesMutex;
-QString cacheName;
-QString cacheSaveName;
+// Never destroyed: library threads may still read these while the process exits.
+QMutex& namesMutex = *new QMutex;
+QString& cacheName = *new QString;
+QString& cacheSaveName = *new QString;
 } // namespace
 
 QString GetDeviceCacheName()

@@ -11,7 +11,7 @@
 namespace platform {
 namespace registry {
 namespace {
-QMutex registryMutex;
+QMutex& registryMutex = *new QMutex;
 
 QString settingsKey(const QString& key, const QString& name)
 {

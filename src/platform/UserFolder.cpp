@@ -6,8 +6,9 @@
 
 namespace platform {
 namespace {
-QMutex productMutex;
-QString product = QStringLiteral("Arvenna");
+// Never destroyed: library threads may still read these while the process exits.
+QMutex& productMutex = *new QMutex;
+QString& product = *new QString(QStringLiteral("Arvenna"));
 
 QString envFolder(const char* variable, const char* fallbackBelowHome)
 {

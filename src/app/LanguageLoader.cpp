@@ -1,0 +1,328 @@
+#include "LanguageLoader.h"
+
+#include "LanguageTables.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QObject>
+#include <QVector>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct LanguageFile
+{
+    QString name;
+    QString root;
+};
+
+const QVector<LanguageFile>& languageFiles()
+{
+    static const QVector<LanguageFile> files = {
+        {QStringLiteral("0-English.xml"), QStringLiteral("Total")},
+        {QString::fromUtf8("1-简体中文.xml"), QStringLiteral("Total")},
+        {QString::fromUtf8("2-繁体中文.xml"), QStringLiteral("Total")},
+        {QStringLiteral("Net.xml"), QStringLiteral("Profile")},
+    };
+    return files;
+}
+
+using Reader = void (LanguageLoader::*)();
+
+} // namespace
+
+void LanguageLoader::LoadLanguageFiles()
+{
+    LoadLanguageFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/Language"));
+}
+
+void LanguageLoader::LoadLanguageFiles(const QString& languageFolder)
+{
+    m_fileErrors.clear();
+    for (const LanguageFile& file : languageFiles()) {
+        QFile input(languageFolder + QLatin1Char('/') + file.name);
+        // The files stand in language order, so a missing one would shift every later language.
+        if (!input.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        QXmlStreamReader reader(&input);
+        m_reader = &reader;
+        m_reader->readNext();
+        while (!m_reader->atEnd()) {
+            if (m_reader->isStartElement()) {
+                if (m_reader->name() == file.root)
+                    ParseLanguageRoot();
+                else
+                    m_reader->raiseError(QObject::tr("Not a labels file"));
+            } else {
+                m_reader->readNext();
+            }
+        }
+        m_fileErrors.append(file.name + QStringLiteral(": ") + m_reader->errorString());
+        m_reader = nullptr;
+        input.close();
+    }
+}
+
+void LanguageLoader::ParseLanguageRoot()
+{
+    static const QVector<QPair<QString, Reader>> readers = {
+        {QStringLiteral("DialogChange"), &LanguageLoader::ReadDialogChangeTexts},
+        {QStringLiteral("Light"), &LanguageLoader::ReadLightTexts},
+        {QStringLiteral("Macro"), &LanguageLoader::ReadMacroTexts},
+        {QStringLiteral("Sensor"), &LanguageLoader::ReadSensorTexts},
+        {QStringLiteral("Buttoninterface"), &LanguageLoader::ReadButtoninterfaceTexts},
+        {QStringLiteral("Progress"), &LanguageLoader::ReadProgressTexts},
+        {QStringLiteral("UpDataParam"), &LanguageLoader::ReadUpDataParamTexts},
+        {QStringLiteral("QuestionB"), &LanguageLoader::ReadQuestionBTexts},
+        {QStringLiteral("Question"), &LanguageLoader::ReadQuestionTexts},
+        {QStringLiteral("MouseOffLine"), &LanguageLoader::ReadMouseOffLineTexts},
+        {QStringLiteral("Match"), &LanguageLoader::ReadMatchTexts},
+        {QStringLiteral("AutoRepair"), &LanguageLoader::ReadAutoRepairTexts},
+        {QStringLiteral("SameMacro"), &LanguageLoader::ReadSameMacroTexts},
+        {QStringLiteral("RePair"), &LanguageLoader::ReadRePairTexts},
+        {QStringLiteral("MakeMacro"), &LanguageLoader::ReadMakeMacroTexts},
+        {QStringLiteral("ButtonOnly"), &LanguageLoader::ReadButtonOnlyTexts},
+        {QStringLiteral("Limit"), &LanguageLoader::ReadLimitTexts},
+        {QStringLiteral("MaxThree"), &LanguageLoader::ReadMaxThreeTexts},
+        {QStringLiteral("groupKey"), &LanguageLoader::ReadGroupKeyTexts},
+        {QStringLiteral("FireKey"), &LanguageLoader::ReadFireKeyTexts},
+        {QStringLiteral("DeleteConfirm"), &LanguageLoader::ReadDeleteConfirmTexts},
+        {QStringLiteral("EXEIsRun"), &LanguageLoader::ReadEXEIsRunTexts},
+        {QStringLiteral("ContainReset"), &LanguageLoader::ReadContainResetTexts},
+        {QStringLiteral("AddKey"), &LanguageLoader::ReadAddKeyTexts},
+        {QStringLiteral("AddDelayTime"), &LanguageLoader::ReadAddDelayTimeTexts},
+        {QStringLiteral("DialogMain"), &LanguageLoader::ReadDialogMainTexts},
+        {QStringLiteral("FormSetting"), &LanguageLoader::ReadFormSettingTexts},
+        {QStringLiteral("InportFail"), &LanguageLoader::ReadInportFailTexts},
+        {QStringLiteral("NewVer"), &LanguageLoader::ReadNewVerTexts},
+        {QStringLiteral("LessThree"), &LanguageLoader::ReadLessThreeTexts},
+        {QStringLiteral("ScreenInfo"), &LanguageLoader::ReadScreenInfoTexts},
+        {QStringLiteral("English"), &LanguageLoader::ReadEnglishTexts},
+    };
+    m_reader->readNext();
+    while (!m_reader->atEnd()) {
+        if (m_reader->isEndElement()) {
+            m_reader->readNext();
+            return;
+        }
+        if (!m_reader->isStartElement()) {
+            m_reader->readNext();
+            continue;
+        }
+        Reader read = nullptr;
+        for (const auto& candidate : readers) {
+            if (m_reader->name() == candidate.first) {
+                read = candidate.second;
+                break;
+            }
+        }
+        if (read)
+            (this->*read)();
+        else
+            SkipUnknownElement();
+    }
+}
+
+void LanguageLoader::SkipUnknownElement()
+{
+    m_reader->readNext();
+    while (!m_reader->atEnd()) {
+        if (m_reader->isEndElement()) {
+            m_reader->readNext();
+            return;
+        }
+        if (m_reader->isStartElement())
+            SkipUnknownElement();
+        else
+            m_reader->readNext();
+    }
+}
+
+void LanguageLoader::ReadTexts(const QString& elementName)
+{
+    const LanguageElement* element = FindLanguageElement(elementName);
+    const QString& commitChild = element->children.last();
+    QVector<QString> texts;
+    m_reader->readNext();
+    while (!m_reader->atEnd()) {
+        if (m_reader->isEndElement()) {
+            m_reader->readNext();
+            return;
+        }
+        if (!m_reader->isStartElement()) {
+            m_reader->readNext();
+            continue;
+        }
+        const QString child = m_reader->name().toString();
+        if (!element->children.contains(child)) {
+            SkipUnknownElement();
+            continue;
+        }
+        // Markup inside a text is an error that ends this file; the text read up to it still counts.
+        texts.append(m_reader->readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
+        if (child == commitChild)
+            element->table->append(texts);
+        if (m_reader->isEndElement())
+            m_reader->readNext();
+    }
+}
+
+void LanguageLoader::ReadDialogChangeTexts()
+{
+    ReadTexts(QStringLiteral("DialogChange"));
+}
+
+void LanguageLoader::ReadLightTexts()
+{
+    ReadTexts(QStringLiteral("Light"));
+}
+
+void LanguageLoader::ReadMacroTexts()
+{
+    ReadTexts(QStringLiteral("Macro"));
+}
+
+void LanguageLoader::ReadSensorTexts()
+{
+    ReadTexts(QStringLiteral("Sensor"));
+}
+
+void LanguageLoader::ReadButtoninterfaceTexts()
+{
+    ReadTexts(QStringLiteral("Buttoninterface"));
+}
+
+void LanguageLoader::ReadProgressTexts()
+{
+    ReadTexts(QStringLiteral("Progress"));
+}
+
+void LanguageLoader::ReadUpDataParamTexts()
+{
+    ReadTexts(QStringLiteral("UpDataParam"));
+}
+
+void LanguageLoader::ReadQuestionBTexts()
+{
+    ReadTexts(QStringLiteral("QuestionB"));
+}
+
+void LanguageLoader::ReadQuestionTexts()
+{
+    ReadTexts(QStringLiteral("Question"));
+}
+
+void LanguageLoader::ReadMouseOffLineTexts()
+{
+    ReadTexts(QStringLiteral("MouseOffLine"));
+}
+
+void LanguageLoader::ReadMatchTexts()
+{
+    ReadTexts(QStringLiteral("Match"));
+}
+
+void LanguageLoader::ReadAutoRepairTexts()
+{
+    ReadTexts(QStringLiteral("AutoRepair"));
+}
+
+void LanguageLoader::ReadSameMacroTexts()
+{
+    ReadTexts(QStringLiteral("SameMacro"));
+}
+
+void LanguageLoader::ReadRePairTexts()
+{
+    ReadTexts(QStringLiteral("RePair"));
+}
+
+void LanguageLoader::ReadMakeMacroTexts()
+{
+    ReadTexts(QStringLiteral("MakeMacro"));
+}
+
+void LanguageLoader::ReadButtonOnlyTexts()
+{
+    ReadTexts(QStringLiteral("ButtonOnly"));
+}
+
+void LanguageLoader::ReadLimitTexts()
+{
+    ReadTexts(QStringLiteral("Limit"));
+}
+
+void LanguageLoader::ReadMaxThreeTexts()
+{
+    ReadTexts(QStringLiteral("MaxThree"));
+}
+
+void LanguageLoader::ReadGroupKeyTexts()
+{
+    ReadTexts(QStringLiteral("groupKey"));
+}
+
+void LanguageLoader::ReadFireKeyTexts()
+{
+    ReadTexts(QStringLiteral("FireKey"));
+}
+
+void LanguageLoader::ReadDeleteConfirmTexts()
+{
+    ReadTexts(QStringLiteral("DeleteConfirm"));
+}
+
+void LanguageLoader::ReadEXEIsRunTexts()
+{
+    ReadTexts(QStringLiteral("EXEIsRun"));
+}
+
+void LanguageLoader::ReadContainResetTexts()
+{
+    ReadTexts(QStringLiteral("ContainReset"));
+}
+
+void LanguageLoader::ReadAddKeyTexts()
+{
+    ReadTexts(QStringLiteral("AddKey"));
+}
+
+void LanguageLoader::ReadAddDelayTimeTexts()
+{
+    ReadTexts(QStringLiteral("AddDelayTime"));
+}
+
+void LanguageLoader::ReadDialogMainTexts()
+{
+    ReadTexts(QStringLiteral("DialogMain"));
+}
+
+void LanguageLoader::ReadFormSettingTexts()
+{
+    ReadTexts(QStringLiteral("FormSetting"));
+}
+
+void LanguageLoader::ReadInportFailTexts()
+{
+    ReadTexts(QStringLiteral("InportFail"));
+}
+
+void LanguageLoader::ReadNewVerTexts()
+{
+    ReadTexts(QStringLiteral("NewVer"));
+}
+
+void LanguageLoader::ReadLessThreeTexts()
+{
+    ReadTexts(QStringLiteral("LessThree"));
+}
+
+void LanguageLoader::ReadScreenInfoTexts()
+{
+    ReadTexts(QStringLiteral("ScreenInfo"));
+}
+
+void LanguageLoader::ReadEnglishTexts()
+{
+    ReadTexts(QStringLiteral("English"));
+}

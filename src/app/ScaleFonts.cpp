@@ -1,0 +1,54 @@
+#include "ScaleFonts.h"
+
+#include "Screen.h"
+
+#include <QFont>
+#include <QToolTip>
+#include <QVector>
+#include <QWidget>
+
+namespace {
+
+void collect(QWidget* widget, QVector<QPair<QWidget*, QFont>>* fonts)
+{
+    fonts->append({widget, widget->font()});
+    for (QObject* child : widget->children()) {
+        if (child->isWidgetType())
+            collect(static_cast<QWidget*>(child), fonts);
+    }
+}
+
+} // namespace
+
+void ScaleFonts(QWidget* widget, double factor, const QStringList& exempt)
+{
+    if (!widget)
+        return;
+    // Fonts are taken before any is changed: a child that inherits its parent's font would otherwise be
+    // scaled once through the parent and once more by itself.
+    QVector<QPair<QWidget*, QFont>> fonts;
+    collect(widget, &fonts);
+    for (auto& item : fonts) {
+        QFont font = item.second;
+        if (font.pointSizeF() <= 0)
+            continue;
+        font.setPointSizeF(font.pointSizeF() * factor);
+        const QString name = item.first->objectName();
+        if (!exempt.contains(name))
+            item.first->setFont(font);
+        if (name == QLatin1String("NoApear"))
+            QToolTip::setFont(font);
+    }
+}
+
+double FontScaleFactor(double logicalDpi)
+{
+    if (logicalDpi <= 0)
+        return 1.0;
+    return 1.0f / (static_cast<float>(logicalDpi) / 96.0f);
+}
+
+double ScreenFontScaleFactor()
+{
+    return FontScaleFactor(platform::logicalDpiX());
+}

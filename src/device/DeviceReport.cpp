@@ -1,0 +1,271 @@
+#include "DeviceReport.h"
+
+#include "ButtonPageState.h"
+#include "ConfigIni.h"
+#include "DeviceAllInfo.h"
+#include "DeviceImage.h"
+#include "HIDUsb.h"
+#include "ImageSetters.h"
+#include "PostMsg.h"
+#include "Registry.h"
+#include "SensorPageState.h"
+#include "Worker.h"
+
+#include <QMutexLocker>
+#include <cstring>
+
+uint8_t BatteryStatusBuffer[4] = {};
+uint8_t StatusChangedFlags[7] = {};
+uint8_t LongRangeProbe = 's';
+
+std::atomic<bool> ClearKeyDataPending{false};
+std::atomic<bool> ReceiverSettingsJustApplied{false};
+
+namespace {
+constexpr uint8_t SubReportRate = 0; // also the whole image, told apart by its length
+constexpr uint8_t SubCurrentDpi = 4;
+constexpr uint8_t SubDpiLed = 0x4C;
+constexpr uint8_t SubLedBar = 0xA0;
+constexpr uint8_t Receiver4K = 1;
+constexpr uint8_t NoLongRangeAnswer = 's';
+constexpr qint64 FullReadSpacingMs = 3000;
+
+QString modelGroup(const DeviceAllInfo& device)
+{
+    return QStringLiteral("Drive%1").arg(device.driveIndex + 1);
+}
+
+// After a factory reset only the buttons whose factory function is a key (KeyParam list starting with
+// "0x05") keep their key record; every other key record and macro block is cleared.
+void clearUnkeptKeyData(FlashDataMap& image, const DeviceAllInfo& device)
+{
+    ConfigIni* config = ConfigIni::Instance();
+    bool kept[16] = {};
+    bool anyKept = false;
+    for (int k = 1; k <= 6; ++k) {
+        const QStringList list = config->GetList(modelGroup(device), QStringLiteral("KeyParam%1").arg(k));
+        if (!list.isEmpty() && list.first() == QLatin1String("0x05")) {
+            kept[k - 1] = true;
+            anyKept = true;
+        }
+    }
+    if (!anyKept) {
+        std::memset(&image.keyRecords, 0, sizeof(image.keyRecords) + sizeof(image.macroBlocks));
+        return;
+    }
+    for (int i = 0; i < 16; ++i) {
+        if (kept[i])
+            continue;
+        std::memset(&image.keyRecords[i], 0, sizeof(KeyRecord));
+        std::memset(&image.macroBlocks[i], 0, sizeof(MacroBlock));
+    }
+}
+
+void handleWholeImage(const uint8_t* payload)
+{
+    PostMsg* hub = PostMsg::GetInstance();
+    const DeviceAllInfo device = GetCurrentDevice();
+
+    // Parsed aside and copied in at once: a setter on the GUI thread may be sending the image meanwhile.
+    FlashDataMap parsed = {};
+    ProtocolDataParser(payload, &parsed);
+    if (ClearKeyDataPending.exchange(false))
+        clearUnkeptKeyData(parsed, device);
+    {
+        QMutexLocker lock(&ImageMutex);
+        CurrentFlashDataMap = parsed;
+    }
+    ImageHoldsCurrentDevice = true;
+
+    SetDeviceCacheSaveName(DeviceCacheFileName(device.cid, device.mid));
+
+    UsbServer_ReadDPILed();
+    UsbServer_ReadBatteryLevel();
+    UsbServer_ReadVersion();
+    UsbServer_ReadConfig();
+
+    if (!ReceiverSettingsJustApplied) {
+        const QByteArray path = device.devicePath.toLatin1();
+        if (!device.wired && device.receiverType == Receiver4K) {
+            UsbFinderC_Get4KDongleRGBValue(path.constData(), CurrentDongleRGB);
+            if (CurrentDongleRGB->dongleLedMode != 0)
+                hub->PostSigRGBValue(CurrentDongleRGB);
+        }
+        LongRangeProbe = NoLongRangeAnswer;
+        UsbFinderC_GetLongRangeMode(path.constData(), &LongRangeProbe);
+        if (LongRangeProbe != NoLongRangeAnswer && LongRangeProbe != 0)
+            hub->PostSigLongRangeMode(true);
+    }
+    ReceiverSettingsJustApplied = false;
+
+    // The freshly read image goes back to the mouse at once.
+    SendCurrentImage();
+
+    SensorPageUpdated = false;
+    ButtonPageUpdated = false;
+
+    hub->PostSigUpDataLightUIButton(CopyCurrentImage());
+    hub->PostSigUpDataLightLight(CopyCurrentImage());
+    hub->PostSigUpDataLightSensor(CopyCurrentImage());
+    hub->PostSigForm();
+
+    DeviceImageReady = true;
+    WorkerRunRequested = false;
+}
+
+void handleConfigData(uint8_t subKind, const uint8_t* payload, int payloadLength)
+{
+    PostMsg* hub = PostMsg::GetInstance();
+    if (subKind == SubReportRate && payloadLength == 1) {
+        {
+            QMutexLocker lock(&ImageMutex);
+            CurrentFlashDataMap.reportRateCode = payload[0];
+        }
+        hub->PostSigUpDataReportRate(payload[0]);
+        SendCurrentImage();
+    } else if (subKind == SubCurrentDpi && payloadLength == 1) {
+        {
+            QMutexLocker lock(&ImageMutex);
+            CurrentFlashDataMap.currentDpiLevel = payload[0];
+        }
+        hub->PostSigUpDataDPI(payload[0]);
+        SendCurrentImage();
+    } else if (subKind == SubDpiLed && payloadLength == 8) {
+        DpiLedBlock block{};
+        BufferToDPILed(payload, &block);
+        {
+            QMutexLocker lock(&ImageMutex);
+            CurrentFlashDataMap.dpiLed = block;
+        }
+        hub->PostSigUpDataDPILed(CopyCurrentImage());
+    } else if (subKind == SubLedBar && payloadLength == 9) {
+        LedBarBlock block{};
+        BufferToLedBar(payload, &block);
+        {
+            QMutexLocker lock(&ImageMutex);
+            CurrentFlashDataMap.ledBar = block;
+        }
+        hub->PostSigUpDataLightLight(CopyCurrentImage());
+    } else if (subKind == SubReportRate && payloadLength == DeviceMemorySize) {
+        handleWholeImage(payload);
+    }
+}
+
+void handleDefaultsRestored()
+{
+    PostMsg* hub = PostMsg::GetInstance();
+    const DeviceAllInfo device = GetCurrentDevice();
+    UsbServer_SetBatteryOptimizeEnable(true);
+
+    // A missing item counts as "-1": the model lacks the feature.
+    const QStringList advanced = ConfigIni::Instance()->GetList(modelGroup(device), QStringLiteral("Adveanced"));
+    const int longRange = advanced.value(0, QStringLiteral("-1")).toInt();
+    const int ledMode = advanced.value(1, QStringLiteral("-1")).toInt();
+    const QByteArray path = device.devicePath.toLatin1();
+
+    if (ledMode > 0 && !device.wired && device.receiverType == Receiver4K) {
+        CurrentDongleRGB->dongleLedMode = uint8_t(ledMode);
+        UsbFinderC_Set4KDongleRGB(path.constData(), CurrentDongleRGB);
+        if (CurrentDongleRGB->dongleLedMode != 0)
+            hub->PostSigRGBValue(CurrentDongleRGB);
+    }
+    if (longRange == 0) {
+        UsbFinderC_SetLongRangeMode(path.constData(), 0);
+        hub->PostSigLongRangeMode(false);
+    } else if (longRange == 1) {
+        UsbFinderC_SetLongRangeMode(path.constData(), 1);
+        hub->PostSigLongRangeMode(true);
+    }
+
+    UsbServer_ReadAllFlashData();
+    ClearKeyDataPending = true;
+    ReceiverSettingsJustApplied = true;
+}
+
+void handleVersion()
+{
+    const DeviceAllInfo device = GetCurrentDevice();
+    const int version = UsbFinderC_GetVersion(device.devicePath.toLatin1().constData());
+    const QString text = VersionText(uint32_t(version));
+    UpdateCurrentDeviceMouseVersion(text);
+    PostMsg::GetInstance()->PostSigSetver(0);
+
+    ConfigIni* config = ConfigIni::Instance();
+    const QString name = QStringLiteral("MouseVer") +
+                         config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")) +
+                         config->GetValue(modelGroup(device), QStringLiteral("MID"));
+    platform::registry::setValue(platform::registry::mouseDriveTestKey(), name, text);
+}
+} // namespace
+
+void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payload, int payloadLength)
+{
+    if (!header)
+        return;
+    const uint8_t kind = headerLength > 1 ? header[1] : 0;
+    const uint8_t status = headerLength > 3 ? header[3] : 0;
+    const uint8_t subKind = headerLength > 4 ? header[4] : 0;
+    if (!payload)
+        payloadLength = 0;
+    PostMsg* hub = PostMsg::GetInstance();
+
+    switch (kind) {
+    case ReportBattery:
+        if (payloadLength <= 0)
+            return;
+        GetDeviceBatteryStatus(payload, BatteryStatusBuffer);
+        hub->PostSigBattery(BatteryStatusBuffer[1] != 0, BatteryStatusBuffer[0], ShowBatteryValue == 1);
+        break;
+    case ReportConfigData:
+        if (status == 0)
+            handleConfigData(subKind, payload, payloadLength);
+        break;
+    case ReportDefaultsRestored:
+        handleDefaultsRestored();
+        break;
+    case ReportStatusChanged:
+        if (payloadLength <= 0)
+            return;
+        GetDeviceStatusChanged(payload, StatusChangedFlags);
+        ReadChangedValues();
+        break;
+    case ReportCurrentConfig:
+        if (payloadLength == 1)
+            hub->PostSigUpDataConfigUI(4, payload[0], true);
+        else
+            hub->PostSigUpDataConfigUI(0, 0, false);
+        break;
+    case ReportVersion:
+        handleVersion();
+        break;
+    case ReportDongleRgb:
+        hub->PostSigRGBValue(CurrentDongleRGB);
+        break;
+    case ReportLongRange:
+        if (payloadLength == 10)
+            hub->PostSigLongRangeMode(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReadChangedValues()
+{
+    if (StatusChangedFlags[0])
+        UsbServer_ReadCurrentDPI();
+    if (StatusChangedFlags[1])
+        UsbServer_ReadReportRate();
+    if (StatusChangedFlags[6])
+        UsbServer_ReadBatteryLevel();
+    if (StatusChangedFlags[5])
+        UsbServer_ReadLedBar();
+    if (StatusChangedFlags[3])
+        UsbServer_ReadDPILed();
+    // A configuration change asks for a whole re-read, at most once per 3 s.
+    if (StatusChangedFlags[2] && (!FullReadTimer.isValid() || FullReadTimer.elapsed() > FullReadSpacingMs)) {
+        FullReadTimer.start();
+        RestartWhenOnline = true;
+        FullReadRequested = true;
+    }
+}

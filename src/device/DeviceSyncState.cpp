@@ -1,0 +1,3 @@
+#include "DeviceSyncState.h"
+
+std::atomic<bool> DeviceSyncEnabled{false};

@@ -1,0 +1,236 @@
+#include "ImageSetters.h"
+
+#include "ButtonPageState.h"
+#include "DeviceAllInfo.h"
+#include "DeviceImage.h"
+#include "HIDUsb.h"
+#include "PostMsg.h"
+#include "SensorPageState.h"
+
+#include <QMutexLocker>
+
+std::atomic<bool> ImageHoldsCurrentDevice{false};
+
+namespace {
+uint8_t byteOf(int value)
+{
+    return uint8_t(value & 0xFF);
+}
+
+bool set(const std::function<void(FlashDataMap&)>& change)
+{
+    if (!CheckDeviceOnline())
+        return false;
+    // The flag is cleared only on the GUI thread, where the setters run, so it still holds here.
+    ChangeAndSendCurrentImage(change);
+    return true;
+}
+} // namespace
+
+bool SendCurrentImage()
+{
+    if (!ImageHoldsCurrentDevice)
+        return false;
+    const FlashDataMap copy = CopyCurrentImage();
+    return ProtocolDataUpdate(&copy);
+}
+
+bool ChangeAndSendCurrentImage(const std::function<void(FlashDataMap&)>& change)
+{
+    FlashDataMap copy;
+    {
+        QMutexLocker lock(&ImageMutex);
+        if (!ImageHoldsCurrentDevice)
+            return false;
+        change(CurrentFlashDataMap);
+        copy = CurrentFlashDataMap;
+    }
+    return ProtocolDataUpdate(&copy);
+}
+
+bool CheckDeviceOnline()
+{
+    const bool online = UsbFinderC_GetDeviceOnLine(GetCurrentDevicePath().constData());
+    // A mouse whose configuration has not been read yet counts as offline: the offline message leads to
+    // the online check's restart, which reads it.
+    if (online && ImageHoldsCurrentDevice)
+        return true;
+    if (!ButtonPageRefreshing && !SensorPageRefreshing)
+        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+    return false;
+}
+
+bool SetReportRate(int code)
+{
+    return set([=](FlashDataMap& m) { m.reportRateCode = byteOf(code); });
+}
+
+bool SetDpiIndex(int level)
+{
+    return set([=](FlashDataMap& m) { m.currentDpiLevel = byteOf(level); });
+}
+
+bool SetDpiValue(int level, int code, int secondCode, int flags)
+{
+    return set([=](FlashDataMap& m) {
+        DpiLevelRecord& record = m.dpiLevels[level];
+        record.dpiCode = byteOf(code);
+        record.dpiCodeSecond = byteOf(secondCode);
+        record.dpiFlags = byteOf(flags);
+    });
+}
+
+bool SetDpiColor(int level, int red, int green, int blue)
+{
+    return set([=](FlashDataMap& m) {
+        DpiLevelRecord& record = m.dpiLevels[level];
+        record.red = byteOf(red);
+        record.green = byteOf(green);
+        record.blue = byteOf(blue);
+    });
+}
+
+bool MoveDpiLevels(const DpiLevelRecord* a, const DpiLevelRecord* b, int i, int j, int n)
+{
+    // Copied before the lock: a and b may point into the live image itself.
+    const DpiLevelRecord recordA = *a;
+    const DpiLevelRecord recordB = *b;
+    return set([=](FlashDataMap& m) {
+        m.dpiLevels[j] = recordA;
+        m.dpiLevels[i] = recordB;
+        m.currentDpiLevel = byteOf(n);
+        m.dpiLevelCount = byteOf(n + 1);
+    });
+}
+
+bool SetDpiLightMode(int mode)
+{
+    return set([=](FlashDataMap& m) {
+        if (mode != 0) {
+            m.dpiLed.dpiLightMode = byteOf(mode);
+            m.dpiLed.dpiLightEnabled = 1;
+        } else {
+            m.dpiLed.dpiLightEnabled = 0;
+        }
+    });
+}
+
+bool SetDpiLightBrightness(int code)
+{
+    return set([=](FlashDataMap& m) { m.dpiLed.dpiLightBrightness = byteOf(code); });
+}
+
+bool SetDpiLightSpeed(int speed)
+{
+    return set([=](FlashDataMap& m) { m.dpiLed.dpiLightSpeed = byteOf(speed); });
+}
+
+bool SetLiftOff(int code)
+{
+    return set([=](FlashDataMap& m) { m.liftOffCode = byteOf(code); });
+}
+
+bool SetDebounceTime(int ms)
+{
+    return set([=](FlashDataMap& m) { m.debounceTime = byteOf(ms); });
+}
+
+bool SetMotionSync(int on)
+{
+    return set([=](FlashDataMap& m) { m.motionSync = byteOf(on); });
+}
+
+bool SetIdleLightOffTime(int units)
+{
+    return set([=](FlashDataMap& m) { m.idleLightOffTime = byteOf(units); });
+}
+
+bool SetStraightLine(int on)
+{
+    return set([=](FlashDataMap& m) { m.straightLine = byteOf(on); });
+}
+
+bool SetRippleControl(int on)
+{
+    return set([=](FlashDataMap& m) { m.rippleControl = byteOf(on); });
+}
+
+bool SetLightOffWhileMoving(int on)
+{
+    return set([=](FlashDataMap& m) { m.lightOffWhileMoving = byteOf(on); });
+}
+
+bool SetFullPerformance(int on)
+{
+    return set([=](FlashDataMap& m) { m.fullPerformance = byteOf(on); });
+}
+
+bool SetFullPerformanceTime(int units)
+{
+    return set([=](FlashDataMap& m) { m.fullPerformanceTime = byteOf(units); });
+}
+
+bool SetSensorMode(int mode)
+{
+    return set([=](FlashDataMap& m) { m.sensorMode = byteOf(mode); });
+}
+
+bool SetLightMode(int mode)
+{
+    return set([=](FlashDataMap& m) {
+        if (mode != 0) {
+            m.ledBar.lightMode = byteOf(mode);
+            m.ledBar.lightEnabled = 1;
+        } else {
+            m.ledBar.lightEnabled = 0;
+        }
+    });
+}
+
+bool SetLightColor(int red, int green, int blue)
+{
+    return set([=](FlashDataMap& m) {
+        m.ledBar.lightRed = byteOf(red);
+        m.ledBar.lightGreen = byteOf(green);
+        m.ledBar.lightBlue = byteOf(blue);
+    });
+}
+
+bool SetLightSpeed(int speed)
+{
+    return set([=](FlashDataMap& m) { m.ledBar.lightSpeed = byteOf(speed); });
+}
+
+bool SetLightBrightness(int brightness)
+{
+    return set([=](FlashDataMap& m) { m.ledBar.lightBrightness = byteOf(brightness); });
+}
+
+bool SetButtonFunction(int button, int category, int value, int extra)
+{
+    return set([=](FlashDataMap& m) {
+        m.buttons[button].category = byteOf(category);
+        m.buttons[button].value = byteOf(value);
+        m.buttons[button].extra = byteOf(extra);
+    });
+}
+
+bool SetButtonMacro(int button, const ButtonAssignment* assignment, const MacroBlock* macro)
+{
+    const ButtonAssignment triplet = *assignment;
+    const MacroBlock block = *macro;
+    return set([=](FlashDataMap& m) {
+        m.buttons[button] = triplet;
+        m.macroBlocks[button] = block;
+    });
+}
+
+bool SetButtonCombo(int button, const ButtonAssignment* assignment, const KeyRecord* keys)
+{
+    const ButtonAssignment triplet = *assignment;
+    const KeyRecord record = *keys;
+    return set([=](FlashDataMap& m) {
+        m.buttons[button] = triplet;
+        m.keyRecords[button] = record;
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FlashDataMap.h"
+
+#include <atomic>
+#include <functional>
+
+// Set when CurrentFlashDataMap holds the current device's configuration: by the whole-image report and
+// by a successful import; cleared when a device is chosen and on return to the device list. While it is
+// clear nothing sends the image to the mouse (it may hold zeros or another device's configuration).
+extern std::atomic<bool> ImageHoldsCurrentDevice;
+
+// Sends a copy of CurrentFlashDataMap with ProtocolDataUpdate; sends nothing and returns false while the
+// image does not hold the current device. Every code that sends the image goes through here.
+bool SendCurrentImage();
+// Applies change to CurrentFlashDataMap and sends the result, both only while the image holds the
+// current device. The change runs under ImageMutex: it must not emit or call the library.
+bool ChangeAndSendCurrentImage(const std::function<void(FlashDataMap&)>& change);
+
+// The one write path from the pages to the mouse. Each asks whether the mouse is online; offline (or
+// while the image does not hold the current device) it raises the offline message through
+// SigMouseOffLineo(0) unless a page is filling itself, stores nothing and returns false. Online it
+// stores its field and sends the whole image once.
+bool CheckDeviceOnline();
+bool SetReportRate(int code);
+bool SetDpiIndex(int level);
+bool SetDpiValue(int level, int code, int secondCode, int flags);
+bool SetDpiColor(int level, int red, int green, int blue);
+bool MoveDpiLevels(const DpiLevelRecord* a, const DpiLevelRecord* b, int i, int j, int n);
+bool SetDpiLightMode(int mode);
+bool SetDpiLightBrightness(int code);
+bool SetDpiLightSpeed(int speed);
+bool SetLiftOff(int code);
+bool SetDebounceTime(int ms);
+bool SetMotionSync(int on);
+bool SetIdleLightOffTime(int units);
+bool SetStraightLine(int on);
+bool SetRippleControl(int on);
+bool SetLightOffWhileMoving(int on);
+bool SetFullPerformance(int on);
+bool SetFullPerformanceTime(int units);
+bool SetSensorMode(int mode);
+bool SetLightMode(int mode);
+bool SetLightColor(int red, int green, int blue);
+bool SetLightSpeed(int speed);
+bool SetLightBrightness(int brightness);
+bool SetButtonFunction(int button, int category, int value, int extra);
+bool SetButtonMacro(int button, const ButtonAssignment* assignment, const MacroBlock* macro);
+bool SetButtonCombo(int button, const ButtonAssignment* assignment, const KeyRecord* keys);

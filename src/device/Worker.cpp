@@ -1,0 +1,288 @@
+#include "Worker.h"
+
+#include "ButtonPageState.h"
+#include "ConfigIni.h"
+#include "DeviceImage.h"
+#include "DeviceReport.h"
+#include "FirmwareImages.h"
+#include "FirmwareState.h"
+#include "HIDUsb.h"
+#include "ImageSetters.h"
+#include "PostMsg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutexLocker>
+#include <QTimer>
+
+std::atomic<bool> WorkerRunRequested{false};
+std::atomic<int> ConnectionActive{0};
+std::atomic<bool> DeviceOnline{false};
+std::atomic<bool> OnlineAtLastRun{false};
+std::atomic<bool> OfflineDetected{false};
+std::atomic<bool> RestartWhenOnline{false};
+std::atomic<bool> FullReadRequested{false};
+std::atomic<bool> DeviceImageReady{false};
+std::atomic<int> ShowBatteryValue{0};
+QElapsedTimer FullReadTimer;
+
+Worker* WorkerInstance = nullptr;
+
+namespace {
+const QByteArray placeholderPath = QByteArrayLiteral("a");
+constexpr int OnlineCheckInterval = 1300;
+
+bool isOnline(const QByteArray& path)
+{
+    return UsbFinderC_GetDeviceOnLine(path.constData());
+}
+
+bool sameAddress(const DeviceAllInfo& a, const DeviceAllInfo& b)
+{
+    if (a.pairedAddress.size() < 3 || b.pairedAddress.size() < 3)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (a.pairedAddress.at(i) != b.pairedAddress.at(i))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+Worker::Worker(QObject* owner) : QThread(nullptr)
+{
+    Q_UNUSED(owner);
+    WorkerRunRequested = true;
+    FullReadTimer.start();
+    SetCurrentDevicePath(placeholderPath);
+    DeviceOnline = false;
+
+    OnlineCheckTimer = new QTimer(this);
+    connect(OnlineCheckTimer, SIGNAL(timeout()), this, SLOT(SlotCheckOnline()));
+    OnlineCheckTimer->setInterval(OnlineCheckInterval);
+    OnlineCheckTimer->start();
+
+    PostMsg* hub = PostMsg::GetInstance();
+    connect(hub, SIGNAL(SigSelectMouseInfo(DeviceAllInfo)), this, SLOT(SlotSelectMouseInfo(DeviceAllInfo)));
+    connect(hub, SIGNAL(SigMainPageChange()), this, SLOT(SlotMainPageChange()));
+
+    ShowBatteryValue =
+        ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("ShowBatteryValue")).toInt();
+}
+
+void Worker::start(QThread::Priority priority)
+{
+    QMutexLocker lock(&m_passMutex);
+    if (m_inPass) {
+        // QThread ignores start() on a running thread; the running pass serves it once more instead.
+        m_rerunRequested = true;
+        return;
+    }
+    // run() has returned, but the thread may still be winding down, and start() would be ignored.
+    if (isRunning())
+        wait();
+    m_inPass = true;
+    QThread::start(priority);
+}
+
+void Worker::Stop()
+{
+    WorkerRunRequested = false;
+}
+
+void Worker::run()
+{
+    for (;;) {
+        runPass();
+        QMutexLocker lock(&m_passMutex);
+        const bool again = m_rerunRequested && WorkerRunRequested;
+        m_rerunRequested = false;
+        if (!again) {
+            m_inPass = false;
+            return;
+        }
+    }
+}
+
+void Worker::runPass()
+{
+    // Consumed at the start rather than at the end, so that a request made while the pass runs survives
+    // it; the whole-image report clears it when the image has arrived.
+    if (!WorkerRunRequested.exchange(false))
+        return;
+
+    // One consistent view of the device for the whole pass.
+    const DeviceAllInfo device = GetCurrentDevice();
+    const QByteArray path = GetCurrentDevicePath();
+
+    if (!DeviceOnline)
+        DeviceOnline = isOnline(path);
+
+    if (m_forgetLastConnection.exchange(false)) {
+        lastDevicePath.clear();
+        lastReceiverType = -1;
+    }
+    const bool changed = device.devicePath != lastDevicePath || device.receiverType != lastReceiverType ||
+                         OnlineAtLastRun != DeviceOnline || FullReadRequested;
+    if (ConnectionActive == 1 && changed) {
+        PostMsg* hub = PostMsg::GetInstance();
+        if (isOnline(path)) {
+            SetCurrentDeviceOnline(true);
+            if (FullReadRequested) {
+                hub->PostSigUpDataParam(1);
+                FullReadRequested = false;
+            } else if (!ImportOrResetRunning) {
+                hub->PostSigUpDataParam(0);
+            }
+        } else {
+            OfflineDetected = true;
+            SetCurrentDeviceOnline(false);
+            FlashDataMap cached = {};
+            if (ReadDeviceCache(GetDeviceCacheName(), &cached)) {
+                hub->PostSigUpDataLightUIButton(cached);
+                hub->PostSigUpDataLightLight(cached);
+                hub->PostSigUpDataLightSensor(cached);
+                hub->PostSigForm();
+            } else {
+                hub->PostSigFormReset();
+            }
+        }
+
+        lastDevicePath = device.devicePath;
+        lastReceiverType = device.receiverType;
+
+        UsbServerC_Start(path.constData(), path.constData(), OnDeviceReport);
+        UsbServer_SetPCDriverStatus(true);
+        UsbServer_ReadAllFlashData();
+
+        OnlineAtLastRun = bool(DeviceOnline);
+    }
+    DeviceImageReady = bool(DeviceOnline);
+}
+
+void Worker::SlotCheckOnline()
+{
+    if (OfflineDetected) {
+        if (ConnectionActive == 0) {
+            if (GetCurrentDevice().receiverType != 0)
+                OfflineDetected = false;
+        } else if (NoUpgradeRunning) {
+            DeviceOnline = isOnline(GetCurrentDevicePath());
+            OnlineAtLastRun = false;
+            if (!DeviceOnline)
+                return;
+            PostMsg::GetInstance()->PostSigCloseOffOnline();
+            OfflineDetected = false;
+        }
+    }
+    if (DeviceOnline && RestartWhenOnline) {
+        RestartWhenOnline = false;
+        WorkerRunRequested = true;
+        start();
+    }
+}
+
+void Worker::SlotSelectMouseInfo(DeviceAllInfo info)
+{
+    ImageHoldsCurrentDevice = false;
+    SetCurrentDevice(info);
+    SetDeviceCacheName(DeviceCacheFileName(info.cid, info.mid));
+}
+
+void Worker::SlotMainPageChange()
+{
+    OnlineAtLastRun = false;
+    ImageHoldsCurrentDevice = false;
+    // The connection has been closed: choosing the same device again, even asleep, must reopen it.
+    m_forgetLastConnection = true;
+}
+
+void Worker::SelectDeviceAndStart(DeviceAllInfo info)
+{
+    const QByteArray path = info.devicePath.toLocal8Bit();
+    if (isOnline(path)) {
+        SetCurrentDevice(info);
+        SetCurrentDevicePath(path);
+    }
+    WorkerRunRequested = true;
+    start();
+}
+
+void OnMainPageHotPlug()
+{
+    PostMsg* hub = PostMsg::GetInstance();
+    hub->PostSigSetver(4);
+
+    ConfigIni* config = ConfigIni::Instance();
+    const QString option = QStringLiteral("Option");
+    const QString vid = config->GetValue(option, QStringLiteral("VID"));
+    const int interfaceId = config->GetValue(option, QStringLiteral("InterfaceId")).toInt();
+    const int deviceId = config->GetValue(option, QStringLiteral("DeviceId")).toInt();
+    QVector<QString> pids;
+    for (const char* key : {"USB_PID", "Wireless_PID", "Wireless2_PID", "Wireless4_PID", "Wireless8_PID"}) {
+        for (const QString& pid : config->GetList(option, QLatin1String(key))) {
+            if (!pid.isEmpty())
+                pids.append(pid);
+        }
+    }
+
+    MainPageDeviceList.clear();
+    EnumerateDevices(vid, pids, interfaceId, deviceId);
+    const QList<DeviceAllInfo> list = MainPageDeviceList;
+
+    if (list.isEmpty()) {
+        if (NoUpgradeRunning) {
+            SetCurrentDevice(DeviceAllInfo());
+            hub->PostSigChangeMainDialog(0);
+        }
+    } else {
+        int elsewhere = 0;
+        for (const DeviceAllInfo& entry : list) {
+            const DeviceAllInfo current = GetCurrentDevice();
+            const bool sameMouseOnCable =
+                entry.driveIndex == current.driveIndex && entry.wired && entry.online && sameAddress(entry, current);
+            bool select = false;
+            if (!current.devicePath.isEmpty())
+                select = sameMouseOnCable && !current.wired;
+            else if (!current.wired && current.online)
+                select = sameMouseOnCable;
+            else
+                select = entry.devicePath == current.devicePath && entry.online;
+            if (select && WorkerInstance)
+                WorkerInstance->SelectDeviceAndStart(entry);
+
+            // Counted against the device as it is after a possible switch to this entry.
+            const DeviceAllInfo now = GetCurrentDevice();
+            if (!now.devicePath.isEmpty() && entry.devicePath != now.devicePath)
+                ++elsewhere;
+            if (elsewhere == list.size() && !now.devicePath.isEmpty() && NoUpgradeRunning)
+                hub->PostSigChangeMainDialog(0); // the device in use has gone
+        }
+
+        const DeviceAllInfo current = GetCurrentDevice();
+        if (current.wired) {
+            QString receiverVersion;
+            int rateClass = 0;
+            if (list.size() == 2) {
+                for (const DeviceAllInfo& entry : list) {
+                    if (!entry.pairedAddress.isEmpty() && !entry.wired) {
+                        receiverVersion = entry.usbVersion;
+                        rateClass = ReceiverClassOf(entry.receiverType);
+                        break;
+                    }
+                }
+            }
+            QString flag;
+            if (QDir(FirmwareImageFolder()).exists()) {
+                ReceiverUpdateAvailable = IsFirmwareUpdateAvailable(ReceiverImageKind, receiverVersion, rateClass);
+                MouseUpdateAvailable = IsFirmwareUpdateAvailable(MouseImageKind, current.mouseVersion, rateClass);
+                if (ReceiverUpdateAvailable || MouseUpdateAvailable)
+                    flag = QStringLiteral("true");
+            }
+            hub->PostSigLabelTextB(receiverVersion, flag);
+        }
+    }
+
+    if (IsRepairDialogVisible() && !UpgradeBusy)
+        hub->PostSigCheckUpdate();
+}

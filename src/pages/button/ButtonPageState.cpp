@@ -1,0 +1,5 @@
+#include "ButtonPageState.h"
+
+std::atomic<bool> ButtonPageRefreshing{false};
+std::atomic<bool> ButtonPageUpdated{false};
+std::atomic<bool> ImportOrResetRunning{false};

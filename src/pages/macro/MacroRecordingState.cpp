@@ -1,0 +1,3 @@
+#include "MacroRecordingState.h"
+
+std::atomic<bool> MacroRecording{false};

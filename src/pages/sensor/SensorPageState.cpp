@@ -1,0 +1,4 @@
+#include "SensorPageState.h"
+
+std::atomic<bool> SensorPageRefreshing{false};
+std::atomic<bool> SensorPageUpdated{false};

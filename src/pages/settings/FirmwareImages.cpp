@@ -1,0 +1,169 @@
+#include "FirmwareImages.h"
+
+#include "ConfigIni.h"
+#include "DeviceAllInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <cstring>
+
+std::atomic<int> UpdateCid{0};
+
+namespace {
+// Never destroyed: library threads may still read these while the process exits.
+QMutex& imageListMutex = *new QMutex;
+QList<QByteArray>& imageList = *new QList<QByteArray>;
+
+void setImageList(const QList<QByteArray>& list)
+{
+    QMutexLocker lock(&imageListMutex);
+    imageList = list;
+}
+
+// Versions compare as decimal numbers ("1.10" equals "1.1"); text that is no number counts as 0.
+double versionNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+bool lookup(const QString& folder, uint8_t kind, const QString& deviceVersion, const QString& imageName, int cid,
+            uint8_t mid, bool keepImage)
+{
+    QString deviceText = deviceVersion.isEmpty() ? QStringLiteral("0.0") : deviceVersion;
+    if (!deviceVersion.isEmpty())
+        deviceText.remove(QLatin1Char('v'));
+
+    QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+
+    bool found = false;
+    for (const QFileInfo& info : files) {
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray content = file.readAll();
+        FirmwareImageHeader header;
+        if (!ParseFirmwareHeader(content, &header))
+            continue;
+        if (header.kind != kind || header.cid != uint8_t(cid & 0xFF) || header.mid != mid || header.name != imageName)
+            continue;
+        const QString imageText = VersionText(header.version).mid(1);
+        if (!deviceVersion.isEmpty() && imageText == deviceText)
+            continue;
+        if (!deviceVersion.isEmpty() && versionNumber(imageText) == versionNumber(deviceText))
+            return found;
+        found = true;
+        if (keepImage)
+            setImageList({content});
+    }
+    return found;
+}
+} // namespace
+
+bool ParseFirmwareHeader(const QByteArray& image, FirmwareImageHeader* header)
+{
+    if (image.size() < FirmwareHeaderSize)
+        return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(image.constData());
+    header->version =
+        uint32_t(bytes[16]) | uint32_t(bytes[17]) << 8 | uint32_t(bytes[18]) << 16 | uint32_t(bytes[19]) << 24;
+    header->kind = bytes[20];
+    header->cid = bytes[21];
+    header->mid = bytes[22];
+    const char* name = image.constData() + 87;
+    header->name = QString::fromLocal8Bit(name, int(qstrnlen(name, 64)));
+    return true;
+}
+
+QString FirmwareImageFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/bin");
+}
+
+int ReceiverClassOf(int receiverType)
+{
+    switch (receiverType) {
+    case 0:
+        return 1;
+    case 4:
+        return 2;
+    case 1:
+        return 4;
+    case 5:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+QList<QByteArray> UpdateImageList()
+{
+    QMutexLocker lock(&imageListMutex);
+    return imageList;
+}
+
+bool FindFirmwareImageIn(const QString& folder, uint8_t kind, QString deviceVersion, QString imageName, int cid,
+                         uint8_t mid)
+{
+    setImageList({});
+    return lookup(folder, kind, deviceVersion, imageName, cid, mid, true);
+}
+
+bool HasFirmwareImageIn(const QString& folder, uint8_t kind, QString deviceVersion, QString imageName, int cid,
+                        uint8_t mid)
+{
+    if (deviceVersion.isEmpty())
+        return false;
+    return lookup(folder, kind, deviceVersion, imageName, cid, mid, false);
+}
+
+bool FindFirmwareImage(uint8_t kind, QString deviceVersion, QString imageName, int cid, uint8_t mid)
+{
+    return FindFirmwareImageIn(FirmwareImageFolder(), kind, deviceVersion, imageName, cid, mid);
+}
+
+bool HasFirmwareImage(uint8_t kind, QString deviceVersion, QString imageName, int cid, uint8_t mid)
+{
+    return HasFirmwareImageIn(FirmwareImageFolder(), kind, deviceVersion, imageName, cid, mid);
+}
+
+bool IsFirmwareUpdateAvailable(int kind, QString version, int rateClass)
+{
+    ConfigIni* config = ConfigIni::Instance();
+    const QString group = QStringLiteral("Drive%1").arg(GetCurrentDevice().driveIndex + 1);
+    UpdateCid = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
+    const int mid = config->GetValue(group, QStringLiteral("MID")).toInt();
+
+    QString key;
+    if (kind == MouseImageKind) {
+        key = QStringLiteral("MM");
+    } else {
+        switch (rateClass) {
+        case 1:
+            key = QStringLiteral("DM");
+            break;
+        case 2:
+            key = QStringLiteral("D2M");
+            break;
+        case 4:
+            key = QStringLiteral("D4M");
+            break;
+        case 8:
+            key = QStringLiteral("D8M");
+            break;
+        default:
+            return false;
+        }
+    }
+    return HasFirmwareImage(uint8_t(kind), version, config->GetValue(group, key), UpdateCid & 0xFF,
+                            uint8_t(mid & 0xFF));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+// Firmware image files in the program folder's "bin" folder. Each starts with a 728-byte header:
+// version (u32 LE) at 16, kind at 20 (210 mouse, 211 receiver), CID at 21, MID at 22 and the image
+// name (64 bytes, up to the first NUL) at 87.
+constexpr int FirmwareHeaderSize = 728;
+constexpr uint8_t MouseImageKind = 210;
+constexpr uint8_t ReceiverImageKind = 211;
+
+struct FirmwareImageHeader
+{
+    uint32_t version = 0;
+    uint8_t kind = 0;
+    uint8_t cid = 0;
+    uint8_t mid = 0;
+    QString name;
+};
+// false for a buffer shorter than the header.
+bool ParseFirmwareHeader(const QByteArray& image, FirmwareImageHeader* header);
+
+// applicationDirPath() + "/bin".
+QString FirmwareImageFolder();
+
+// Receiver class (1, 2, 4, 8) of a receiver type byte (0, 4, 1, 5); 0 for any other type.
+int ReceiverClassOf(int receiverType);
+
+// Option/CID as last read by IsFirmwareUpdateAvailable or the update steps.
+extern std::atomic<int> UpdateCid;
+
+// The image the last successful FindFirmwareImage selected (at most one entry). A copy of an entry
+// shares its buffer, so an upgrade that keeps its copy keeps the bytes valid whatever later lookups do.
+QList<QByteArray> UpdateImageList();
+
+// Selects an image whose kind, CID, MID and name match and whose version differs from the device's;
+// an empty device version accepts any version. The selected file is the single entry of UpdateImageList.
+bool FindFirmwareImage(uint8_t kind, QString deviceVersion, QString imageName, int cid, uint8_t mid);
+// The same test without touching UpdateImageList; false at once for an empty device version.
+bool HasFirmwareImage(uint8_t kind, QString deviceVersion, QString imageName, int cid, uint8_t mid);
+// The two lookups over another folder.
+bool FindFirmwareImageIn(const QString& folder, uint8_t kind, QString deviceVersion, QString imageName, int cid,
+                         uint8_t mid);
+bool HasFirmwareImageIn(const QString& folder, uint8_t kind, QString deviceVersion, QString imageName, int cid,
+                        uint8_t mid);
+
+// Whether the image folder holds a different image for the current device's model: kind 210 looks for
+// the model's MM image, otherwise the receiver image of the given class (DM, D2M, D4M, D8M).
+bool IsFirmwareUpdateAvailable(int kind, QString version, int rateClass);

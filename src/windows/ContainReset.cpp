@@ -1,0 +1,68 @@
+#include "ContainReset.h"
+#include "ui_ContainReset.h"
+
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+
+#include <QKeySequence>
+
+ContainReset::ContainReset(QWidget* parent) : QDialog(parent), ui(new Ui::ContainReset)
+{
+    ui->setupUi(this);
+    MessageDialogPictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ui->OK->setShortcut(QKeySequence(Qt::Key_Return));
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+ContainReset::~ContainReset()
+{
+    delete ui;
+}
+
+void ContainReset::applySkin()
+{
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
+    SetMessageMargins(ui->label);
+    ui->OK->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
+    ui->Cancel->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
+    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
+    ui->ContainResetA->setStyleSheet(MessageFrameStyle(QStringLiteral("ContainResetA"), MessageDialogPictureDir));
+}
+
+void ContainReset::SetText(QString text)
+{
+    ui->label->setText(text);
+}
+
+void ContainReset::on_OK_clicked()
+{
+    confirmed = true;
+    close();
+}
+
+void ContainReset::on_Cancel_clicked()
+{
+    confirmed = false;
+    close();
+}
+
+void ContainReset::on_CloseButton_clicked()
+{
+    confirmed = false;
+    close();
+}
+
+void ContainReset::SlotAllLanguage(int index)
+{
+    ui->label->setText(LanguageTextOr(ContainResetTexts, index, 0, ui->label->text()));
+    ui->OK->setText(LanguageTextOr(DialogChangeTexts, index, 4, ui->OK->text()));
+    ui->Cancel->setText(LanguageTextOr(QuestionTexts, index, 3, ui->Cancel->text()));
+}

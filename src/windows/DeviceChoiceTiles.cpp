@@ -1,0 +1,496 @@
+#include "DeviceChoiceTiles.h"
+
+#include "ConfigIni.h"
+#include "DialogChange.h"
+#include "DialogPlacement.h"
+#include "FirmwareState.h"
+#include "HIDUsb.h"
+#include "PostMsg.h"
+#include "QuestiondialogB.h"
+#include "Registry.h"
+#include "mytoolButtonEnter.h"
+#include "ui_DialogChange.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+
+QList<DeviceAllInfo> DeviceChoiceList;
+QList<DeviceAllInfo> FoundDeviceList;
+QStringList ReceiverPidLists[4];
+QString DeviceChoiceVid;
+QVector<QString> DeviceChoicePids;
+
+QList<mytoolButtonEnter*> TileButtons;
+QList<QLabel*> TileLinkLabels;
+QList<QLabel*> TileRateBadges;
+
+namespace {
+
+const QString option = QStringLiteral("Option");
+
+// A callback that arrives while one runs (the duplicate message's nested loop) is served once afterwards.
+bool hotPlugRunning = false;
+bool hotPlugPending = false;
+
+struct TileSlot
+{
+    QPoint button;
+    QPoint marks;
+    QPoint badge;
+};
+
+const TileSlot fullPageSlots[3] = {
+    {{0, 0}, {225, 20}, {7, 10}},
+    {{300, 0}, {525, 20}, {307, 10}},
+    {{600, 0}, {825, 20}, {607, 10}},
+};
+const TileSlot singleTileSlot = {{305, 0}, {530, 20}, {312, 10}};
+const TileSlot twoTileSlots[2] = {
+    {{135, 0}, {360, 20}, {142, 10}},
+    {{445, 0}, {665, 20}, {452, 10}},
+};
+
+// Connection classes of the counting table.
+constexpr int CabledClass = 0;
+constexpr int ClassCount = 5;
+
+int connectionClass(const DeviceAllInfo& entry)
+{
+    if (entry.wired)
+        return CabledClass;
+    switch (entry.receiverType) {
+    case 0:
+        return 1;
+    case 4:
+        return 2;
+    case 1:
+        return 3;
+    case 5:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+QString ratePicture(int receiverType)
+{
+    switch (receiverType) {
+    case 0:
+        return QStringLiteral("1KHz.png");
+    case 4:
+        return QStringLiteral("2KHz.png");
+    case 1:
+        return QStringLiteral("4KHz.png");
+    case 5:
+    case 3:
+        return QStringLiteral("8KHz.png");
+    default:
+        return QString();
+    }
+}
+
+QString buttonStyle(const QString& picture)
+{
+    return QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;"
+                          "background-image: url(") +
+           DeviceChoicePicturePath + picture + QStringLiteral(");color: rgb(255, 255, 255);}");
+}
+
+QString markStyle(const QString& picture)
+{
+    return QStringLiteral("QLabel{border:0px;background-position:center;background-repeat:no-repeat;"
+                          "background-image: url(") +
+           DeviceChoicePicturePath + picture + QStringLiteral(");color: rgb(255, 255, 255);}");
+}
+
+QString tileTip()
+{
+    return TileTipFirstLine + QLatin1Char('\n') + TileTipSecondLine;
+}
+
+bool isUnlisted(const DeviceAllInfo& entry)
+{
+    return entry.driveIndex == ConfiguredDeviceTotal;
+}
+
+Ui::DialogChange* pageUi()
+{
+    return DeviceChoicePage ? DeviceChoicePage->ui : nullptr;
+}
+
+void refreshEntry(int index, bool identifyAgain)
+{
+    if (index < 0 || index >= DeviceChoiceList.size())
+        return;
+    DeviceAllInfo copy = DeviceChoiceList.at(index);
+    copy.online = false;
+    uint8_t buffer[10] = {};
+    UsbFinderC_GetDeviceOnLineWithUsbAddress(copy.devicePath.toLatin1().constData(), buffer);
+    if (identifyAgain)
+        DeviceChoice::IdentifyDevice(copy);
+    copy.online = buffer[6] == 1;
+    copy.pairedAddress = {buffer[7], buffer[8], buffer[9]};
+
+    DeviceChoiceList[index] = copy;
+    for (DeviceAllInfo& found : FoundDeviceList) {
+        if (found.devicePath == copy.devicePath) {
+            found = copy;
+            break;
+        }
+    }
+    if (!identifyAgain)
+        return;
+
+    mytoolButtonEnter* button = index < TileButtons.size() ? TileButtons.at(index) : nullptr;
+    QLabel* link = index < TileLinkLabels.size() ? TileLinkLabels.at(index) : nullptr;
+    QWidget* offlineMark = index < TileTipWidgets.size() ? TileTipWidgets.at(index) : nullptr;
+    if (!button || !link || !offlineMark)
+        return;
+    if (isUnlisted(copy)) {
+        button->setStyleSheet(buttonStyle(QStringLiteral("Unknow.png")));
+        link->show();
+    } else if (copy.online) {
+        button->setStyleSheet(buttonStyle(QStringLiteral("OnLine") + QString::number(0) + QStringLiteral(".png")));
+        link->show();
+        offlineMark->hide();
+    } else {
+        button->setStyleSheet(buttonStyle(QStringLiteral("DisOnlin") + QString::number(0) + QStringLiteral(".png")));
+        link->hide();
+        offlineMark->show();
+    }
+}
+
+void tearDownTiles(Ui::DialogChange* ui)
+{
+    // Later, not now: the click handler of one of these tiles may be on the stack (a rebuild inside the
+    // pairing dialog it opened).
+    for (mytoolButtonEnter* button : qAsConst(TileButtons)) {
+        button->setObjectName(QString());
+        button->deleteLater();
+    }
+    for (QWidget* widget : qAsConst(TileTipWidgets))
+        widget->deleteLater();
+    for (QLabel* label : qAsConst(TileLinkLabels))
+        label->deleteLater();
+    for (QLabel* label : qAsConst(TileRateBadges))
+        label->deleteLater();
+    TileButtons.clear();
+    TileTipWidgets.clear();
+    TileLinkLabels.clear();
+    TileRateBadges.clear();
+    if (!ui)
+        return;
+    for (int i = ui->stackedWidget->count() - 1; i >= 0; --i) {
+        QWidget* page = ui->stackedWidget->widget(i);
+        ui->stackedWidget->removeWidget(page);
+        page->deleteLater();
+    }
+}
+
+void buildTile(QWidget* page, int index, const TileSlot& slot, bool aloneOnLastPage, const QFont& tipFont)
+{
+    const DeviceAllInfo& entry = DeviceChoiceList.at(index);
+    const QString number = QString::number(index);
+
+    auto* button = new mytoolButtonEnter(page);
+    button->setObjectName(QStringLiteral("btn") + number);
+    button->setFixedSize(284, 360);
+    button->move(slot.button);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(buttonStyle(isUnlisted(entry)
+                                          ? QStringLiteral("Unknow.png")
+                                          : QStringLiteral("DisOnlin") + QString::number(0) + QStringLiteral(".png")));
+    TileButtons.append(button);
+
+    auto* offlineMark = new QLabel(page);
+    offlineMark->setObjectName(QStringLiteral("label") + number);
+    offlineMark->setFixedSize(32, 32);
+    offlineMark->move(slot.marks);
+    offlineMark->setFocusPolicy(Qt::NoFocus);
+    offlineMark->setStyleSheet(markStyle(QStringLiteral("DisOnline.png")));
+    offlineMark->setToolTip(tileTip());
+    offlineMark->setFont(tipFont);
+    offlineMark->hide();
+    TileTipWidgets.append(offlineMark);
+
+    auto* link = new QLabel(page);
+    link->setObjectName(QStringLiteral("UsbWifi") + number);
+    link->setFixedSize(32, 32);
+    link->move(slot.marks);
+    link->setFocusPolicy(Qt::NoFocus);
+    link->setStyleSheet(markStyle(entry.wired ? QStringLiteral("OnLineUsb.png") : QStringLiteral("OnLineWifi.png")));
+    if (aloneOnLastPage) {
+        link->setToolTip(tileTip());
+        link->setFont(tipFont);
+    }
+    link->hide();
+    TileLinkLabels.append(link);
+
+    const QString rate = ratePicture(entry.receiverType);
+    if (!rate.isEmpty()) {
+        auto* badge = new QLabel(page);
+        badge->setFixedSize(42, 26);
+        badge->move(slot.badge);
+        badge->setFocusPolicy(Qt::NoFocus);
+        badge->setStyleSheet(QStringLiteral("QLabel{background-image: url(") + DeviceChoicePicturePath + rate +
+                             QStringLiteral(");}"));
+        TileRateBadges.append(badge);
+    }
+}
+
+void runHotPlugPass()
+{
+    Ui::DialogChange* ui = pageUi();
+    if (ui) {
+        const QString failInfo =
+            platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
+                .toString();
+        if (!failInfo.isEmpty()) {
+            ui->Repair->show();
+            ui->label_2->setText(RepairPendingText);
+        } else {
+            ui->Repair->hide();
+            ui->label_2->setText(NoDeviceText);
+        }
+    }
+
+    ConfigIni* config = ConfigIni::Instance();
+    const QString vid = config->GetValue(option, QStringLiteral("VID"));
+    const int interfaceId = config->GetValue(option, QStringLiteral("InterfaceId")).toInt();
+    const int deviceId = config->GetValue(option, QStringLiteral("DeviceId")).toInt();
+
+    DeviceChoiceList.clear();
+    FoundDeviceList.clear();
+
+    const QStringList cabledPids = config->GetList(option, QStringLiteral("USB_PID"));
+    const char* receiverKeys[4] = {"Wireless_PID", "Wireless2_PID", "Wireless4_PID", "Wireless8_PID"};
+    for (int i = 0; i < 4; ++i)
+        ReceiverPidLists[i] = config->GetList(option, QLatin1String(receiverKeys[i]));
+
+    QVector<QString> pids;
+    for (const QString& pid : cabledPids) {
+        if (!pid.isEmpty())
+            pids.append(pid);
+    }
+    for (const QStringList& list : ReceiverPidLists) {
+        for (const QString& pid : list) {
+            if (!pid.isEmpty())
+                pids.append(pid);
+        }
+    }
+    DeviceChoiceVid = vid;
+    DeviceChoicePids = pids;
+
+    DeviceChoice::EnumerateDevices(vid, pids, interfaceId, deviceId);
+    BuildDeviceTiles();
+
+    if (IsRepairDialogVisible() && !RepairRunning)
+        PostMsg::GetInstance()->PostSigRepairCheckUpdate();
+}
+
+} // namespace
+
+int TileNumberOf(const QString& objectName)
+{
+    QString number = objectName;
+    number.remove(QStringLiteral("btn"));
+    bool ok = false;
+    const int value = number.toInt(&ok, 10);
+    return ok ? value : -1;
+}
+
+void OnDeviceChoiceHotPlug()
+{
+    if (hotPlugRunning) {
+        hotPlugPending = true;
+        return;
+    }
+    hotPlugRunning = true;
+    do {
+        hotPlugPending = false;
+        runHotPlugPass();
+    } while (hotPlugPending);
+    hotPlugRunning = false;
+}
+
+void RefreshDeviceEntryOnline(int index)
+{
+    refreshEntry(index, false);
+}
+
+void RefreshDeviceEntry(int index)
+{
+    refreshEntry(index, true);
+}
+
+void BuildDeviceTiles()
+{
+    Ui::DialogChange* ui = pageUi();
+    tearDownTiles(ui);
+    if (!ui)
+        return;
+
+    if (DeviceChoiceList.isEmpty()) {
+        ui->label_2->show();
+        ui->label_3->hide();
+        ui->LeftButton->hide();
+        ui->RightButton->hide();
+        return;
+    }
+
+    // One count per connection class and model, the unlisted model included.
+    const int deviceTotal = ConfigIni::Instance()->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+    int models = qMax(deviceTotal, ConfiguredDeviceTotal) + 1;
+    for (const DeviceAllInfo& entry : qAsConst(DeviceChoiceList))
+        models = qMax(models, entry.driveIndex + 1);
+    QVector<QVector<int>> counts(ClassCount, QVector<int>(models, 0));
+    bool duplicates = false;
+    for (int i = 0; i < DeviceChoiceList.size(); ++i) {
+        const DeviceAllInfo& entry = DeviceChoiceList.at(i);
+        const int kind = connectionClass(entry);
+        if (kind >= 0 && entry.driveIndex >= 0) {
+            if (++counts[kind][entry.driveIndex] > 1)
+                duplicates = true;
+        }
+        RefreshDeviceEntryOnline(i);
+    }
+
+    if (duplicates) {
+        ui->label_2->show();
+        ui->label_3->hide();
+        ui->RightButton->hide();
+        ui->LeftButton->hide();
+        QuestiondialogB message;
+        MoveOverOpener(&message, DeviceChoicePage);
+        message.exec();
+        return;
+    }
+
+    // A mouse on its cable replaces the receivers of its own model.
+    for (int model = 0; model < deviceTotal && model < models; ++model) {
+        if (counts[CabledClass][model] != 1)
+            continue;
+        for (int i = DeviceChoiceList.size() - 1; i >= 0; --i) {
+            const DeviceAllInfo& entry = DeviceChoiceList.at(i);
+            if (entry.driveIndex == model && !entry.wired)
+                DeviceChoiceList.removeAt(i);
+        }
+    }
+
+    ui->label_2->hide();
+    ui->label_3->show();
+    const QFont tipFont = ui->NoApear->font();
+    const int total = DeviceChoiceList.size();
+    const int fullPages = total / 3;
+    const int rest = total % 3;
+    int index = 0;
+    for (int p = 0; p < fullPages; ++p) {
+        auto* page = new QWidget();
+        for (int s = 0; s < 3; ++s)
+            buildTile(page, index++, fullPageSlots[s], false, tipFont);
+        ui->stackedWidget->addWidget(page);
+    }
+    if (rest > 0) {
+        auto* page = new QWidget();
+        if (rest == 1) {
+            buildTile(page, index++, singleTileSlot, true, tipFont);
+        } else {
+            buildTile(page, index++, twoTileSlots[0], false, tipFont);
+            buildTile(page, index++, twoTileSlots[1], false, tipFont);
+        }
+        ui->stackedWidget->addWidget(page);
+    }
+
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->RightButton->setVisible(total > 3);
+    ui->LeftButton->hide();
+
+    const QList<mytoolButtonEnter*> buttons = TileButtons;
+    for (mytoolButtonEnter* button : buttons) {
+        RefreshDeviceEntry(TileNumberOf(button->objectName()));
+        QObject::connect(button, SIGNAL(clicked()), DeviceChoicePage, SLOT(slotButtonClicked()));
+    }
+}
+
+namespace DeviceChoice {
+
+void EnumerateDevices(QString vid, QVector<QString> pids, int interfaceSelector, int deviceSelector)
+{
+    Q_UNUSED(interfaceSelector);
+    Q_UNUSED(deviceSelector);
+    const QByteArray vidText = vid.toLatin1();
+    for (const QString& pid : pids) {
+        int count = 5;
+        char** found =
+            UsbFinderC_FindHidDevicesByDefaultDeviceId(vidText.constData(), pid.toLatin1().constData(), &count);
+        // The array is the library's and is reused by its next search: take copies first.
+        QStringList paths;
+        for (int i = 0; found && i < count; ++i) {
+            if (found[i])
+                paths.append(QString::fromLatin1(found[i]));
+        }
+        for (const QString& path : qAsConst(paths)) {
+            DeviceAllInfo info;
+            info.devicePath = path;
+            info.vid = vid;
+            info.pid = pid;
+            uint8_t attributes[12] = {};
+            UsbFinderC_GetUsbDeviceAttribute(path.toLatin1().constData(), attributes);
+            info.usbVersion = VersionText(uint32_t(attributes[9]) << 8 | attributes[8]);
+            info.online = false;
+            if (IdentifyDevice(info)) {
+                DeviceChoiceList.append(info);
+                FoundDeviceList.append(info);
+            }
+        }
+    }
+}
+
+bool IdentifyDevice(DeviceAllInfo& info)
+{
+    const QByteArray path = info.devicePath.toLatin1();
+    UsbDeviceInfo answer = {};
+    bool haveIds = false;
+    // Only the first nine answers count; a device still without ids then is asked once more for its type.
+    for (int call = 0; call < 10; ++call) {
+        answer = UsbFinderC_GetDeviceInfo(path.constData());
+        if (call < 9 && (answer.cid != 0 || answer.mid != 0)) {
+            haveIds = true;
+            break;
+        }
+    }
+
+    ConfigIni* config = ConfigIni::Instance();
+    const int deviceTotal = config->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+    const bool wired = (answer.status & 0xFA) != 0;
+    if (!haveIds) {
+        info.wired = wired;
+        info.driveIndex = deviceTotal;
+        return true;
+    }
+
+    const int cid = config->GetValue(option, QStringLiteral("CID")).toInt();
+    for (int i = 0; i < deviceTotal; ++i) {
+        const int mid =
+            config->GetValue(QStringLiteral("Drive") + QString::number(i + 1), QStringLiteral("MID")).toInt();
+        if (cid != answer.cid || mid != answer.mid)
+            continue;
+        info.wired = wired;
+        info.cid = answer.cid;
+        info.mid = answer.mid;
+        info.receiverType = answer.status;
+        info.driveIndex = i;
+        if (UsbFinderC_GetDeviceOnLine(path.constData()))
+            info.online = true;
+        return true;
+    }
+
+    if (deviceTotal <= 0)
+        return false;
+    info.wired = wired;
+    info.driveIndex = deviceTotal;
+    return true;
+}
+
+} // namespace DeviceChoice

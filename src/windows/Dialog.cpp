@@ -1,0 +1,284 @@
+#include "Dialog.h"
+#include "ui_Dialog.h"
+
+#include "Buttoninterface.h"
+#include "ConfigIni.h"
+#include "CrashHandler.h"
+#include "DeviceImage.h"
+#include "FormSetting.h"
+#include "HIDUsb.h"
+#include "ImageSetters.h"
+#include "Macro.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "Sensor.h"
+#include "UpDataParam.h"
+#include "UserFolder.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace {
+constexpr int LowBatteryLevel = 15;
+constexpr int BackArrowPauseMs = 100;
+
+const char* const LowBatteryStyle =
+    "#progressBar{border: none;background-color: transparent;}#progressBar::chunk {background-color: rgb(152, 43, "
+    "34);}";
+const char* const BatteryStyle =
+    "#progressBar{border: none;background-color: transparent;}#progressBar::chunk {background-color: rgb(0, 255, "
+    "153);}";
+
+QString pageButtonStyle(const QString& dir, const QString& normal, const QString& hover, const QString& checked)
+{
+    return QStringLiteral("QToolButton{border: 0px;background-position:center;background-repeat:no-repeat;"
+                          "background-image: url(") +
+           dir + normal + QStringLiteral(");}QToolButton:hover{background-image:  url(") + dir + hover +
+           QStringLiteral(");}QToolButton:checked{background-image: url(") + dir + checked + QStringLiteral(");}");
+}
+
+QString windowButtonStyle(const QString& dir, const QString& normal, const QString& hover, const QString& pressed)
+{
+    return QStringLiteral("QToolButton{border:0px;background-image: url(") + dir + normal +
+           QStringLiteral(");background-position:center;background-repeat:no-repeat;}QToolButton:hover{"
+                          "background-image: url(") +
+           dir + hover + QStringLiteral(");}QToolButton:pressed{background-image: url(") + dir + pressed +
+           QStringLiteral(");}");
+}
+} // namespace
+
+Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
+{
+    ui->setupUi(this);
+    ui->stackedWidgetDialog->setCurrentIndex(-1);
+    ui->LightsButton->hide();
+    ui->line_6->hide();
+    m_pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/");
+
+    // Creation order matters: the button page creates the Worker the others rely on.
+    m_buttonPage = new Buttoninterface(this);
+    m_macroPage = new Macro(this);
+    m_sensorPage = new Sensor(this);
+    m_settingPage = new ::FormSetting(this);
+    ui->stackedWidgetDialog->addWidget(m_buttonPage);
+    ui->stackedWidgetDialog->addWidget(m_sensorPage);
+    ui->stackedWidgetDialog->addWidget(m_macroPage);
+    ui->stackedWidgetDialog->addWidget(m_settingPage);
+
+    m_waitDialog = new UpDataParam(nullptr);
+    qDebug() << "Start";
+
+    applySkin();
+    ui->label->hide();
+    ui->SetButton->hide();
+
+    PageButtonGroup = new QButtonGroup(this);
+    PageButtonGroup->setExclusive(true);
+    PageButtonGroup->addButton(ui->ButtonMain);
+    PageButtonGroup->addButton(ui->MacroButton);
+    PageButtonGroup->addButton(ui->LightsButton);
+    PageButtonGroup->addButton(ui->SensorButton);
+    PageButtonGroup->addButton(ui->FormSetting);
+
+    connect(ui->MinButton, SIGNAL(clicked()), this, SLOT(WindowMin()));
+    ui->ButtonMain->setChecked(true);
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(width(), height());
+
+    // Never deleted: the handler stays installed for the life of the process.
+    new CrashDumpHandler();
+    CrashDumpHandler::Install(platform::userFolder() + QStringLiteral("/Exception"));
+
+    ui->stackedWidgetDialog->setCurrentWidget(m_buttonPage);
+
+    PostMsg* hub = PostMsg::GetInstance();
+    connect(hub, SIGNAL(SigSecondPageChange()), this, SLOT(SlotSecondDialog()));
+    connect(hub, SIGNAL(SigUpDataParam(int)), this, SLOT(SlotUpDataParam(int)));
+    connect(hub, SIGNAL(SigStartRecord(int)), this, SLOT(SlotStartRecord(int)));
+    connect(hub, SIGNAL(SigMouseIndex(int)), this, SLOT(SlotMouseIndex(int)));
+    connect(hub, SIGNAL(SigBattery(bool, int, bool)), this, SLOT(SlotBattery(bool, int, bool)),
+            Qt::BlockingQueuedConnection);
+
+    ui->label_3->hide();
+}
+
+Dialog::~Dialog()
+{
+    delete m_buttonPage;
+    delete m_macroPage;
+    delete m_sensorPage;
+    delete m_settingPage;
+    delete ui;
+}
+
+void Dialog::applySkin()
+{
+    const QString& d = m_pictureDir;
+    ui->label_2->setStyleSheet(QStringLiteral("#label_2{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) +
+                               QStringLiteral(";);}"));
+    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: url(") + d + QStringLiteral("BackGround.png);}"));
+    // The inner panels only group widgets; the background picture shows through them.
+    ui->frame->setStyleSheet(QStringLiteral("#frame{border:0px;background: transparent;}"));
+    ui->frame_3->setStyleSheet(QStringLiteral("#frame_3{border:0px;background: transparent;}"));
+    ui->frame_4->setStyleSheet(QStringLiteral("#frame_4{border:0px;background: transparent;}"));
+    ui->BatteryButtonC->setStyleSheet(QStringLiteral("#BatteryButtonC{border:0px;background-image: url(") + d +
+                                      QStringLiteral("Battery.png);background-position:center;background-repeat:"
+                                                     "no-repeat;}"));
+    ui->label->setStyleSheet(QStringLiteral("#label{border-image: url(") + d + QStringLiteral("Charg.png);}"));
+    ui->ButtonMain->setStyleSheet(pageButtonStyle(d, "Home.png", "HomeHover.png", "HomeChecked.png"));
+    ui->CloseButton->setStyleSheet(windowButtonStyle(d, "Close.png", "CloseHover.png", "CloseClick.png"));
+    ui->LightsButton->setStyleSheet(pageButtonStyle(d, "Light.png", "LightHover.png", "LightChecked.png"));
+    ui->FormSetting->setStyleSheet(pageButtonStyle(d, "Setting.png", "SettingHover.png", "SettingClick.png"));
+    ui->MacroButton->setStyleSheet(pageButtonStyle(d, "Macro.png", "MacroHover.png", "MacroChecked.png"));
+    ui->MinButton->setStyleSheet(windowButtonStyle(d, "Min.png", "MinHover.png", "MinClick.png"));
+    ui->SensorButton->setStyleSheet(pageButtonStyle(d, "Sensor.png", "SensorHover.png", "SensorChecked.png"));
+    ui->SetButton->setStyleSheet(windowButtonStyle(d, "Setting.png", "SettingHover.png", "SettingClick.png"));
+    ui->UpArrow->setStyleSheet(windowButtonStyle(d, "PageChange.png", "PageChangeHover.png", "PageChangeClick.png"));
+}
+
+void Dialog::writeCache()
+{
+    // Only an image read from (or imported into) the device in use is worth keeping as its cache.
+    if (ImageHoldsCurrentDevice)
+        WriteDeviceCache(GetDeviceCacheSaveName(), CopyCurrentImage());
+}
+
+void Dialog::WindowMin()
+{
+    PostMsg::GetInstance()->PostSigChangeSize(0);
+}
+
+void Dialog::WindowClosed()
+{
+    on_CloseButton_clicked();
+}
+
+void Dialog::on_ButtonMain_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentWidget(m_buttonPage);
+    PostMsg::GetInstance()->PostSigAddMacroButton();
+}
+
+void Dialog::on_SensorButton_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentWidget(m_sensorPage);
+}
+
+void Dialog::on_MacroButton_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentWidget(m_macroPage);
+}
+
+void Dialog::on_FormSetting_clicked()
+{
+    ui->stackedWidgetDialog->setCurrentWidget(m_settingPage);
+}
+
+void Dialog::on_LightsButton_clicked() {}
+
+void Dialog::on_SetButton_clicked() {}
+
+void Dialog::on_MouseB_clicked() {}
+
+void Dialog::on_MouseC_clicked() {}
+
+void Dialog::SlotMouseIndex(int index)
+{
+    Q_UNUSED(index);
+}
+
+void Dialog::on_UpArrow_clicked()
+{
+    UsbServer_SetPCDriverStatus(false);
+    writeCache();
+    ui->ButtonMain->setChecked(true);
+    WaitProcessingEvents(BackArrowPauseMs);
+    UsbServer_Exit();
+    PostMsg* hub = PostMsg::GetInstance();
+    hub->PostSigChangeMainDialog(0);
+    hub->PostSigSetMacroPage();
+}
+
+void Dialog::on_CloseButton_clicked()
+{
+    writeCache();
+    PostMsg::GetInstance()->PostSigChangeSize(1);
+}
+
+void Dialog::SlotSecondDialog()
+{
+    ui->ButtonMain->setChecked(true);
+    ui->stackedWidgetDialog->setCurrentWidget(m_buttonPage);
+}
+
+void Dialog::SlotUpDataParam(int index)
+{
+    if (m_waitRunning && !m_waitDialog->CloseTimerActive()) {
+        // Its work has begun: run once more when it ends, as a refresh wait if this request asks for one.
+        m_waitRerun = true;
+        m_rerunRefresh = m_rerunRefresh || index == 1;
+        return;
+    }
+    if (index == 1)
+        m_waitDialog->RefreshWaitMode = true;
+    if (m_waitRunning) {
+        // Still counting: the wait starts again from this request instead of nesting a second exec().
+        m_waitDialog->StartCloseTimer();
+        return;
+    }
+    m_waitRunning = true;
+    for (;;) {
+        m_waitDialog->StartCloseTimer();
+        qDebug() << "q";
+        qDebug() << "w";
+        const QPoint origin = mapToGlobal(QPoint(0, 0));
+        m_waitDialog->move(origin.x() + (width() - m_waitDialog->width()) / 2,
+                           origin.y() + (height() - m_waitDialog->height()) / 2 - 20);
+        qDebug() << "t1";
+        m_waitDialog->exec();
+        if (!m_waitRerun)
+            break;
+        if (m_rerunRefresh)
+            m_waitDialog->RefreshWaitMode = true;
+        m_waitRerun = false;
+        m_rerunRefresh = false;
+    }
+    m_waitRunning = false;
+}
+
+void Dialog::SlotStartRecord(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    const bool enable = index == 1;
+    ui->ButtonMain->setEnabled(enable);
+    ui->SensorButton->setEnabled(enable);
+    ui->LightsButton->setEnabled(enable);
+    ui->MacroButton->setEnabled(enable);
+    ui->FormSetting->setEnabled(enable);
+}
+
+void Dialog::SlotBattery(bool IsCharg, int Number, bool IsText)
+{
+    ui->label->setVisible(IsCharg);
+    ui->progressBar->setValue(Number);
+    ui->label_2->setText(IsText ? QString::number(Number) + QLatin1Char('%') : QString::number(Number));
+    ui->progressBar->setStyleSheet(QLatin1String(Number <= LowBatteryLevel ? LowBatteryStyle : BatteryStyle));
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F12)
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void Dialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}

@@ -1,0 +1,479 @@
+#include "DialogChange.h"
+#include "ui_DialogChange.h"
+
+#include "ConfigIni.h"
+#include "DialogPlacement.h"
+#include "FirmwareImages.h"
+#include "FirmwareState.h"
+#include "FormSetting.h"
+#include "HIDUsb.h"
+#include "LanguageTables.h"
+#include "MacroIni.h"
+#include "Match.h"
+#include "PostMsg.h"
+#include "RePair.h"
+#include "Registry.h"
+#include "UpDateWarning.h"
+#include "Worker.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QThread>
+
+#if __has_include("UpDateRepair.h")
+#include "UpDateRepair.h"
+#define HAVE_REPAIR_DIALOG 1
+#endif
+
+DialogChange* DeviceChoicePage = nullptr;
+QString DeviceChoicePicturePath;
+int ConfiguredDeviceTotal = 0;
+QList<QWidget*> TileTipWidgets;
+QString NoDeviceText;
+QString RepairPendingText;
+QString TileTipFirstLine;
+QString TileTipSecondLine;
+QString MouseIsNewText;
+
+namespace {
+
+const QString option = QStringLiteral("Option");
+
+// Items 0, 1 and 2 of an Option colour list, joined for use inside rgb(...); a short list gives what it has.
+QString optionColour(const QString& key)
+{
+    return ConfigIni::Instance()->GetList(option, key).mid(0, 3).join(QLatin1Char(','));
+}
+
+QString modelGroup(const DeviceAllInfo& entry)
+{
+    return QStringLiteral("Drive") + QString::number(entry.driveIndex + 1);
+}
+
+// The model group key that names the receiver image of a receiver type. Other types (cabled mice among
+// them) have no receiver image to compare.
+QString receiverImageKey(int receiverType)
+{
+    switch (receiverType) {
+    case 0:
+        return QStringLiteral("DM");
+    case 4:
+        return QStringLiteral("D2M");
+    case 1:
+        return QStringLiteral("D4M");
+    case 5:
+        return QStringLiteral("D8M");
+    default:
+        return QString();
+    }
+}
+
+// The repair check's image test: an image of that kind, ids and name whose version text differs from the
+// device's. Nothing is kept; the tile click only needs the answer.
+bool repairImageDiffers(uint8_t kind, const QString& deviceVersion, const QString& imageName, int cid, int mid)
+{
+    QString deviceText = deviceVersion.isEmpty() ? QStringLiteral("0.0") : deviceVersion;
+    deviceText.remove(QLatin1Char('v'));
+    const QDir dir(FirmwareImageFolder());
+    if (!dir.exists())
+        return false;
+    bool found = false;
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : files) {
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        FirmwareImageHeader header;
+        if (!ParseFirmwareHeader(file.read(FirmwareHeaderSize), &header))
+            continue;
+        if (header.kind != kind || header.cid != uint8_t(cid & 0xFF) || header.mid != uint8_t(mid & 0xFF) ||
+            header.name != imageName)
+            continue;
+        if (VersionText(header.version).mid(1) != deviceText)
+            found = true;
+    }
+    return found;
+}
+
+} // namespace
+
+DialogChange::DialogChange(QWidget* parent) : QWidget(parent), ui(new Ui::DialogChange)
+{
+    ui->setupUi(this);
+    DeviceChoicePage = this;
+    DeviceChoicePicturePath = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/DialogChange/");
+
+    applySkin();
+
+    ui->label_2->show();
+    ui->label_3->show();
+    ui->RightButton->hide();
+    ui->LeftButton->hide();
+
+    PostMsg* hub = PostMsg::GetInstance();
+    connect(hub, SIGNAL(SigLanguageSameA(int)), this, SLOT(SlotSameLanguageA(int)));
+    connect(hub, SIGNAL(SigUpDateButton(bool)), this, SLOT(SlotUpDateButton(bool)));
+    connect(hub, SIGNAL(SigEnterKey()), this, SLOT(SlotEnterKey()));
+
+    ui->Repair->hide();
+    const QString failInfo =
+        platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo")).toString();
+    if (!failInfo.isEmpty())
+        ui->Repair->show();
+
+    ConfiguredDeviceTotal = ConfigIni::Instance()->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+
+    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+
+    ui->FindVer->hide();
+
+    StartUsbChanged(OnDeviceChoiceHotPlug, 600);
+}
+
+DialogChange::~DialogChange()
+{
+    if (DeviceChoicePage == this)
+        DeviceChoicePage = nullptr;
+    // The tiles die with the page; the lists must not keep them.
+    TileButtons.clear();
+    TileTipWidgets.clear();
+    TileLinkLabels.clear();
+    TileRateBadges.clear();
+    delete ui;
+}
+
+void DialogChange::applySkin()
+{
+    const QString& p = DeviceChoicePicturePath;
+    const QString textColour = optionColour(QStringLiteral("ComboxTextColor"));
+    const QString selectColour = optionColour(QStringLiteral("ComboxSelectColor"));
+    const QString backColour = optionColour(QStringLiteral("ComboxBackGroundColor"));
+
+    ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image: url(") + p +
+                                   QStringLiteral("MainBack.png);}"));
+    ui->CloseButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;background-image: url(") + p +
+                                   QStringLiteral("Close.png);background-position:center;background-repeat:no-repeat;}"
+                                                  "QToolButton:hover{background-image: url(") +
+                                   p + QStringLiteral("CloseHover.png);}QToolButton:pressed{background-image: url(") +
+                                   p + QStringLiteral("CloseClick.png);}"));
+    ui->MinButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;background-image: url(") + p +
+                                 QStringLiteral("Min.png);background-position:center;background-repeat:no-repeat;}"
+                                                "QToolButton:hover{background-image: url(") +
+                                 p + QStringLiteral("MinHover.png);}QToolButton:pressed{background-image: url(") + p +
+                                 QStringLiteral("MinClick.png);}"));
+    ui->Repair->setStyleSheet(QStringLiteral("#Repair{border:0px;background-image: url(") + p +
+                              QStringLiteral("Repair.png);background-position:center;background-repeat:no-repeat;}"));
+    ui->RightButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: url(") + p +
+                                   QStringLiteral("Right.png);}QToolButton:hover{border-image: url(") + p +
+                                   QStringLiteral("RightClick.png);}"));
+    ui->LeftButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: url(") + p +
+                                  QStringLiteral("Left.png);}QToolButton:hover{border-image: url(") + p +
+                                  QStringLiteral("LeftClick.png);}"));
+    ui->comboBox->setStyleSheet(
+        QStringLiteral("QComboBox{border:1px solid gray;color: rgb(") + textColour +
+        QStringLiteral(");border-image: url(") + p +
+        QStringLiteral("ComboboxBack.png);}"
+                       "QComboBox::drop-down{border-radius:5px;background: rgb(") +
+        backColour + QStringLiteral(");}QComboBox::down-arrow{image: url(") + p +
+        QStringLiteral("Menu.png);position:relative;right:8px;}QComboBox::down-arrow:on{image: url(") + p +
+        QStringLiteral("MenuClicked.png);}"
+                       "QComboBox QAbstractItemView{outline:0px;border:1px solid gray;color: rgb(") +
+        textColour + QStringLiteral(");border-image: url(") + p +
+        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + selectColour +
+        QStringLiteral(");}QComboBox QAbstractItemView::item{height:25px;}"));
+
+    const QString w = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/WarningDialog/");
+    const QString labelColour = optionColour(QStringLiteral("LabelColor"));
+    const QString buttonColour = optionColour(QStringLiteral("ButtonColor"));
+    ui->FindVerlaebl->setStyleSheet(QStringLiteral("color: rgb(") + labelColour + QStringLiteral(";);"));
+    ui->NewHong->setStyleSheet(QStringLiteral("QToolButton{border:0px;color: rgb(") + buttonColour +
+                               QStringLiteral(";);border-image: url(") + w +
+                               QStringLiteral("Confirm.png);}QToolButton:pressed{border-image: url(") + w +
+                               QStringLiteral("ConfirmClick.png);}"));
+    ui->CloseButton_2->setStyleSheet(
+        QStringLiteral("QToolButton{border:0px;background-image: url(") + w +
+        QStringLiteral("Close.png);background-position:center;background-repeat:no-repeat;}"
+                       "QToolButton:hover{background-image: url(") +
+        w + QStringLiteral("CloseHover.png);}QToolButton:pressed{background-image: url(") + w +
+        QStringLiteral("CloseClick.png);}"));
+    ui->FindVer->setStyleSheet(
+        QStringLiteral("#FindVer{border:0px;background-image: url(") + w +
+        QStringLiteral("BackGround.png);background-position:center;background-repeat:no-repeat;}"));
+    ui->NoApear->setStyleSheet(QStringLiteral("QCheckBox{color: rgb(") + labelColour +
+                               QStringLiteral(";);}QCheckBox::indicator:checked{image: url(") + w +
+                               QStringLiteral("CheckBoxCheck.png);}QCheckBox::indicator:unchecked{image: url(") + w +
+                               QStringLiteral("CheckBox.png);}"));
+
+    auto* view = new QListView();
+    view->setStyleSheet(QStringLiteral("QListView::item:selected,QListView::item:hover{background-color: rgb(") +
+                        selectColour + QStringLiteral(");}"));
+    ui->comboBox->setMaxVisibleItems(5);
+    ui->comboBox->setView(view);
+}
+
+void DialogChange::SlotAllLanguage(int index)
+{
+    const QString current = ui->label_2->text();
+    NoDeviceText = LanguageTextOr(DialogChangeTexts, index, 0, NoDeviceText.isEmpty() ? current : NoDeviceText);
+    if (!ui->Repair->isVisible())
+        ui->label_2->setText(NoDeviceText);
+    ui->label_3->setText(LanguageTextOr(DialogChangeTexts, index, 1, ui->label_3->text()));
+
+    TileTipFirstLine = LanguageTextOr(DialogChangeTexts, index, 5, TileTipFirstLine);
+    TileTipSecondLine = LanguageTextOr(DialogChangeTexts, index, 6, TileTipSecondLine);
+    RepairPendingText = LanguageTextOr(DialogChangeTexts, index, 2, RepairPendingText);
+    if (ui->Repair->isVisible())
+        ui->label_2->setText(RepairPendingText);
+
+    ui->FindVerlaebl->setText(LanguageTextOr(DialogChangeTexts, index, 3, ui->FindVerlaebl->text()));
+    ui->NewHong->setText(LanguageTextOr(DialogChangeTexts, index, 4, ui->NewHong->text()));
+    ui->NoApear->setText(LanguageTextOr(DialogChangeTexts, index, 7, ui->NoApear->text()));
+    MouseIsNewText = LanguageTextOr(DialogChangeTexts, index, 8, MouseIsNewText);
+
+    const QList<QWidget*> tips = TileTipWidgets;
+    for (QWidget* widget : tips) {
+        widget->setToolTip(TileTipFirstLine + QLatin1Char('\n') + TileTipSecondLine);
+        widget->setFont(ui->NoApear->font());
+    }
+}
+
+void DialogChange::on_comboBox_activated(int index)
+{
+    MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QString::number(index));
+    CurrentLanguage = index;
+    PostMsg::GetInstance()->PostSigAllLanguage(index);
+    PostMsg::GetInstance()->PostSigLanguageSameB(index);
+}
+
+void DialogChange::SlotSameLanguageA(int index)
+{
+    ui->comboBox->blockSignals(true);
+    ui->comboBox->setCurrentIndex(index);
+    ui->comboBox->blockSignals(false);
+}
+
+void DialogChange::SlotUpDateButton(bool hide)
+{
+    if (hide) {
+        ui->Repair->hide();
+        ui->label_2->setText(NoDeviceText);
+    } else {
+        ui->Repair->show();
+        ui->label_2->setText(RepairPendingText);
+    }
+}
+
+void DialogChange::SlotEnterKey()
+{
+    if (ui->FindVer->isVisible())
+        ui->FindVer->hide();
+    else if (ui->Repair->isVisible())
+        on_Repair_clicked();
+}
+
+void DialogChange::on_MinButton_clicked()
+{
+    PostMsg::GetInstance()->PostSigChangeSize(2);
+}
+
+void DialogChange::on_CloseButton_clicked()
+{
+    PostMsg::GetInstance()->PostSigChangeSize(3);
+}
+
+void DialogChange::on_RightButton_clicked()
+{
+    ui->label_2->hide();
+    ui->label_3->show();
+    const int pages = ui->stackedWidget->count();
+    const int current = ui->stackedWidget->currentIndex();
+    if (current == pages - 2) {
+        ui->LeftButton->show();
+        ui->RightButton->hide();
+    }
+    ui->stackedWidget->setCurrentIndex(current + 1);
+}
+
+void DialogChange::on_LeftButton_clicked()
+{
+    ui->label_2->hide();
+    ui->label_3->show();
+    const int current = ui->stackedWidget->currentIndex();
+    if (current == 1) {
+        ui->LeftButton->hide();
+        ui->RightButton->show();
+    }
+    ui->stackedWidget->setCurrentIndex(current - 1);
+}
+
+void DialogChange::on_Repair_clicked()
+{
+#ifdef HAVE_REPAIR_DIALOG
+    if (RepairDialog) {
+        MoveOverOpener(RepairDialog, this);
+        RepairDialog->ResetUpgradeState();
+        RepairDialog->setModal(true);
+        PostMsg::GetInstance()->PostSigRepairCheckUpdate();
+        RepairDialog->show();
+        return;
+    }
+#endif
+    PostMsg::GetInstance()->PostSigRepairCheckUpdate();
+}
+
+void DialogChange::on_CloseButton_2_clicked()
+{
+    ui->FindVer->hide();
+}
+
+void DialogChange::on_NewHong_clicked()
+{
+    ui->FindVer->hide();
+}
+
+void DialogChange::on_NoApear_clicked(bool checked)
+{
+    MacroIni::Instance()->SetValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
+                                   checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void DialogChange::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    ui->comboBox->blockSignals(true);
+    ui->retranslateUi(this);
+    ui->comboBox->setCurrentIndex(0);
+    ui->comboBox->blockSignals(false);
+}
+
+void DialogChange::pairDevice(const DeviceAllInfo& entry)
+{
+    PairSelectedDevice = true;
+    SelectedDevice = entry;
+    Match match;
+    match.PreparePairing();
+    MoveOverOpener(&match, this);
+    match.exec();
+}
+
+DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAllInfo& entry)
+{
+    ConfigIni* config = ConfigIni::Instance();
+    const QString group = modelGroup(entry);
+    const QString cidText = config->GetValue(option, QStringLiteral("CID"));
+    const QString midText = config->GetValue(group, QStringLiteral("MID"));
+    const QString mouseVersion = platform::registry::value(platform::registry::mouseDriveTestKey(),
+                                                           QStringLiteral("MouseVer") + cidText + midText)
+                                     .toString();
+
+    // No mouse of this model was ever connected: nothing to compare, pair at once.
+    if (mouseVersion.isEmpty()) {
+        pairDevice(entry);
+        return PairingCheck::Handled;
+    }
+
+    const int cid = cidText.toInt();
+    const int mid = midText.toInt();
+    const bool mouseImageDiffers = FindFirmwareImage(
+        MouseImageKind, mouseVersion, config->GetValue(group, QStringLiteral("MM")), cid, uint8_t(mid & 0xFF));
+    bool receiverImageDiffers = false;
+    const QString key = receiverImageKey(entry.receiverType);
+    if (!key.isEmpty()) {
+        const QString name = config->GetValue(group, key);
+        if (key == QLatin1String("DM") || !name.isEmpty())
+            receiverImageDiffers = repairImageDiffers(ReceiverImageKind, entry.usbVersion, name, cid, mid);
+    }
+
+    if (receiverImageDiffers && !mouseImageDiffers)
+        return PairingCheck::GoOn;
+
+    if (!receiverImageDiffers && mouseImageDiffers) {
+        UpDateWarning warning;
+        warning.SetMessage(WiredModeText);
+        MoveOverOpener(&warning, this, QPoint(-20, 0));
+        warning.exec();
+        return PairingCheck::Handled;
+    }
+
+    bool confirmed = false;
+    {
+        RePair question;
+        MoveOverOpener(&question, this);
+        question.exec();
+        confirmed = question.confirmed;
+    }
+    if (confirmed)
+        pairDevice(entry);
+    return PairingCheck::Handled;
+}
+
+void DialogChange::slotButtonClicked()
+{
+    PostMsg* hub = PostMsg::GetInstance();
+    hub->PostSigSetver(6);
+
+    const QObject* tile = sender();
+    const int index = tile ? TileNumberOf(tile->objectName()) : -1;
+    if (index < 0 || index >= DeviceChoiceList.size())
+        return;
+    // A copy: a rebuild inside one of the dialogs below replaces the list.
+    const DeviceAllInfo entry = DeviceChoiceList.at(index);
+    const QString group = modelGroup(entry);
+
+    const int mid = ConfigIni::Instance()->GetValue(group, QStringLiteral("MID")).toInt();
+    if (mid == 1)
+        hub->PostSigMouseIndex(0);
+    else if (mid == 2)
+        hub->PostSigMouseIndex(1);
+
+    if (DeviceChoiceList.size() == 2) {
+        const DeviceAllInfo first = DeviceChoiceList.at(0);
+        const DeviceAllInfo second = DeviceChoiceList.at(1);
+        const DeviceAllInfo& other = index == 0 ? second : first;
+        if (entry.cid == other.cid && entry.mid == other.mid) {
+            // The clicked entry must be offline and the other online; entry 1 is asked only when entry 0 fits.
+            const bool firstOnline = UsbFinderC_GetDeviceOnLine(first.devicePath.toLocal8Bit().constData());
+            if (firstOnline == (index != 0)) {
+                const bool secondOnline = UsbFinderC_GetDeviceOnLine(second.devicePath.toLocal8Bit().constData());
+                if (secondOnline == (index != 1) && CheckPairingBeforeStart(entry) == PairingCheck::Handled)
+                    return;
+            }
+        }
+    }
+
+    if (entry.driveIndex == ConfiguredDeviceTotal) {
+        // A model Config.ini does not list cannot be opened; its receiver can only be paired.
+        if (!entry.wired)
+            CheckPairingBeforeStart(entry);
+        return;
+    }
+
+    hub->PostSigSelectMouseInfo(entry);
+
+    const int rateClass = ReceiverClassOf(entry.receiverType);
+    QString flag;
+    if (QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/bin"))) {
+        ReceiverUpdateAvailable = IsFirmwareUpdateAvailable(ReceiverImageKind, entry.usbVersion, rateClass);
+        if (ReceiverUpdateAvailable)
+            flag = QStringLiteral("true");
+    }
+    hub->PostSigLabelTextB(entry.usbVersion, flag);
+    hub->PostSigChangeMainDialog(1);
+
+    // The per-device window's hot-plug callback has just found the device again; give the device a moment
+    // before the connection pass opens it.
+    QThread::msleep(150);
+
+    WorkerRunRequested = true;
+    ConnectionActive = 1;
+    if (WorkerInstance)
+        WorkerInstance->start(QThread::InheritPriority);
+}

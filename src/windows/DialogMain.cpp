@@ -1,0 +1,403 @@
+#include "DialogMain.h"
+#include "ui_DialogMain.h"
+
+#include "ConfigIni.h"
+#include "ContainReset.h"
+#include "DeviceAllInfo.h"
+#include "DeviceReport.h"
+#include "DeviceSyncState.h"
+#include "Dialog.h"
+#include "DialogChange.h"
+#include "DialogPlacement.h"
+#include "FirmwareImages.h"
+#include "FormSetting.h"
+#include "HIDUsb.h"
+#include "LanguageLoader.h"
+#include "LanguageTables.h"
+#include "MacroIni.h"
+#include "MacroRecordingState.h"
+#include "Match.h"
+#include "MouseOffLine.h"
+#include "PostMsg.h"
+#include "Product.h"
+#include "Registry.h"
+#include "UpDateWarning.h"
+#include "UserFolder.h"
+#include "Worker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QThread>
+#include <QWindowStateChangeEvent>
+#include <cstdlib>
+
+namespace {
+
+// English, Simplified Chinese, Traditional Chinese: the language boxes' entries.
+constexpr int LanguageCount = 3;
+
+// Processes events until `ms` have passed, at most 100 ms per round.
+void Delay(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+}
+
+// "Software\<product>\<product>\<product>": where an older release kept the chosen language.
+QString LanguageIndexKey()
+{
+    const QString product = platform::productName();
+    return QStringLiteral("Software\\") + product + QLatin1Char('\\') + product + QLatin1Char('\\') + product;
+}
+
+// Config.ini key of the receiver image of a receiver type; empty for a type that has none.
+QString ReceiverImageKey(int receiverType)
+{
+    switch (receiverType) {
+    case 0:
+        return QStringLiteral("DM");
+    case 4:
+        return QStringLiteral("D2M");
+    case 1:
+        return QStringLiteral("D4M");
+    case 5:
+        return QStringLiteral("D8M");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+DialogMain::DialogMain(QWidget* parent) : QDialog(parent), ui(new Ui::DialogMain)
+{
+    ui->setupUi(this);
+    setWindowTitle(CurrentProduct().name);
+
+    LoadLanguageFiles();
+    MigrateLanguageIndex();
+    CurrentLanguage = MacroIni::Instance()->GetValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt();
+    // A stored index that names none of the three languages (a hand-edited file) starts in English.
+    if (CurrentLanguage < 0 || CurrentLanguage >= LanguageCount)
+        CurrentLanguage = 0;
+
+    pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/");
+
+    // The per-device window first: its button page creates the Worker that the device-choice page's
+    // hot-plug callback (registered last by that page's constructor) may already need.
+    devicePage = new Dialog(this);
+    choicePage = new DialogChange(this);
+    ui->stackedWidgetMain->addWidget(choicePage);
+    ui->stackedWidgetMain->addWidget(devicePage);
+    ui->stackedWidgetMain->setCurrentWidget(choicePage);
+
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(width(), height());
+
+    PostMsg* hub = PostMsg::GetInstance();
+    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, SIGNAL(SigChangeMainDialog(int)), this, SLOT(SlotChangeMainDialog(int)));
+    connect(hub, SIGNAL(SigChangeSize(int)), this, SLOT(SlotChangeSize(int)));
+    connect(hub, SIGNAL(SigMouseOffLineo(int)), this, SLOT(SlotMouseOffLine(int)));
+    connect(hub, SIGNAL(SigUpPageLight()), this, SLOT(SlotUpPageLight()));
+
+    trayIcon = new QSystemTrayIcon();
+    trayIcon->setIcon(QIcon(pictureDir + QStringLiteral("Logo.png")));
+    trayIcon->setToolTip(CurrentProduct().name);
+    setWindowIcon(trayIcon->icon());
+
+    hub->PostSigLanguageSameA(CurrentLanguage);
+    hub->PostSigLanguageSameB(CurrentLanguage);
+    hub->PostSigAllLanguage(CurrentLanguage);
+}
+
+// The program never deletes the window; tests do, and the tray icon has no parent.
+DialogMain::~DialogMain()
+{
+    delete trayIcon;
+    delete ui;
+}
+
+void DialogMain::LoadLanguageFiles()
+{
+    // The tables are empty at start; emptying them first keeps a second window (tests) from doubling them.
+    ClearLanguageTables();
+    LanguageLoader loader;
+    loader.LoadLanguageFiles();
+}
+
+// An older release kept the language index in the registry; it moves to Macro.ini once.
+void DialogMain::MigrateLanguageIndex()
+{
+    const QString key = LanguageIndexKey();
+    const QString name = QStringLiteral("LanguageIndex");
+    const int index = platform::registry::value(key, name).toInt();
+    if (index != 0)
+        MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QString::number(index));
+    platform::registry::remove(key, name);
+}
+
+void DialogMain::SlotAllLanguage(int index)
+{
+    mainActionText = LanguageTextOr(DialogMainTexts, index, 0, mainActionText);
+    exitActionText = LanguageTextOr(DialogMainTexts, index, 1, exitActionText);
+    // Once the tray menu exists it follows the language at once, not only at the next trip to the tray.
+    if (mainAction)
+        mainAction->setText(mainActionText);
+    if (exitAction)
+        exitAction->setText(exitActionText);
+}
+
+void DialogMain::SlotChangeMainDialog(int index)
+{
+    DeviceSyncEnabled = true;
+    PostMsg* hub = PostMsg::GetInstance();
+    if (index == 0) {
+        // However the device list is reached (back arrow, device unplugged, repair), a macro recording
+        // must not go on with its keyboard hook while no macro page is shown.
+        if (MacroRecording)
+            hub->PostSigSetMacroPage();
+        hub->PostSigSecondPageChange();
+        ConnectionActive = 0;
+        hub->PostSigMainPageChange();
+        UsbServer_Exit();
+        QThread::msleep(100);
+        ui->stackedWidgetMain->setCurrentWidget(choicePage);
+        StartUsbChanged(OnDeviceChoiceHotPlug, 600);
+    } else if (index == 1) {
+        ui->stackedWidgetMain->setCurrentWidget(devicePage);
+        StartUsbChanged(OnMainPageHotPlug, 600);
+    }
+}
+
+void DialogMain::SlotChangeSize(int code)
+{
+    if (code == 0 || code == 1)
+        UsbServer_SetPCDriverStatus(false);
+
+    if (code == 0 || code == 2) {
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            hide();
+            ShowTrayIcon();
+        } else {
+            // No tray to come back from: an ordinary minimised window does instead.
+            m_minimisedWithoutTray = true;
+            showMinimized();
+        }
+        return;
+    }
+
+    if (code == 1 || code == 3) {
+        qDebug() << "close";
+        StopUsbChanged();
+        Delay(200);
+        UsbServer_Exit();
+        close();
+    }
+}
+
+void DialogMain::CreateTrayActions()
+{
+    mainAction = new QAction(this);
+    connect(mainAction, SIGNAL(triggered()), this, SLOT(slotActionMain()));
+    exitAction = new QAction(this);
+    connect(exitAction, SIGNAL(triggered()), this, SLOT(slotActionExitApp()));
+}
+
+void DialogMain::CreateTrayMenu()
+{
+    trayMenu = new QMenu(this);
+    trayMenu->addAction(mainAction);
+    trayMenu->addSeparator();
+    trayMenu->addAction(exitAction);
+}
+
+void DialogMain::ShowTrayIcon()
+{
+    if (!trayMenu) {
+        CreateTrayActions();
+        CreateTrayMenu();
+        trayIcon->setContextMenu(trayMenu);
+        connect(trayIcon, &QSystemTrayIcon::activated, this, &DialogMain::on_activatedSysTrayIcon);
+    }
+    mainAction->setText(mainActionText);
+    exitAction->setText(exitActionText);
+    trayIcon->show();
+}
+
+void DialogMain::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Context:
+        if (trayMenu)
+            trayMenu->exec(QCursor::pos());
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        RestoreFromTray(false);
+        break;
+    case QSystemTrayIcon::Trigger:
+        RestoreFromTray(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void DialogMain::RestoreFromTray(bool tellDevice)
+{
+    show();
+    if (tellDevice && ui->stackedWidgetMain->currentIndex() == 1)
+        UsbServer_SetPCDriverStatus(true);
+    trayIcon->hide();
+}
+
+void DialogMain::slotActionMain()
+{
+    RestoreFromTray(true);
+}
+
+void DialogMain::slotActionExitApp()
+{
+    std::exit(0);
+}
+
+void DialogMain::SlotMouseOffLine(int reason)
+{
+    OfflineReason = reason;
+    MouseOffLine message;
+    MoveOverOpener(&message, this, QPoint(0, -20));
+    OfflineDetected = true;
+    RestartWhenOnline = true;
+    message.exec();
+}
+
+void DialogMain::SlotUpPageLight() {}
+
+void DialogMain::mousePressEvent(QMouseEvent* event)
+{
+    pressGlobalPos = event->globalPos();
+    pressWindowPos = pos();
+    dragOffset = pressGlobalPos - pressWindowPos;
+}
+
+void DialogMain::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::LeftButton && !isMaximized() && !dragOffset.isNull())
+        move(event->globalPos() - dragOffset);
+}
+
+void DialogMain::mouseReleaseEvent(QMouseEvent* event)
+{
+    Q_UNUSED(event)
+    dragOffset = QPoint(0, 0);
+}
+
+void DialogMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && m_minimisedWithoutTray && !isMinimized()) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (change->oldState() & Qt::WindowMinimized) {
+            m_minimisedWithoutTray = false;
+            if (ui->stackedWidgetMain->currentIndex() == 1)
+                UsbServer_SetPCDriverStatus(true);
+        }
+    }
+    QDialog::changeEvent(event);
+}
+
+void DialogMain::keyPressEvent(QKeyEvent* event)
+{
+    // A recording macro takes the keyboard; the window must not act on the keys being recorded.
+    if (MacroRecording)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_F12:
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        PostMsg::GetInstance()->PostSigEnterKey();
+        return;
+    case Qt::Key_Space:
+        SpaceShortcut();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+}
+
+void DialogMain::SpaceShortcut()
+{
+    if (ui->stackedWidgetMain->currentIndex() != 0) {
+        OpenPairingDialog(true);
+        return;
+    }
+    if (DeviceChoiceList.size() != 1 || DeviceChoiceList.first().wired)
+        return;
+
+    const DeviceAllInfo device = DeviceChoiceList.first();
+    ConfigIni* config = ConfigIni::Instance();
+    const QString group = QStringLiteral("Drive") + QString::number(device.driveIndex + 1);
+    const QString cidText = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID"));
+    const QString midText = config->GetValue(group, QStringLiteral("MID"));
+    const int cid = cidText.toInt();
+    const int mid = midText.toInt();
+
+    const QString mouseVersion = platform::registry::value(platform::registry::mouseDriveTestKey(),
+                                                           QStringLiteral("MouseVer") + cidText + midText)
+                                     .toString();
+    if (mouseVersion.isEmpty()) {
+        OpenPairingDialog(false);
+        return;
+    }
+
+    const bool mouseUpdate = FindFirmwareImage(
+        MouseImageKind, mouseVersion, config->GetValue(group, QStringLiteral("MM")), cid, static_cast<uint8_t>(mid));
+    // A model without a receiver image name for this receiver has nothing to restore on the receiver.
+    bool receiverUpdate = false;
+    const QString receiverKey = ReceiverImageKey(device.receiverType);
+    const QString receiverImage = receiverKey.isEmpty() ? QString() : config->GetValue(group, receiverKey);
+    if (!receiverImage.isEmpty())
+        receiverUpdate =
+            HasFirmwareImage(ReceiverImageKind, device.usbVersion, receiverImage, cid, static_cast<uint8_t>(mid));
+
+    if (receiverUpdate == mouseUpdate) {
+        OpenPairingDialog(false);
+    } else if (mouseUpdate) {
+        UpDateWarning warning;
+        warning.SetMessage(WiredModeText);
+        MoveOverOpener(&warning, this, QPoint(-20, 0));
+        warning.exec();
+    }
+    // Otherwise only the receiver is behind: restoring it needs the settings page's repair dialog, and
+    // while there is none (RepairDialog null) nothing is offered.
+}
+
+void DialogMain::OpenPairingDialog(bool pairSelectedDevice)
+{
+    const bool fromDevicePage = ui->stackedWidgetMain->currentIndex() != 0;
+    {
+        Match match;
+        PairSelectedDevice = pairSelectedDevice;
+        match.PreparePairing();
+        MoveOverOpener(&match, this);
+        match.exec();
+    }
+    // The pairing dialog's close button hands hot-plug to the device-choice page; the per-device window
+    // needs its own callback back, or an unplugged mouse would leave it showing a device that is gone.
+    if (fromDevicePage && ui->stackedWidgetMain->currentIndex() == 1)
+        StartUsbChanged(OnMainPageHotPlug, 600);
+    const QByteArray path = GetCurrentDevicePath();
+    UsbServerC_Start(path.constData(), path.constData(), OnDeviceReport);
+}

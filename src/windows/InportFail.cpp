@@ -1,0 +1,53 @@
+#include "InportFail.h"
+#include "ui_InportFail.h"
+
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+#include "UpDataParam.h"
+
+InportFail::InportFail(QWidget* parent) : QDialog(parent), ui(new Ui::InportFail)
+{
+    ui->setupUi(this);
+    MessageDialogPictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+InportFail::~InportFail()
+{
+    delete ui;
+}
+
+void InportFail::applySkin()
+{
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
+    SetMessageMargins(ui->label);
+    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
+    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
+    ui->InportFailA->setStyleSheet(MessageFrameStyle(QStringLiteral("InportFailA"), MessageDialogPictureDir));
+}
+
+void InportFail::on_CloseButton_clicked()
+{
+    close();
+}
+
+void InportFail::on_NewHong_clicked()
+{
+    close();
+}
+
+void InportFail::SlotAllLanguage(int index)
+{
+    // Any other result keeps the text shown.
+    if (ImportResult == 1 || ImportResult == 2)
+        ui->label->setText(LanguageTextOr(InportFailTexts, index, ImportResult - 1, ui->label->text()));
+    ui->NewHong->setText(LanguageTextOr(QuestionTexts, index, 2, ui->NewHong->text()));
+}

@@ -1,0 +1,42 @@
+#include "LeftButtonOnly.h"
+#include "ui_LeftButtonOnly.h"
+
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+
+LeftButtonOnly::LeftButtonOnly(QWidget* parent) : QDialog(parent), ui(new Ui::LeftButtonOnly)
+{
+    ui->setupUi(this);
+    MessageDialogPictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+LeftButtonOnly::~LeftButtonOnly()
+{
+    delete ui;
+}
+
+void LeftButtonOnly::applySkin()
+{
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
+    SetMessageMargins(ui->label);
+    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
+    ui->ButtonOnly->setStyleSheet(MessageFrameStyle(QStringLiteral("ButtonOnly"), MessageDialogPictureDir));
+}
+
+void LeftButtonOnly::on_CloseButton_clicked()
+{
+    close();
+}
+
+void LeftButtonOnly::SlotAllLanguage(int index)
+{
+    ui->label->setText(LanguageTextOr(ButtonOnlyTexts, index, 0, ui->label->text()));
+}

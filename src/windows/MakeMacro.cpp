@@ -1,0 +1,50 @@
+#include "MakeMacro.h"
+#include "ui_MakeMacro.h"
+
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+
+MakeMacro::MakeMacro(QWidget* parent) : QDialog(parent), ui(new Ui::MakeMacro)
+{
+    ui->setupUi(this);
+    MessageDialogPictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+MakeMacro::~MakeMacro()
+{
+    delete ui;
+}
+
+void MakeMacro::applySkin()
+{
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
+    SetMessageMargins(ui->label);
+    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
+    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
+    ui->MakeMacroA->setStyleSheet(MessageFrameStyle(QStringLiteral("MakeMacroA"), MessageDialogPictureDir));
+}
+
+void MakeMacro::on_CloseButton_clicked()
+{
+    close();
+}
+
+void MakeMacro::on_NewHong_clicked()
+{
+    close();
+}
+
+void MakeMacro::SlotAllLanguage(int index)
+{
+    ui->label->setText(LanguageTextOr(MakeMacroTexts, index, 0, ui->label->text()));
+    ui->NewHong->setText(LanguageTextOr(QuestionTexts, index, 2, ui->NewHong->text()));
+}

@@ -1,0 +1,57 @@
+#include "MessageDialogSkin.h"
+
+#include "ConfigIni.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStringList>
+
+QString WarningDialogPictureDir()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/WarningDialog/");
+}
+
+QString OptionColour(const QString& key)
+{
+    const QStringList items = ConfigIni::Instance()->GetList(QStringLiteral("Option"), key);
+    return QStringList(items.mid(0, 3)).join(QLatin1Char(','));
+}
+
+QString MessageLabelStyle(const QString& labelColour)
+{
+    return QStringLiteral("QLabel{color: rgb(") + labelColour + QStringLiteral(";);}");
+}
+
+void SetMessageMargins(QLabel* label)
+{
+    label->setContentsMargins(12, 0, 12, 0);
+}
+
+QString MessageButtonStyle(const QString& pictureDir, const QString& buttonColour, const QString& picture)
+{
+    return QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
+           buttonColour + QStringLiteral(";);border-image: url(") + pictureDir + picture +
+           QStringLiteral(".png);}QToolButton:pressed{border-image: url(") + pictureDir + picture +
+           QStringLiteral("Click.png); }");
+}
+
+QString MessageCloseStyle(const QString& pictureDir)
+{
+    return QStringLiteral("QToolButton{border:0px;background-image: url(") + pictureDir +
+           QStringLiteral("Close.png);background-position:center;background-repeat:no-repeat;}"
+                          "QToolButton:hover{background-image: url(") +
+           pictureDir + QStringLiteral("CloseHover.png);}QToolButton:pressed{background-image: url(") + pictureDir +
+           QStringLiteral("CloseClick.png);}");
+}
+
+QString MessageFrameStyle(const QString& frameName, const QString& pictureDir)
+{
+    return QLatin1Char('#') + frameName +
+           QStringLiteral("{border:0px;background-position:center;background-repeat:no-repeat;background-image: url(") +
+           pictureDir + QStringLiteral("BackGround.png);}");
+}
+
+Qt::WindowFlags FramelessDialogFlags()
+{
+    return Qt::Dialog | Qt::FramelessWindowHint;
+}

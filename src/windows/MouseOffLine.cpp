@@ -1,0 +1,55 @@
+#include "MouseOffLine.h"
+#include "ui_MouseOffLine.h"
+
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+
+int OfflineReason = 0;
+
+MouseOffLine::MouseOffLine(QWidget* parent) : QDialog(parent), ui(new Ui::MouseOffLine)
+{
+    ui->setupUi(this);
+    connect(PostMsg::GetInstance(), SIGNAL(SigCloseOffOnline()), this, SLOT(on_CloseButton_clicked()));
+    MessageDialogPictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+MouseOffLine::~MouseOffLine()
+{
+    delete ui;
+}
+
+void MouseOffLine::applySkin()
+{
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
+    SetMessageMargins(ui->label);
+    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour, QStringLiteral("ConFirm")));
+    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
+    ui->MouseOffLineA->setStyleSheet(MessageFrameStyle(QStringLiteral("MouseOffLineA"), MessageDialogPictureDir));
+}
+
+void MouseOffLine::on_CloseButton_clicked()
+{
+    close();
+}
+
+void MouseOffLine::on_NewHong_clicked()
+{
+    close();
+}
+
+void MouseOffLine::SlotAllLanguage(int index)
+{
+    // Any other reason keeps the text shown.
+    if (OfflineReason == 0 || OfflineReason == 1)
+        ui->label->setText(LanguageTextOr(MouseOffLineTexts, index, OfflineReason, ui->label->text()));
+    ui->NewHong->setText(LanguageTextOr(QuestionTexts, index, 2, ui->NewHong->text()));
+}

@@ -1,0 +1,43 @@
+#include "QuestiondialogB.h"
+#include "ui_QuestiondialogB.h"
+
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+
+QuestiondialogB::QuestiondialogB(QWidget* parent) : QDialog(parent), ui(new Ui::QuestiondialogB)
+{
+    ui->setupUi(this);
+    MessageDialogPictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    setFixedSize(width(), height());
+    applySkin();
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+QuestiondialogB::~QuestiondialogB()
+{
+    delete ui;
+}
+
+void QuestiondialogB::applySkin()
+{
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
+    SetMessageMargins(ui->label);
+    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
+    ui->QuestionB->setStyleSheet(MessageFrameStyle(QStringLiteral("QuestionB"), MessageDialogPictureDir));
+}
+
+void QuestiondialogB::on_CloseButton_clicked()
+{
+    close();
+}
+
+void QuestiondialogB::SlotAllLanguage(int index)
+{
+    ui->label->setText(LanguageTextOr(QuestionBTexts, index, 0, ui->label->text()));
+}

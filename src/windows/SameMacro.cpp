@@ -1,0 +1,50 @@
+#include "SameMacro.h"
+#include "ui_SameMacro.h"
+
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+
+SameMacro::SameMacro(QWidget* parent) : QDialog(parent), ui(new Ui::SameMacro)
+{
+    ui->setupUi(this);
+    MessageDialogPictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+SameMacro::~SameMacro()
+{
+    delete ui;
+}
+
+void SameMacro::applySkin()
+{
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
+    SetMessageMargins(ui->label);
+    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
+    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
+    ui->SameMacroA->setStyleSheet(MessageFrameStyle(QStringLiteral("SameMacroA"), MessageDialogPictureDir));
+}
+
+void SameMacro::on_CloseButton_clicked()
+{
+    close();
+}
+
+void SameMacro::on_NewHong_clicked()
+{
+    close();
+}
+
+void SameMacro::SlotAllLanguage(int index)
+{
+    ui->label->setText(LanguageTextOr(SameMacroTexts, index, 0, ui->label->text()));
+    ui->NewHong->setText(LanguageTextOr(QuestionTexts, index, 2, ui->NewHong->text()));
+}

@@ -1,0 +1,265 @@
+#include "UpDataParam.h"
+#include "ui_UpDataParam.h"
+
+#include "ButtonPageState.h"
+#include "ConfigIni.h"
+#include "DeviceAllInfo.h"
+#include "DeviceImage.h"
+#include "DialogPlacement.h"
+#include "HIDUsb.h"
+#include "ImageSetters.h"
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+#include "SensorPageState.h"
+#include "Worker.h"
+
+#include "InportFail.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+#include <cstring>
+
+int WaitTextIndex = 0;
+int ImportResult = 0;
+
+namespace {
+constexpr int CloseDelayMs = 2500;
+constexpr int PollIntervalMs = 500;
+constexpr int PollCount = 12;
+constexpr int RefreshSettleMs = 2000;
+constexpr int ImportSettlePolls = 5;
+
+// The text of a 12-byte block up to its first zero byte, or the whole block when it holds none.
+QString blockText(const QByteArray& block)
+{
+    const int end = block.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? block : block.left(end));
+}
+
+QByteArray readBlock(QDataStream& stream)
+{
+    char* bytes = nullptr;
+    uint length = 0;
+    stream.readBytes(bytes, length);
+    QByteArray block;
+    if (bytes) {
+        block = QByteArray(bytes, int(length));
+        delete[] bytes;
+    }
+    return block;
+}
+
+QString modelGroup()
+{
+    return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
+}
+} // namespace
+
+void WaitProcessingEvents(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 left = ms;
+    while (left > 0) {
+        // A nested loop woken by a timer: events (and the pages' blocking-queued device data) keep
+        // flowing without spinning the processor.
+        QEventLoop loop;
+        QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        left = ms - clock.elapsed();
+    }
+}
+
+UpDataParam::UpDataParam(QWidget* parent) : QDialog(parent), ui(new Ui::UpDataParam)
+{
+    ui->setupUi(this);
+    m_pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/WarningDialog/");
+    setWindowFlags(FramelessDialogFlags());
+
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setSingleShot(true);
+
+    ui->label->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));
+    ui->UpDataParamA->setStyleSheet(
+        QStringLiteral("#UpDataParamA{border:0px;background-position:center;background-repeat:no-repeat;"
+                       "background-image: url(") +
+        m_pictureDir + QStringLiteral("BackGround.png);}"));
+
+    connect(m_closeTimer, SIGNAL(timeout()), this, SLOT(onTimeupDestroy()));
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ScaleFonts(this, ScreenFontScaleFactor());
+}
+
+UpDataParam::~UpDataParam()
+{
+    delete ui;
+}
+
+void UpDataParam::StartCloseTimer()
+{
+    m_closeTimer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the wait is a promise to the pages.
+    m_closeTimer->setTimerType(Qt::PreciseTimer);
+    m_closeTimer->start(CloseDelayMs);
+}
+
+bool UpDataParam::CloseTimerActive() const
+{
+    return m_closeTimer->isActive();
+}
+
+void UpDataParam::SlotAllLanguage(int index)
+{
+    if (WaitTextIndex != 0 && WaitTextIndex != 1)
+        return;
+    ui->label->setText(LanguageTextOr(UpDataParamTexts, index, WaitTextIndex, ui->label->text()));
+}
+
+bool UpDataParam::waitForPages()
+{
+    for (int poll = 0; poll < PollCount; ++poll) {
+        if (SensorPageUpdated && ButtonPageUpdated)
+            return true;
+        WaitProcessingEvents(PollIntervalMs);
+    }
+    return false;
+}
+
+void UpDataParam::onTimeupDestroy()
+{
+    PostMsg* hub = PostMsg::GetInstance();
+    hub->PostSigSetver(4);
+    if (RefreshWaitMode) {
+        refreshWait();
+        return;
+    }
+    qDebug() << "z";
+    if (ImportMode) {
+        importFile();
+        return;
+    }
+    if (DeviceImageReady) {
+        connectionWait();
+        return;
+    }
+    cacheFallback();
+}
+
+void UpDataParam::refreshWait()
+{
+    const bool filled = waitForPages();
+    // A blocking pause: the pages settle before the user can touch them again.
+    QThread::msleep(RefreshSettleMs);
+    // One refresh per request: a later connection start waits for its pages again and writes the cache.
+    RefreshWaitMode = false;
+    close();
+    if (!filled)
+        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+    close();
+}
+
+void UpDataParam::importFile()
+{
+    PostMsg* hub = PostMsg::GetInstance();
+    FlashDataMap image{};
+    const int result = ReadImportFile(ImportFilePath, &image);
+    ImportResult = result;
+    if (result != 0) {
+        InportFail message;
+        MoveOverOpener(&message, this);
+        message.exec();
+    } else if (!UsbFinderC_GetDeviceOnLine(GetCurrentDevicePath().constData())) {
+        // The mouse went away while the file was chosen or read: nothing is applied.
+        hub->PostSigMouseOffLineo(0);
+    } else {
+        {
+            QMutexLocker lock(&ImageMutex);
+            CurrentFlashDataMap = image;
+        }
+        ImageHoldsCurrentDevice = true;
+        ProtocolDataUpdate(&image);
+        hub->PostSigUpDataLightUIA(image);
+        hub->PostSigUpDataSensorUIB(image);
+        hub->PostSigUpDataButtonUIC(image);
+        hub->PostSigFormB();
+        for (int i = 0; i < ImportSettlePolls; ++i)
+            WaitProcessingEvents(PollIntervalMs);
+    }
+    ImportMode = false;
+    close();
+}
+
+void UpDataParam::connectionWait()
+{
+    qDebug() << "v";
+    const bool filled = waitForPages();
+    if (filled) {
+        SensorPageUpdated = false;
+        ButtonPageUpdated = false;
+    }
+    close();
+    qDebug() << "vvv";
+    if (!filled)
+        PostMsg::GetInstance()->PostSigMouseOffLineo(1);
+    qDebug() << "vv";
+    FlashDataMap cached{};
+    // The first cache of a device is written only from an image read from that device, never from
+    // zeros or another device's image left behind by a read that timed out.
+    if (DeviceOnline && ImageHoldsCurrentDevice && !ReadDeviceCache(GetDeviceCacheName(), &cached))
+        WriteDeviceCache(GetDeviceCacheSaveName(), CopyCurrentImage());
+}
+
+void UpDataParam::cacheFallback()
+{
+    qDebug() << "x";
+    PostMsg* hub = PostMsg::GetInstance();
+    FlashDataMap cached{};
+    if (ReadDeviceCache(GetDeviceCacheName(), &cached)) {
+        hub->PostSigUpDataLightUIA(cached);
+        hub->PostSigUpDataSensorUIB(cached);
+        hub->PostSigUpDataButtonUIC(cached);
+        hub->PostSigFormB();
+    }
+    hub->PostSigMouseOffLineo(0);
+    close();
+}
+
+int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "failed";
+        return 1;
+    }
+    QDataStream stream(&file);
+    const QByteArray tag = readBlock(stream);
+    const QByteArray sensor = readBlock(stream);
+    const QByteArray record = readBlock(stream);
+    const bool wholeImage = stream.status() == QDataStream::Ok && record.size() == int(sizeof(FlashDataMap));
+    file.close();
+
+    if (blockText(tag) != QLatin1String("Brisq"))
+        return 1;
+    ConfigIni* config = ConfigIni::Instance();
+    const QString group = modelGroup();
+    if (blockText(sensor) != config->GetValue(group, QStringLiteral("Sensor")))
+        return 2;
+    // Only a whole image may ever reach the mouse: a short, long or cut block is refused.
+    if (!wholeImage)
+        return 1;
+    std::memcpy(out, record.constData(), sizeof(FlashDataMap));
+    const int maxLevels = config->GetValue(group, QStringLiteral("DPIMaxGrade")).toInt();
+    if (out->dpiLevelCount > maxLevels)
+        return 2;
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "UpDateWarning.h"
+#include "ui_UpDateWarning.h"
+
+#include "LanguageTables.h"
+#include "MessageDialogSkin.h"
+#include "PostMsg.h"
+#include "ScaleFonts.h"
+
+#include <QKeySequence>
+
+UpDateWarning::UpDateWarning(QWidget* parent) : QDialog(parent), ui(new Ui::UpDateWarning)
+{
+    ui->setupUi(this);
+    MessageDialogPictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    SlotAllLanguage(CurrentLanguage);
+    ui->NewHong->setShortcut(QKeySequence(Qt::Key_Return));
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+UpDateWarning::~UpDateWarning()
+{
+    delete ui;
+}
+
+void UpDateWarning::applySkin()
+{
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
+    SetMessageMargins(ui->label);
+    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
+    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
+    ui->WarningFrame->setStyleSheet(MessageFrameStyle(QStringLiteral("WarningFrame"), MessageDialogPictureDir));
+}
+
+void UpDateWarning::SetMessage(QString text)
+{
+    ui->label->setText(text);
+}
+
+void UpDateWarning::on_CloseButton_clicked()
+{
+    close();
+}
+
+void UpDateWarning::on_NewHong_clicked()
+{
+    close();
+}
+
+void UpDateWarning::SlotAllLanguage(int index)
+{
+    // The message is the opener's; only the button follows the language.
+    ui->NewHong->setText(LanguageTextOr(QuestionTexts, index, 2, ui->NewHong->text()));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DeviceAllInfo.h"
+#include "FlashDataMap.h"
+#include "SimControl.h"
+
+#include <QByteArray>
+#include <QString>
+
+class HubRecorder;
+
+// Drives the device connection core the way the windows do, against the simulated bus.
+namespace coretest {
+
+// Creates the one Worker on first use (as the button page does).
+void ensureWorker();
+// Ends the connection and hot-plug notification, empties the bus and puts every process flag, the
+// device records and the image back to their start values.
+void resetCore();
+// Ends the report connection and waits until the library's report thread has finished whatever
+// callback it was running (a test must not end while the handler still runs).
+bool drainReports();
+// Waits until no worker pass runs, processing events meanwhile.
+bool waitForWorkerIdle(int timeoutMs = 10000);
+
+QString pidTextOf(hidusb::DeviceKind kind);
+// The record the device-choice page hands over for a plugged device: ids identified, online flag.
+DeviceAllInfo tileRecord(const QString& simId);
+// A tile click: SigSelectMouseInfo, the per-device hot-plug callback, then a worker pass. No wait.
+void chooseDevice(const QString& simId);
+// chooseDevice, then waits until the whole image has arrived and its follow-up reports (DPI light,
+// battery, version, profile) have been handled. recorder may be null.
+bool connectDevice(const QString& simId, HubRecorder* recorder = nullptr, int timeoutMs = 15000);
+
+FlashDataMap imageOf(const QByteArray& bytes);
+QByteArray bytesOf(const FlashDataMap& image);
+// The device memory as the library's converter turns it into an image.
+FlashDataMap parsedMemory(const QString& simId);
+FlashDataMap currentImage();
+
+} // namespace coretest

@@ -1,0 +1,310 @@
+#include "ButtonPageState.h"
+#include "Buttoninterface.h"
+#include "ConfigIni.h"
+#include "CoreSession.h"
+#include "DeviceImage.h"
+#include "HIDUsb.h"
+#include "HubRecorder.h"
+#include "ImageSetters.h"
+#include "LanguageLoader.h"
+#include "LanguageTables.h"
+#include "ModalDriver.h"
+#include "PostMsg.h"
+#include "Sensor.h"
+#include "SimBus.h"
+#include "StartUp.h"
+#include "UpDataParam.h"
+#include "UserFolder.h"
+#include "Worker.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// An exported configuration as the export writes it: three length-prefixed blocks.
+QByteArray exportFile(const QByteArray& tag, const QByteArray& sensor, const QByteArray& image)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.writeBytes(tag.constData(), uint(tag.size()));
+    stream.writeBytes(sensor.constData(), uint(sensor.size()));
+    stream.writeBytes(image.constData(), uint(image.size()));
+    return bytes;
+}
+
+QByteArray padded(const char* text)
+{
+    QByteArray block(text);
+    block.append(QByteArray(12 - block.size(), '\0'));
+    return block;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// Import of an exported configuration into a connected simulated mouse, through the wait dialog.
+class TestConfigImport : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void exportLayout();
+    void refused_data();
+    void refused();
+    void accepted();
+    void importFromButtonPage();
+    void offlineAtApplyChangesNothing();
+
+  private:
+    // Runs an import wait dialog on `path` as the button page does; `failText` receives the text of the
+    // failure message when one is shown (it is closed with its OK button).
+    void runImport(const QString& path, QString* failText);
+    // A changed copy of the mouse's configuration, still valid for its model.
+    FlashDataMap editedImage() const;
+
+    std::unique_ptr<SimBus> m_bus;
+    std::unique_ptr<QWidget> m_host;
+    Buttoninterface* m_buttons = nullptr;
+    Sensor* m_sensor = nullptr;
+    QString m_mouse;
+    QTemporaryDir m_dir;
+};
+
+void TestConfigImport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    CreateUserFolders(platform::userFolder());
+    LanguageLoader().LoadLanguageFiles();
+    QVERIFY(InportFailTexts.size() >= 1);
+    CurrentLanguage = 0;
+    m_bus.reset(new SimBus);
+    // Model 1 (sensor "3395", at most 8 DPI levels) behind an 8K receiver.
+    m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
+    m_host.reset(new QWidget);
+    m_host->resize(883, 630);
+    m_buttons = new Buttoninterface(m_host.get());
+    m_sensor = new Sensor(m_host.get());
+    m_host->show();
+    QVERIFY(WorkerInstance);
+    QVERIFY(coretest::connectDevice(m_mouse));
+    QVERIFY(ImageHoldsCurrentDevice);
+}
+
+void TestConfigImport::cleanupTestCase()
+{
+    StopUsbChanged();
+    UsbServer_Exit();
+    ConnectionActive = 0;
+    coretest::waitForWorkerIdle();
+    m_host.reset();
+    m_bus.reset();
+}
+
+void TestConfigImport::init()
+{
+    hidusb::sim::resetStats();
+    ImportResult = 0;
+}
+
+FlashDataMap TestConfigImport::editedImage() const
+{
+    FlashDataMap image = coretest::currentImage();
+    image.dpiLevelCount = 4;
+    image.currentDpiLevel = 2;
+    image.dpiLevels[1].red = 12;
+    image.buttons[2] = {2, 3, 0};
+    image.debounceTime = 6;
+    return image;
+}
+
+void TestConfigImport::runImport(const QString& path, QString* failText)
+{
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) {
+        // The wait dialog first: it shows the import text and closes itself.
+        QCOMPARE(ModalDriver::textOf(dialog, QStringLiteral("label")), UpDataParamTexts.at(0).at(1));
+    });
+    if (failText) {
+        driver.whenModal(
+            [&](QWidget* dialog) {
+                *failText = ModalDriver::textOf(dialog, QStringLiteral("label"));
+                ModalDriver::click(dialog, QStringLiteral("NewHong"));
+            },
+            10000);
+    }
+    WaitTextIndex = 1;
+    {
+        UpDataParam wait(nullptr);
+        wait.StartCloseTimer();
+        wait.ImportMode = true;
+        wait.ImportFilePath = path;
+        wait.exec();
+        QVERIFY(!wait.ImportMode);
+    }
+    WaitTextIndex = 0;
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+}
+
+void TestConfigImport::exportLayout()
+{
+    const FlashDataMap image = editedImage();
+    const QString path = m_dir.filePath(QStringLiteral("export.bin"));
+    QVERIFY(ExportButtonFile(path, image));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), ButtonDataFileSize);
+    QCOMPARE(bytes.size(), 10464);
+    QCOMPARE(bytes.mid(0, 4), QByteArray::fromHex("0000000C"));
+    QCOMPARE(bytes.mid(4, 12), padded("Brisq"));
+    QCOMPARE(bytes.mid(16, 4), QByteArray::fromHex("0000000C"));
+    QCOMPARE(bytes.mid(20, 12), padded("3395"));
+    QCOMPARE(bytes.mid(32, 4), QByteArray::fromHex("000028BC"));
+    QCOMPARE(bytes.mid(36), coretest::bytesOf(image));
+    // The same file as the test builds it.
+    QCOMPARE(bytes, exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(image)));
+}
+
+void TestConfigImport::refused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("result");
+
+    FlashDataMap image = coretest::currentImage();
+    image.dpiLevelCount = 4;
+    const QByteArray good = coretest::bytesOf(image);
+    FlashDataMap tooMany = image;
+    tooMany.dpiLevelCount = 9;
+
+    QTest::newRow("tag in other case") << exportFile(padded("brisq"), padded("3395"), good) << 1;
+    QTest::newRow("another sensor") << exportFile(padded("Brisq"), padded("3950"), good) << 2;
+    QTest::newRow("nine DPI levels") << exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(tooMany)) << 2;
+    QTest::newRow("short image block") << exportFile(padded("Brisq"), padded("3395"), good.left(10000)) << 1;
+    QTest::newRow("cut file") << exportFile(padded("Brisq"), padded("3395"), good).left(5000) << 1;
+    QTest::newRow("no such file") << QByteArray() << 1;
+}
+
+void TestConfigImport::refused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, result);
+
+    const QString path = m_dir.filePath(QStringLiteral("refused.bin"));
+    QFile::remove(path);
+    if (!file.isEmpty())
+        QVERIFY(writeFile(path, file));
+    const QByteArray before = coretest::bytesOf(coretest::currentImage());
+    const QByteArray shown = coretest::bytesOf(m_sensor->ShownImage());
+    QSignalSpy pages(PostMsg::GetInstance(), SIGNAL(SigUpDataButtonUIC(FlashDataMap)));
+
+    QString failText;
+    runImport(path, &failText);
+
+    QCOMPARE(ImportResult, result);
+    QCOMPARE(failText, InportFailTexts.at(0).at(result - 1));
+    QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
+    QCOMPARE(coretest::bytesOf(m_sensor->ShownImage()), shown);
+    QCOMPARE(pages.count(), 0);
+    QCOMPARE(SimBus::sentImageCount(), 0);
+    QCOMPARE(SimBus::calls("ProtocolDataUpdate"), 0);
+}
+
+void TestConfigImport::accepted()
+{
+    const FlashDataMap image = editedImage();
+    const QString path = m_dir.filePath(QStringLiteral("accepted.bin"));
+    // The tag block may carry anything after its zero byte.
+    QByteArray tag = padded("Brisq");
+    tag[8] = 'x';
+    QVERIFY(writeFile(path, exportFile(tag, padded("3395"), coretest::bytesOf(image))));
+
+    runImport(path, nullptr);
+
+    QCOMPARE(ImportResult, 0);
+    QCOMPARE(SimBus::sentImageCount(), 1);
+    QCOMPARE(coretest::bytesOf(SimBus::lastSentImage()), coretest::bytesOf(image));
+    QCOMPARE(coretest::bytesOf(coretest::currentImage()), coretest::bytesOf(image));
+    QCOMPARE(coretest::bytesOf(m_sensor->ShownImage()), coretest::bytesOf(image));
+    QCOMPARE(m_buttons->buttonCategories.value(2), 2);
+    QCOMPARE(m_buttons->buttonValues.value(2), 3);
+    // The mouse holds it now.
+    QCOMPARE(SimBus::image(m_mouse).dpiLevelCount, uint8_t(4));
+    QCOMPARE(SimBus::image(m_mouse).buttons[2].value, uint8_t(3));
+}
+
+void TestConfigImport::importFromButtonPage()
+{
+    FlashDataMap image = editedImage();
+    image.dpiLevelCount = 6;
+    image.buttons[2] = {1, 4, 0};
+    const QString path = m_dir.filePath(QStringLiteral("page.bin"));
+    QVERIFY(ExportButtonFile(path, image));
+
+    ModalDriver driver;
+    // The wait dialog stays up for its close delay and then the import's settle time: about 5 s.
+    driver.setCloseTimeout(15000);
+    QString startFolder;
+    driver.whenModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        startFolder = files->directory().absolutePath();
+        QVERIFY(ImportOrResetRunning);
+        // Typed into the name field, as a user would; the dialog takes it on accept.
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    driver.whenModal([&](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("UpDataParam"));
+        QCOMPARE(ModalDriver::textOf(dialog, QStringLiteral("label")), UpDataParamTexts.at(0).at(1));
+    });
+    QMetaObject::invokeMethod(m_buttons, "on_ImportData_clicked");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+
+    QCOMPARE(startFolder, QDir::homePath());
+    QCOMPARE(SimBus::sentImageCount(), 1);
+    QCOMPARE(coretest::bytesOf(SimBus::lastSentImage()), coretest::bytesOf(image));
+    QCOMPARE(m_buttons->buttonValues.value(2), 4);
+    QVERIFY(!ImportOrResetRunning);
+    QCOMPARE(WaitTextIndex, 0);
+}
+
+void TestConfigImport::offlineAtApplyChangesNothing()
+{
+    const QString path = m_dir.filePath(QStringLiteral("offline.bin"));
+    QVERIFY(ExportButtonFile(path, editedImage()));
+    const QByteArray before = coretest::bytesOf(coretest::currentImage());
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+
+    // The mouse goes to sleep while the file is being chosen.
+    QVERIFY(hidusb::sim::setOnline(m_mouse, false));
+    runImport(path, nullptr);
+    hidusb::sim::setOnline(m_mouse, true);
+
+    QCOMPARE(ImportResult, 0);
+    QCOMPARE(offline.count(), 1);
+    QCOMPARE(offline.at(0).at(0).toInt(), 0);
+    QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
+    QCOMPARE(SimBus::sentImageCount(), 0);
+}
+
+QTEST_MAIN(TestConfigImport)
+#include "tst_configimport.moc"

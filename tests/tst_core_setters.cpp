@@ -1,0 +1,470 @@
+#include "ButtonPageState.h"
+#include "CoreSession.h"
+#include "DeviceAllInfo.h"
+#include "DeviceImage.h"
+#include "HIDUsb.h"
+#include "HubRecorder.h"
+#include "ImageSetters.h"
+#include "PostMsg.h"
+#include "SensorPageState.h"
+#include "SimControl.h"
+
+#include <QElapsedTimer>
+#include <QScopedPointer>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+
+namespace sim = hidusb::sim;
+using coretest::bytesOf;
+
+namespace {
+struct Range
+{
+    int offset;
+    int size;
+};
+
+// One setter call, what it must do to the image, and the bytes of the image it owns.
+struct SetterCase
+{
+    const char* name;
+    std::function<bool()> call;
+    std::function<void(FlashDataMap&)> expect;
+    QVector<Range> ranges;
+};
+
+constexpr int dpiLevelAt(int level)
+{
+    return int(offsetof(FlashDataMap, dpiLevels)) + 6 * level;
+}
+constexpr int buttonAt(int i)
+{
+    return int(offsetof(FlashDataMap, buttons)) + 3 * i;
+}
+constexpr int keyRecordAt(int i)
+{
+    return int(offsetof(FlashDataMap, keyRecords)) + 52 * i;
+}
+constexpr int macroAt(int i)
+{
+    return int(offsetof(FlashDataMap, macroBlocks)) + 592 * i;
+}
+constexpr int DpiLed = int(offsetof(FlashDataMap, dpiLed));
+constexpr int LedBar = int(offsetof(FlashDataMap, ledBar));
+
+KeyRecord sampleKeys()
+{
+    KeyRecord keys{};
+    keys.eventCount = 4;
+    keys.events[0] = KeyEvent{0, 0, 1, 10};    // Ctrl down
+    keys.events[1] = KeyEvent{0, 1, 0x06, 10}; // C down
+    keys.events[2] = KeyEvent{1, 1, 0x06, 10};
+    keys.events[3] = KeyEvent{1, 0, 1, 10};
+    return keys;
+}
+
+MacroBlock sampleMacro()
+{
+    MacroBlock macro{};
+    const QByteArray name("Reload");
+    macro.nameLength = uint8_t(name.size());
+    std::memcpy(macro.name, name.constData(), size_t(name.size()));
+    macro.eventCount = 3;
+    macro.events[0] = KeyEvent{0, 1, 0x15, 25};
+    macro.events[1] = KeyEvent{1, 1, 0x15, 1200};
+    macro.events[2] = KeyEvent{0, 4, 1, 40};
+    return macro;
+}
+
+QVector<SetterCase> setterCases()
+{
+    static const KeyRecord keys = sampleKeys();
+    static const MacroBlock macro = sampleMacro();
+    static const ButtonAssignment comboAssignment{5, 0, 0};
+    static const ButtonAssignment macroAssignment{6, 4, 3};
+    return {
+        {"CheckDeviceOnline", [] { return CheckDeviceOnline(); }, [](FlashDataMap&) {}, {}},
+        {"SetReportRate",
+         [] { return SetReportRate(0x20); },
+         [](FlashDataMap& m) { m.reportRateCode = 0x20; },
+         {{0, 1}}},
+        {"SetDpiIndex", [] { return SetDpiIndex(3); }, [](FlashDataMap& m) { m.currentDpiLevel = 3; }, {{2, 1}}},
+        {"SetDpiValue",
+         [] { return SetDpiValue(4, 0x1F3, 0x1F3, 0xB3); },
+         [](FlashDataMap& m) {
+             m.dpiLevels[4].dpiCode = 0xF3, m.dpiLevels[4].dpiCodeSecond = 0xF3, m.dpiLevels[4].dpiFlags = 0xB3;
+         },
+         {{dpiLevelAt(4), 3}}},
+        {"SetDpiColor",
+         [] { return SetDpiColor(6, 10, 20, 30); },
+         [](FlashDataMap& m) { m.dpiLevels[6].red = 10, m.dpiLevels[6].green = 20, m.dpiLevels[6].blue = 30; },
+         {{dpiLevelAt(6) + 3, 3}}},
+        {"SetDpiLightMode",
+         [] { return SetDpiLightMode(2); },
+         [](FlashDataMap& m) { m.dpiLed.dpiLightMode = 2, m.dpiLed.dpiLightEnabled = 1; },
+         {{DpiLed, 1}, {DpiLed + 3, 1}}},
+        {"SetDpiLightBrightness",
+         [] { return SetDpiLightBrightness(230); },
+         [](FlashDataMap& m) { m.dpiLed.dpiLightBrightness = 230; },
+         {{DpiLed + 1, 1}}},
+        {"SetDpiLightSpeed",
+         [] { return SetDpiLightSpeed(5); },
+         [](FlashDataMap& m) { m.dpiLed.dpiLightSpeed = 5; },
+         {{DpiLed + 2, 1}}},
+        {"SetLiftOff", [] { return SetLiftOff(3); }, [](FlashDataMap& m) { m.liftOffCode = 3; }, {{5, 1}}},
+        {"SetDebounceTime", [] { return SetDebounceTime(12); }, [](FlashDataMap& m) { m.debounceTime = 12; }, {{6, 1}}},
+        {"SetMotionSync", [] { return SetMotionSync(1); }, [](FlashDataMap& m) { m.motionSync = 1; }, {{7, 1}}},
+        {"SetIdleLightOffTime",
+         [] { return SetIdleLightOffTime(240); },
+         [](FlashDataMap& m) { m.idleLightOffTime = 240; },
+         {{8, 1}}},
+        {"SetStraightLine", [] { return SetStraightLine(1); }, [](FlashDataMap& m) { m.straightLine = 1; }, {{9, 1}}},
+        {"SetRippleControl",
+         [] { return SetRippleControl(1); },
+         [](FlashDataMap& m) { m.rippleControl = 1; },
+         {{10, 1}}},
+        {"SetLightOffWhileMoving",
+         [] { return SetLightOffWhileMoving(1); },
+         [](FlashDataMap& m) { m.lightOffWhileMoving = 1; },
+         {{11, 1}}},
+        {"SetFullPerformance",
+         [] { return SetFullPerformance(1); },
+         [](FlashDataMap& m) { m.fullPerformance = 1; },
+         {{12, 1}}},
+        {"SetFullPerformanceTime",
+         [] { return SetFullPerformanceTime(150); },
+         [](FlashDataMap& m) { m.fullPerformanceTime = 150; },
+         {{13, 1}}},
+        {"SetSensorMode", [] { return SetSensorMode(1); }, [](FlashDataMap& m) { m.sensorMode = 1; }, {{14, 1}}},
+        {"SetLightMode",
+         [] { return SetLightMode(4); },
+         [](FlashDataMap& m) { m.ledBar.lightMode = 4, m.ledBar.lightEnabled = 1; },
+         {{LedBar, 1}, {LedBar + 6, 1}}},
+        {"SetLightColor",
+         [] { return SetLightColor(1, 2, 3); },
+         [](FlashDataMap& m) { m.ledBar.lightRed = 1, m.ledBar.lightGreen = 2, m.ledBar.lightBlue = 3; },
+         {{LedBar + 1, 3}}},
+        {"SetLightSpeed",
+         [] { return SetLightSpeed(7); },
+         [](FlashDataMap& m) { m.ledBar.lightSpeed = 7; },
+         {{LedBar + 4, 1}}},
+        {"SetLightBrightness",
+         [] { return SetLightBrightness(2); },
+         [](FlashDataMap& m) { m.ledBar.lightBrightness = 2; },
+         {{LedBar + 5, 1}}},
+        {"SetButtonFunction",
+         [] { return SetButtonFunction(7, 4, 0x140, 3); },
+         [](FlashDataMap& m) {
+             m.buttons[7] = ButtonAssignment{4, 0x40, 3};
+         },
+         {{buttonAt(7), 3}}},
+        {"SetButtonMacro",
+         [] { return SetButtonMacro(4, &macroAssignment, &macro); },
+         [](FlashDataMap& m) { m.buttons[4] = macroAssignment, m.macroBlocks[4] = macro; },
+         {{buttonAt(4), 3}, {macroAt(4), 592}}},
+        {"SetButtonCombo",
+         [] { return SetButtonCombo(2, &comboAssignment, &keys); },
+         [](FlashDataMap& m) { m.buttons[2] = comboAssignment, m.keyRecords[2] = keys; },
+         {{buttonAt(2), 3}, {keyRecordAt(2), 52}}},
+    };
+}
+
+QVector<QByteArray> sentImages()
+{
+    return sim::sentImages();
+}
+} // namespace
+
+class TestCoreSetters : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void online_data();
+    void online();
+    void offline_data();
+    void offline();
+    void notTheCurrentDeviceImage_data();
+    void notTheCurrentDeviceImage();
+    void lightModeZeroKeepsMode();
+    void moveDpiLevelsSwaps();
+    void sendCurrentImageNeedsTheDeviceImage();
+    void setterCopiesAreWhole();
+
+  private:
+    void connectFresh();
+    QString m_id;
+};
+
+// Nothing of the library may still call back while the program ends.
+void TestCoreSetters::cleanupTestCase()
+{
+    coretest::resetCore();
+}
+
+void TestCoreSetters::initTestCase()
+{
+    coretest::ensureWorker();
+}
+
+void TestCoreSetters::connectFresh()
+{
+    coretest::resetCore();
+    hidusb::DeviceSpec spec;
+    spec.kind = hidusb::DeviceKind::Receiver8K;
+    spec.mid = hidusb::ids::MidModel1;
+    m_id = sim::plug(spec);
+    QVERIFY(coretest::connectDevice(m_id));
+    QCOMPARE(sentImages().size(), 1); // the echo of the whole image
+}
+
+void TestCoreSetters::online_data()
+{
+    QTest::addColumn<int>("row");
+    const QVector<SetterCase> cases = setterCases();
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).name) << i;
+}
+
+void TestCoreSetters::online()
+{
+    QFETCH(int, row);
+    const SetterCase setter = setterCases().at(row);
+    connectFresh();
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    const FlashDataMap before = coretest::currentImage();
+    const int sentBefore = sentImages().size();
+
+    QVERIFY(setter.call());
+    QCOMPARE(offline.size(), 0);
+
+    FlashDataMap expected = before;
+    setter.expect(expected);
+    QCOMPARE(bytesOf(coretest::currentImage()), bytesOf(expected));
+    if (setter.ranges.isEmpty()) { // the online check sends nothing
+        QCOMPARE(sentImages().size(), sentBefore);
+        return;
+    }
+    QCOMPARE(sentImages().size(), sentBefore + 1);
+    const QByteArray sent = sentImages().last();
+    QCOMPARE(sent.size(), FlashDataMapSize);
+    QCOMPARE(sent, bytesOf(expected));
+    QVERIFY(sent != bytesOf(before));
+
+    // What the mouse now keeps in its memory.
+    const QByteArray stored = bytesOf(coretest::parsedMemory(m_id));
+    for (const Range& range : setter.ranges)
+        QCOMPARE(stored.mid(range.offset, range.size), sent.mid(range.offset, range.size));
+}
+
+void TestCoreSetters::offline_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("refreshing"); // 0 none, 1 button page, 2 sensor page
+    const QVector<SetterCase> cases = setterCases();
+    const char* states[] = {"no page filling", "button page filling", "sensor page filling"};
+    for (int state = 0; state < 3; ++state) {
+        for (int i = 0; i < cases.size(); ++i)
+            QTest::addRow("%s, %s", cases.at(i).name, states[state]) << i << state;
+    }
+}
+
+void TestCoreSetters::offline()
+{
+    QFETCH(int, row);
+    QFETCH(int, refreshing);
+    const SetterCase setter = setterCases().at(row);
+    if (m_id.isEmpty() || !ImageHoldsCurrentDevice)
+        connectFresh();
+    QVERIFY(sim::setOnline(m_id, false));
+    ButtonPageRefreshing = refreshing == 1;
+    SensorPageRefreshing = refreshing == 2;
+
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    const QByteArray before = bytesOf(coretest::currentImage());
+    const int sentBefore = sentImages().size();
+
+    QVERIFY(!setter.call());
+    QCOMPARE(bytesOf(coretest::currentImage()), before);
+    QCOMPARE(sentImages().size(), sentBefore);
+    if (refreshing == 0) {
+        QCOMPARE(offline.size(), 1);
+        QCOMPARE(offline.first().first().toInt(), 0);
+    } else {
+        QCOMPARE(offline.size(), 0);
+    }
+    ButtonPageRefreshing = false;
+    SensorPageRefreshing = false;
+    QVERIFY(sim::setOnline(m_id, true));
+}
+
+void TestCoreSetters::notTheCurrentDeviceImage_data()
+{
+    online_data();
+}
+
+// A mouse online whose configuration has not been read (chosen while asleep, then woken): the image may
+// hold zeros or another mouse's settings, so the setter behaves as offline and writes nothing.
+void TestCoreSetters::notTheCurrentDeviceImage()
+{
+    QFETCH(int, row);
+    const SetterCase setter = setterCases().at(row);
+    if (m_id.isEmpty() || !ImageHoldsCurrentDevice)
+        connectFresh();
+    const QByteArray memoryBefore = sim::memory(m_id);
+    ImageHoldsCurrentDevice = false;
+
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    const QByteArray before = bytesOf(coretest::currentImage());
+    const int sentBefore = sentImages().size();
+    QVERIFY(!setter.call());
+    QCOMPARE(offline.size(), 1);
+    QCOMPARE(bytesOf(coretest::currentImage()), before);
+    QCOMPARE(sentImages().size(), sentBefore);
+    QCOMPARE(sim::memory(m_id), memoryBefore);
+    ImageHoldsCurrentDevice = true;
+}
+
+void TestCoreSetters::lightModeZeroKeepsMode()
+{
+    connectFresh();
+    QVERIFY(SetDpiLightMode(2));
+    QVERIFY(SetDpiLightMode(0));
+    FlashDataMap image = coretest::imageOf(sentImages().last());
+    QCOMPARE(int(image.dpiLed.dpiLightMode), 2);
+    QCOMPARE(int(image.dpiLed.dpiLightEnabled), 0);
+    QCOMPARE(int(coretest::parsedMemory(m_id).dpiLed.dpiLightEnabled), 0);
+    QVERIFY(SetDpiLightMode(1));
+    image = coretest::imageOf(sentImages().last());
+    QCOMPARE(int(image.dpiLed.dpiLightMode), 1);
+    QCOMPARE(int(image.dpiLed.dpiLightEnabled), 1);
+
+    QVERIFY(SetLightMode(5));
+    QVERIFY(SetLightMode(0));
+    image = coretest::imageOf(sentImages().last());
+    QCOMPARE(int(image.ledBar.lightMode), 5);
+    QCOMPARE(int(image.ledBar.lightEnabled), 0);
+    QVERIFY(SetLightMode(3));
+    image = coretest::imageOf(sentImages().last());
+    QCOMPARE(int(image.ledBar.lightMode), 3);
+    QCOMPARE(int(image.ledBar.lightEnabled), 1);
+    QCOMPARE(int(coretest::parsedMemory(m_id).ledBar.lightMode), 3);
+}
+
+void TestCoreSetters::moveDpiLevelsSwaps()
+{
+    connectFresh();
+    QVERIFY(SetDpiColor(2, 11, 12, 13));
+    QVERIFY(SetDpiColor(5, 51, 52, 53));
+    const FlashDataMap before = coretest::currentImage();
+    const DpiLevelRecord level2 = before.dpiLevels[2];
+    const DpiLevelRecord level5 = before.dpiLevels[5];
+    const int sentBefore = sentImages().size();
+
+    QVERIFY(MoveDpiLevels(&level2, &level5, 2, 5, 2));
+    QCOMPARE(sentImages().size(), sentBefore + 1);
+    const FlashDataMap after = coretest::imageOf(sentImages().last());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&after.dpiLevels[5]), 6),
+             QByteArray(reinterpret_cast<const char*>(&level2), 6));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&after.dpiLevels[2]), 6),
+             QByteArray(reinterpret_cast<const char*>(&level5), 6));
+    QCOMPARE(int(after.currentDpiLevel), 2);
+    QCOMPARE(int(after.dpiLevelCount), 3);
+    const FlashDataMap stored = coretest::parsedMemory(m_id);
+    QCOMPARE(int(stored.dpiLevels[2].red), 51);
+    QCOMPARE(int(stored.dpiLevels[5].red), 11);
+    QCOMPARE(int(stored.dpiLevelCount), 3);
+
+    // Records that point into the live image itself work as well.
+    QVERIFY(MoveDpiLevels(&CurrentFlashDataMap.dpiLevels[2], &CurrentFlashDataMap.dpiLevels[5], 2, 5, 2));
+    QCOMPARE(int(coretest::currentImage().dpiLevels[2].red), 11);
+    QCOMPARE(int(coretest::currentImage().dpiLevels[5].red), 51);
+}
+
+void TestCoreSetters::sendCurrentImageNeedsTheDeviceImage()
+{
+    connectFresh();
+    const int sentBefore = sentImages().size();
+    QVERIFY(SendCurrentImage());
+    QCOMPARE(sentImages().size(), sentBefore + 1);
+    QCOMPARE(sentImages().last(), bytesOf(coretest::currentImage()));
+
+    ImageHoldsCurrentDevice = false;
+    QVERIFY(!SendCurrentImage());
+    QVERIFY(!ChangeAndSendCurrentImage([](FlashDataMap& m) { m.keyRecords[3].eventCount = 0; }));
+    QCOMPARE(sentImages().size(), sentBefore + 1);
+
+    ImageHoldsCurrentDevice = true;
+    QVERIFY(ChangeAndSendCurrentImage([](FlashDataMap& m) { m.debounceTime = 9; }));
+    QCOMPARE(int(coretest::imageOf(sentImages().last()).debounceTime), 9);
+}
+
+// Whole images arrive on the report thread while setters send from this one: every image that reaches the
+// mouse is whole, never one being zero-filled and parsed.
+void TestCoreSetters::setterCopiesAreWhole()
+{
+    connectFresh();
+    // Key data on every button, so that a half-parsed image would show zeros there.
+    static const KeyRecord keys = sampleKeys();
+    static const MacroBlock macro = sampleMacro();
+    for (int i = 0; i < 16; ++i) {
+        const ButtonAssignment combo{5, 0, 0};
+        QVERIFY(SetButtonCombo(i, &combo, &keys));
+        QVERIFY(SetButtonMacro(i, &combo, &macro));
+    }
+    const FlashDataMap reference = coretest::currentImage();
+    const int keyArea = int(offsetof(FlashDataMap, keyRecords));
+    const QByteArray expectedKeys = bytesOf(reference).mid(keyArea);
+    sim::resetStats();
+
+    // Many whole images queued at once; meanwhile the setters' send path runs in a tight loop (on a
+    // helper thread, so that nothing waits for the event loop) and this thread checks what was sent.
+    const int requests = 400;
+    std::atomic<bool> stop{false};
+    std::atomic<int> sends{0};
+    QScopedPointer<QThread> sender(QThread::create([&] {
+        while (!stop) {
+            ChangeAndSendCurrentImage([](FlashDataMap& m) { m.debounceTime = m.debounceTime == 5 ? 6 : 5; });
+            ++sends;
+        }
+    }));
+    // Counted on the report thread itself: one SigForm per whole image handled.
+    std::atomic<int> parsed{0};
+    QObject counter;
+    QObject::connect(
+        PostMsg::GetInstance(), &PostMsg::SigForm, &counter, [&] { ++parsed; }, Qt::DirectConnection);
+    sender->start();
+    for (int r = 0; r < requests; ++r)
+        UsbServer_ReadAllFlashData();
+    int checked = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (parsed < requests && clock.elapsed() < 20000) {
+        // Checked in short slices: the bus keeps only the last 512 images sent.
+        (void)QTest::qWaitFor([&] { return parsed >= requests; }, 2);
+        const QVector<QByteArray> sent = sim::sentImages();
+        sim::resetStats();
+        for (const QByteArray& image : sent) {
+            if (image.mid(keyArea) != expectedKeys) {
+                stop = true;
+                sender->wait();
+                QFAIL("an image with half of the key data reached the mouse");
+            }
+        }
+        checked += sent.size();
+    }
+    stop = true;
+    QVERIFY(sender->wait(5000));
+    QVERIFY(parsed >= requests);
+    QVERIFY(checked > requests);
+}
+
+QTEST_MAIN(TestCoreSetters)
+#include "tst_core_setters.moc"

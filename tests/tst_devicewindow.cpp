@@ -1,0 +1,380 @@
+#include "Buttoninterface.h"
+#include "CoreSession.h"
+#include "DeviceImage.h"
+#include "Dialog.h"
+#include "FormSetting.h"
+#include "HIDUsb.h"
+#include "ImageSetters.h"
+#include "LanguageLoader.h"
+#include "LanguageTables.h"
+#include "Macro.h"
+#include "MacroRecordingState.h"
+#include "PostMsg.h"
+#include "Sensor.h"
+#include "SimBus.h"
+#include "StartUp.h"
+#include "UpDataParam.h"
+#include "UserFolder.h"
+#include "Worker.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+// The per-device window with its four pages, connected to a simulated 8K receiver and its mouse.
+class TestDeviceWindow : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void battery_data();
+    void battery();
+    void pageButtons_data();
+    void pageButtons();
+    void returnToDeviceListShowsButtonPage();
+    void recordingLocksPageButtons();
+    void minimiseWritesNothing();
+    void closeWritesCache();
+    void backArrowEndsConnection();
+    void pictures_data();
+    void pictures();
+    void labelsFit_data();
+    void labelsFit();
+    void screenshots();
+
+  private:
+    template <typename T> T* child(const char* name) const { return m_window->findChild<T*>(QLatin1String(name)); }
+    QString cachePath() const { return DeviceCachePath(DeviceCacheFileName(hidusb::ids::Cid, hidusb::ids::MidModel1)); }
+    void setLanguage(int language);
+
+    std::unique_ptr<SimBus> m_bus;
+    std::unique_ptr<Dialog> m_window;
+    QString m_mouse;
+};
+
+void TestDeviceWindow::initTestCase()
+{
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    LanguageLoader().LoadLanguageFiles();
+    QVERIFY(UpDataParamTexts.size() >= 3);
+    CurrentLanguage = 0;
+    m_bus.reset(new SimBus);
+    m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
+
+    m_window.reset(new Dialog(nullptr));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(WorkerInstance);
+
+    // Before any battery report: a full grey bar, "100%" and no charging mark.
+    auto* bar = child<QProgressBar>("progressBar");
+    QCOMPARE(bar->value(), 100);
+    QVERIFY(bar->styleSheet().contains(QLatin1String("191, 191, 191")));
+    QCOMPARE(child<QLabel>("label_2")->text(), QStringLiteral("100%"));
+    QVERIFY(!child<QLabel>("label")->isVisible());
+    QVERIFY(child<QToolButton>("ButtonMain")->isChecked());
+    QCOMPARE(child<QStackedWidget>("stackedWidgetDialog")->currentWidget(), m_window->ButtonPage());
+
+    // The tile click: the worker announces the connection and the window covers it with its wait dialog.
+    QSignalSpy waited(m_window->WaitDialog(), SIGNAL(finished(int)));
+    coretest::chooseDevice(m_mouse);
+    QTRY_VERIFY_WITH_TIMEOUT(waited.count() == 1, 20000);
+    QVERIFY(ImageHoldsCurrentDevice);
+}
+
+void TestDeviceWindow::cleanupTestCase()
+{
+    StopUsbChanged();
+    UsbServer_Exit();
+    ConnectionActive = 0;
+    coretest::waitForWorkerIdle();
+    m_window.reset();
+    m_bus.reset();
+}
+
+void TestDeviceWindow::battery_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("charging");
+    QTest::addColumn<QString>("chunk");
+
+    QTest::newRow("15 is low") << 15 << false << QStringLiteral("rgb(152, 43, 34)");
+    QTest::newRow("16 is not") << 16 << false << QStringLiteral("rgb(0, 255, 153)");
+    QTest::newRow("charging at 3") << 3 << true << QStringLiteral("rgb(152, 43, 34)");
+    QTest::newRow("full") << 100 << false << QStringLiteral("rgb(0, 255, 153)");
+}
+
+void TestDeviceWindow::battery()
+{
+    QFETCH(int, level);
+    QFETCH(bool, charging);
+    QFETCH(QString, chunk);
+
+    // The mouse reports its new level itself; Config.ini asks for the value with a percent sign.
+    QVERIFY(hidusb::sim::setBattery(m_mouse, level, charging));
+    auto* text = child<QLabel>("label_2");
+    QTRY_COMPARE_WITH_TIMEOUT(text->text(), QString::number(level) + QLatin1Char('%'), 10000);
+    auto* bar = child<QProgressBar>("progressBar");
+    QCOMPARE(bar->value(), level);
+    QVERIFY2(bar->styleSheet().contains(chunk), qPrintable(bar->styleSheet()));
+    QCOMPARE(child<QLabel>("label")->isVisible(), charging);
+}
+
+void TestDeviceWindow::pageButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("sensor") << QStringLiteral("SensorButton") << 1 << QStringLiteral("Sensor");
+    QTest::newRow("macro") << QStringLiteral("MacroButton") << 2 << QStringLiteral("Macro");
+    QTest::newRow("settings") << QStringLiteral("FormSetting") << 3 << QStringLiteral("FormSetting");
+    QTest::newRow("buttons") << QStringLiteral("ButtonMain") << 0 << QStringLiteral("Buttoninterface");
+}
+
+void TestDeviceWindow::pageButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, index);
+    QFETCH(QString, page);
+
+    QSignalSpy macroButtons(PostMsg::GetInstance(), SIGNAL(SigAddMacroButton()));
+    auto* pageButton = m_window->findChild<QToolButton*>(button);
+    QVERIFY(pageButton);
+    QTest::mouseClick(pageButton, Qt::LeftButton);
+
+    auto* stack = child<QStackedWidget>("stackedWidgetDialog");
+    QCOMPARE(stack->currentIndex(), index);
+    QCOMPARE(QString::fromLatin1(stack->currentWidget()->metaObject()->className()), page);
+    QVERIFY(pageButton->isChecked());
+    int checked = 0;
+    for (const char* name : {"ButtonMain", "SensorButton", "MacroButton", "FormSetting", "LightsButton"})
+        checked += child<QToolButton>(name)->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+    // Only the button page's own button asks it to rebuild its macro buttons.
+    QCOMPARE(macroButtons.count(), button == QLatin1String("ButtonMain") ? 1 : 0);
+}
+
+void TestDeviceWindow::returnToDeviceListShowsButtonPage()
+{
+    QTest::mouseClick(child<QToolButton>("MacroButton"), Qt::LeftButton);
+    PostMsg::GetInstance()->PostSigSecondPageChange();
+    QCOMPARE(child<QStackedWidget>("stackedWidgetDialog")->currentWidget(), m_window->ButtonPage());
+    QVERIFY(child<QToolButton>("ButtonMain")->isChecked());
+}
+
+void TestDeviceWindow::recordingLocksPageButtons()
+{
+    const QStringList pageButtons = {QStringLiteral("ButtonMain"), QStringLiteral("SensorButton"),
+                                     QStringLiteral("MacroButton"), QStringLiteral("FormSetting"),
+                                     QStringLiteral("LightsButton")};
+    QTest::mouseClick(child<QToolButton>("MacroButton"), Qt::LeftButton);
+    auto* start = m_window->MacroPage()->findChild<QToolButton*>(QStringLiteral("StartRecord"));
+    auto* stop = m_window->MacroPage()->findChild<QToolButton*>(QStringLiteral("StopRecord"));
+    QSignalSpy record(PostMsg::GetInstance(), SIGNAL(SigStartRecord(int)));
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(record.count(), 1);
+    QCOMPARE(record.at(0).at(0).toInt(), 0);
+    QVERIFY(MacroRecording);
+    for (const QString& name : pageButtons)
+        QVERIFY2(!m_window->findChild<QToolButton*>(name)->isEnabled(), qPrintable(name));
+    for (const char* name : {"UpArrow", "MinButton", "CloseButton"})
+        QVERIFY2(child<QToolButton>(name)->isEnabled(), name);
+
+    // Any other value leaves the lock as it is.
+    m_window->SlotStartRecord(2);
+    QVERIFY(!child<QToolButton>("SensorButton")->isEnabled());
+
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QCOMPARE(record.count(), 2);
+    QCOMPARE(record.at(1).at(0).toInt(), 1);
+    QVERIFY(!MacroRecording);
+    for (const QString& name : pageButtons)
+        QVERIFY2(m_window->findChild<QToolButton*>(name)->isEnabled(), qPrintable(name));
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+}
+
+void TestDeviceWindow::minimiseWritesNothing()
+{
+    QFile::remove(cachePath());
+    QSignalSpy size(PostMsg::GetInstance(), SIGNAL(SigChangeSize(int)));
+    hidusb::sim::resetStats();
+    QTest::mouseClick(child<QToolButton>("MinButton"), Qt::LeftButton);
+    QCOMPARE(size.count(), 1);
+    QCOMPARE(size.at(0).at(0).toInt(), 0);
+    QVERIFY(!QFile::exists(cachePath()));
+    QCOMPARE(SimBus::calls("UsbServer_Exit"), 0);
+}
+
+void TestDeviceWindow::closeWritesCache()
+{
+    QFile::remove(cachePath());
+    QSignalSpy size(PostMsg::GetInstance(), SIGNAL(SigChangeSize(int)));
+    QTest::mouseClick(child<QToolButton>("CloseButton"), Qt::LeftButton);
+    QCOMPARE(size.count(), 1);
+    QCOMPARE(size.at(0).at(0).toInt(), 1);
+
+    QFile file(cachePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 10432);
+    QCOMPARE(bytes.left(4), QByteArray::fromHex("000028BC"));
+    QCOMPARE(bytes.mid(4), coretest::bytesOf(coretest::currentImage()));
+    // The image in the cache is the one the mouse holds.
+    QCOMPARE(bytes.mid(4), coretest::bytesOf(SimBus::image(m_mouse)));
+}
+
+void TestDeviceWindow::backArrowEndsConnection()
+{
+    QTest::mouseClick(child<QToolButton>("SensorButton"), Qt::LeftButton);
+    QFile::remove(cachePath());
+    QVERIFY(hidusb::sim::pcDriverPresent(m_mouse));
+    hidusb::sim::resetStats();
+    QSignalSpy main(PostMsg::GetInstance(), SIGNAL(SigChangeMainDialog(int)));
+    QSignalSpy macroPage(PostMsg::GetInstance(), SIGNAL(SigSetMacroPage()));
+    QStringList order;
+    QMetaObject::Connection a = connect(PostMsg::GetInstance(), &PostMsg::SigChangeMainDialog, this,
+                                        [&](int) { order << QStringLiteral("main"); });
+    QMetaObject::Connection b =
+        connect(PostMsg::GetInstance(), &PostMsg::SigSetMacroPage, this, [&] { order << QStringLiteral("macro"); });
+
+    QTest::mouseClick(child<QToolButton>("UpArrow"), Qt::LeftButton);
+    disconnect(a);
+    disconnect(b);
+
+    QVERIFY(!hidusb::sim::pcDriverPresent(m_mouse));
+    const QStringList log = SimBus::callLog();
+    const int status = log.indexOf(QStringLiteral("UsbServer_SetPCDriverStatus"));
+    const int exit = log.indexOf(QStringLiteral("UsbServer_Exit"));
+    QVERIFY2(status >= 0 && exit > status, qPrintable(log.join(QLatin1Char(' '))));
+    QVERIFY(QFileInfo(cachePath()).size() == 10432);
+    QCOMPARE(main.count(), 1);
+    QCOMPARE(main.at(0).at(0).toInt(), 0);
+    QCOMPARE(macroPage.count(), 1);
+    QCOMPARE(order, QStringList({QStringLiteral("main"), QStringLiteral("macro")}));
+    // The page stays until the top-level window sends the window back to the button page.
+    QVERIFY(child<QToolButton>("ButtonMain")->isChecked());
+}
+
+void TestDeviceWindow::pictures_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("per-device window") << QStringLiteral("Dialog");
+    QTest::newRow("wait dialog") << QStringLiteral("UpDataParam");
+}
+
+void TestDeviceWindow::pictures()
+{
+    QFETCH(QString, window);
+    QWidget* root = window == QLatin1String("Dialog") ? static_cast<QWidget*>(m_window.get())
+                                                      : static_cast<QWidget*>(m_window->WaitDialog());
+    const QRegularExpression url(QStringLiteral("url\\(\\s*([^)]*?)\\s*\\)"));
+    int named = 0;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        auto it = url.globalMatch(widget->styleSheet());
+        while (it.hasNext()) {
+            const QString file = it.next().captured(1);
+            ++named;
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(widget->objectName() + QLatin1String(": ") + file));
+            QVERIFY2(file.startsWith(QCoreApplication::applicationDirPath() + QLatin1String("/Picture/")),
+                     qPrintable(file));
+        }
+    }
+    QVERIFY(named > 0);
+}
+
+void TestDeviceWindow::setLanguage(int language)
+{
+    CurrentLanguage = language;
+    PostMsg::GetInstance()->PostSigLanguageSameB(language);
+    PostMsg::GetInstance()->PostSigAllLanguage(language);
+}
+
+void TestDeviceWindow::labelsFit_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Simplified Chinese") << 1;
+    QTest::newRow("Traditional Chinese") << 2;
+}
+
+void TestDeviceWindow::labelsFit()
+{
+    QFETCH(int, language);
+    setLanguage(language);
+    int checked = 0;
+    for (QWidget* root : {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(m_window->WaitDialog())}) {
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->isHidden())
+                continue;
+            const QFontMetrics metrics(label->font());
+            const QRect room = label->contentsRect();
+            if (label->wordWrap()) {
+                const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000),
+                                                          int(label->alignment()) | Qt::TextWordWrap, label->text());
+                QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
+                         qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
+            } else {
+                QVERIFY2(metrics.horizontalAdvance(label->text()) <= room.width() &&
+                             metrics.height() <= room.height() + 2,
+                         qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
+            }
+            ++checked;
+        }
+        for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+            if (button->text().isEmpty() || button->isHidden() || button->inherits("QCheckBox"))
+                continue;
+            const QFontMetrics metrics(button->font());
+            QVERIFY2(metrics.horizontalAdvance(button->text()) + 8 <= button->width(),
+                     qPrintable(button->objectName() + QLatin1String(": ") + button->text()));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 8);
+    // The wait dialog and the settings page's kept text follow the language.
+    QCOMPARE(m_window->WaitDialog()->findChild<QLabel*>(QStringLiteral("label"))->text(),
+             UpDataParamTexts.at(language).at(0));
+    QCOMPARE(WiredModeText, FormSettingTexts.at(language).at(14));
+    setLanguage(0);
+}
+
+void TestDeviceWindow::screenshots()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    for (int language = 0; language < 3; ++language) {
+        setLanguage(language);
+        for (const char* page : {"ButtonMain", "FormSetting"}) {
+            QTest::mouseClick(child<QToolButton>(page), Qt::LeftButton);
+            const QString file =
+                QStringLiteral("%1/devicewindow_%2_%3.png").arg(folder, names.at(language), QLatin1String(page));
+            QVERIFY2(m_window->grab().save(file), qPrintable(file));
+        }
+        const QString wait = QStringLiteral("%1/waitdialog_%2.png").arg(folder, names.at(language));
+        QVERIFY(m_window->WaitDialog()->grab().save(wait));
+    }
+    setLanguage(0);
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+}
+
+QTEST_MAIN(TestDeviceWindow)
+#include "tst_devicewindow.moc"

@@ -1,0 +1,929 @@
+#include "CoreSession.h"
+#include "DeviceAllInfo.h"
+#include "DeviceChoiceTiles.h"
+#include "DeviceImage.h"
+#include "Dialog.h"
+#include "DialogChange.h"
+#include "DialogMain.h"
+#include "FormSetting.h"
+#include "HIDUsb.h"
+#include "LanguageTables.h"
+#include "Macro.h"
+#include "MacroIni.h"
+#include "MacroRecordingState.h"
+#include "Match.h"
+#include "ModalDriver.h"
+#include "MouseOffLine.h"
+#include "PostMsg.h"
+#include "Registry.h"
+#include "SimBus.h"
+#include "StartUp.h"
+#include "UpDataParam.h"
+#include "UserFolder.h"
+#include "Worker.h"
+#include "mytoolButtonEnter.h"
+
+#include "ButtonPageState.h"
+#include "SensorPageState.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+
+using hidusb::DeviceKind;
+
+namespace {
+
+const char* const LanguageChildArgument = "--language-child";
+
+QString macroIniLanguage()
+{
+    QSettings file(MacroIni::Instance()->FilePath(), QSettings::IniFormat);
+    return file.value(QStringLiteral("Language/Language")).toString();
+}
+
+// Where an older release kept the language: "Software\<product>\<product>\<product>".
+QString languageIndexKey()
+{
+    return platform::registry::productKey() + QStringLiteral("\\Arvenna\\Arvenna");
+}
+
+QString tableText(const LanguageTable& table, int language, int position)
+{
+    QString text;
+    LanguageText(table, language, position, &text);
+    return text;
+}
+
+bool sameImage(const FlashDataMap& a, const FlashDataMap& b)
+{
+    return std::memcmp(&a, &b, sizeof(FlashDataMap)) == 0;
+}
+
+QString screenshotFolder()
+{
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Records whether a window was shown and hidden again.
+class ShowWatcher : public QObject
+{
+  public:
+    explicit ShowWatcher(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~ShowWatcher() override
+    {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+    }
+    int shown = 0;
+    int hidden = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        else if (event->type() == QEvent::Hide)
+            ++hidden;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<QWidget> m_watched;
+};
+
+// What a freshly started top-level window shows; written by the child mode of this program.
+struct StartedWindow
+{
+    bool ran = false;
+    int language = -1;
+    QString label3;
+    int choiceBox = -1;
+    int settingsBox = -1;
+    QString trayExit;
+};
+
+StartedWindow startAnotherWindow()
+{
+    StartedWindow result;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(LanguageChildArgument)});
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return result;
+    result.ran = true;
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals);
+        const QString value = line.mid(equals + 1);
+        if (key == QLatin1String("language"))
+            result.language = value.toInt();
+        else if (key == QLatin1String("label3"))
+            result.label3 = value;
+        else if (key == QLatin1String("choicebox"))
+            result.choiceBox = value.toInt();
+        else if (key == QLatin1String("settingsbox"))
+            result.settingsBox = value.toInt();
+        else if (key == QLatin1String("trayexit"))
+            result.trayExit = value;
+    }
+    return result;
+}
+
+// The child: a program start that builds the top-level window and reports what it shows.
+int languageChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    DialogMain window;
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    out << "language=" << CurrentLanguage << '\n';
+    out << "label3=" << window.ChoicePage()->findChild<QLabel*>(QStringLiteral("label_3"))->text() << '\n';
+    out << "choicebox=" << window.ChoicePage()->findChild<QComboBox*>(QStringLiteral("comboBox"))->currentIndex()
+        << '\n';
+    out << "settingsbox="
+        << window.DevicePage()->SettingPage()->findChild<QComboBox*>(QStringLiteral("comboBox"))->currentIndex()
+        << '\n';
+    out << "trayexit=" << window.ExitActionText() << '\n';
+    out.flush();
+    StopUsbChanged();
+    return 0;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void startLanguage_data();
+    void startLanguage();
+    void returnActsOnTheDeviceList_data();
+    void returnActsOnTheDeviceList();
+    void spaceOnTheDeviceList_data();
+    void spaceOnTheDeviceList();
+    void windowDrag();
+    void tileOpensTheDeviceWindow();
+    void escapeAndF12AreSwallowed_data();
+    void escapeAndF12AreSwallowed();
+    void minimiseWithoutTray_data();
+    void minimiseWithoutTray();
+    void trayActivation_data();
+    void trayActivation();
+    void languageOnEitherBox_data();
+    void languageOnEitherBox();
+    void offlineMessageClosesWhenTheMouseAnswers();
+    void screenshots();
+    void unplugReturnsToTheDeviceList();
+    void spacePairingOnTheDeviceWindowKeepsItsHotPlug();
+    void keysAreIgnoredWhileAMacroIsRecorded();
+    void closeEndsTheProgram_data();
+    void closeEndsTheProgram();
+
+  private:
+    QStackedWidget* stack() const { return m_window->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetMain")); }
+    int pageIndex() const { return stack()->currentIndex(); }
+    QComboBox* choiceBox() const { return m_window->ChoicePage()->findChild<QComboBox*>(QStringLiteral("comboBox")); }
+    QComboBox* settingsBox() const
+    {
+        return m_window->DevicePage()->SettingPage()->findChild<QComboBox*>(QStringLiteral("comboBox"));
+    }
+    QAbstractButton* deviceButton(const char* name) const
+    {
+        return m_window->DevicePage()->findChild<QAbstractButton*>(QLatin1String(name));
+    }
+    QAbstractButton* choiceButton(const char* name) const
+    {
+        return m_window->ChoicePage()->findChild<QAbstractButton*>(QLatin1String(name));
+    }
+    // The key as a user presses it: to the page under focus, which leaves it to the window.
+    void press(int key)
+    {
+        QWidget* page = stack()->currentWidget();
+        QTest::keyClick(page, static_cast<Qt::Key>(key));
+    }
+
+    bool unplugAll();
+    // The demo's pair: model 3's mouse on an 8K receiver, model 1's mouse on a cable.
+    void plugPair()
+    {
+        m_receiver = m_bus->plugReceiver(3, DeviceKind::Receiver8K);
+        m_cabled = m_bus->plugCabled(1);
+    }
+    bool toDeviceList();
+    int tileOf(const QString& id) const;
+    bool openDevice(const QString& id);
+    // The device window of the demo pair's receiver mouse, opened unless it is already shown.
+    bool deviceWindow();
+    // Arms a driver that closes whatever modal window comes up; returns its object name through *name.
+    void closeAnyModal(ModalDriver* driver, QString* name, int timeoutMs = 800);
+
+    SimBus* m_bus = nullptr;
+    DialogMain* m_window = nullptr;
+    QString m_receiver;
+    QString m_cabled;
+};
+
+void TestMainWindow::initTestCase()
+{
+    // As the program's start does before it builds the window.
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    // The bus first: its reset would drop the hot-plug callback that the window registers.
+    m_bus = new SimBus();
+    m_window = new DialogMain();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(WorkerInstance);
+    QCOMPARE(pageIndex(), 0);
+    QCOMPARE(stack()->widget(0), static_cast<QWidget*>(m_window->ChoicePage()));
+    QCOMPARE(stack()->widget(1), static_cast<QWidget*>(m_window->DevicePage()));
+    QCOMPARE(m_window->size(), QSize(1020, 700));
+    QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Arvenna"));
+    QCOMPARE(m_window->MainActionText(), tableText(DialogMainTexts, 0, 0));
+}
+
+void TestMainWindow::init()
+{
+    MacroRecording = false;
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    StopUsbChanged();
+    UsbServer_Exit();
+    WorkerRunRequested = false;
+    coretest::waitForWorkerIdle();
+    // The window stays: the program never deletes it and its pages are not built to be torn down.
+    delete m_bus;
+}
+
+bool TestMainWindow::unplugAll()
+{
+    for (const QString& id : hidusb::sim::devices())
+        hidusb::sim::unplug(id);
+    return QTest::qWaitFor([] { return TileButtons.isEmpty() && DeviceChoiceList.isEmpty(); }, 5000) ||
+           pageIndex() != 0;
+}
+
+bool TestMainWindow::toDeviceList()
+{
+    if (pageIndex() == 0)
+        return true;
+    QTest::mouseClick(deviceButton("UpArrow"), Qt::LeftButton);
+    return QTest::qWaitFor([this] { return pageIndex() == 0; }, 5000) && coretest::waitForWorkerIdle();
+}
+
+int TestMainWindow::tileOf(const QString& id) const
+{
+    const QString path = QString::fromLatin1(SimBus::path(id));
+    for (int i = 0; i < DeviceChoiceList.size() && i < TileButtons.size(); ++i) {
+        if (DeviceChoiceList.at(i).devicePath == path)
+            return i;
+    }
+    return -1;
+}
+
+bool TestMainWindow::openDevice(const QString& id)
+{
+    if (!QTest::qWaitFor([&] { return tileOf(id) >= 0; }, 5000))
+        return false;
+    UpDataParam* wait = m_window->DevicePage()->WaitDialog();
+    ShowWatcher watcher(wait);
+    QTest::mouseClick(TileButtons.at(tileOf(id)), Qt::LeftButton);
+    return QTest::qWaitFor([&] { return pageIndex() == 1 && watcher.hidden > 0 && !wait->isVisible(); }, 15000) &&
+           coretest::waitForWorkerIdle();
+}
+
+bool TestMainWindow::deviceWindow()
+{
+    if (pageIndex() == 1 && GetCurrentDevicePath() == SimBus::path(m_receiver) && ConnectionActive == 1)
+        return true;
+    if (!toDeviceList() || !unplugAll())
+        return false;
+    plugPair();
+    return openDevice(m_receiver);
+}
+
+void TestMainWindow::closeAnyModal(ModalDriver* driver, QString* name, int timeoutMs)
+{
+    driver->whenModal(
+        [name](QWidget* dialog) {
+            *name = dialog->objectName();
+            if (!ModalDriver::click(dialog, QStringLiteral("CloseButton")))
+                dialog->close();
+        },
+        timeoutMs);
+}
+
+void TestMainWindow::startLanguage_data()
+{
+    QTest::addColumn<QVariant>("registryIndex"); // invalid: no value
+    QTest::addColumn<QString>("storedLanguage"); // null: no Language key in Macro.ini
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("registry 2, nothing stored") << QVariant(2) << QString() << 2;
+    QTest::newRow("registry 0 keeps the stored choice") << QVariant(0) << QStringLiteral("1") << 1;
+    QTest::newRow("no registry value") << QVariant() << QStringLiteral("1") << 1;
+    QTest::newRow("nothing at all") << QVariant() << QString() << 0;
+    QTest::newRow("no such language") << QVariant() << QStringLiteral("7") << 0;
+}
+
+void TestMainWindow::startLanguage()
+{
+    QFETCH(QVariant, registryIndex);
+    QFETCH(QString, storedLanguage);
+    QFETCH(int, expected);
+
+    const QString name = QStringLiteral("LanguageIndex");
+    if (registryIndex.isValid())
+        platform::registry::setValue(languageIndexKey(), name, registryIndex);
+    else
+        platform::registry::remove(languageIndexKey(), name);
+    {
+        QSettings file(MacroIni::Instance()->FilePath(), QSettings::IniFormat);
+        if (storedLanguage.isNull())
+            file.remove(QStringLiteral("Language/Language"));
+        else
+            file.setValue(QStringLiteral("Language/Language"), storedLanguage);
+    }
+
+    const StartedWindow started = startAnotherWindow();
+    QVERIFY(started.ran);
+    QCOMPARE(started.language, expected);
+    QCOMPARE(started.label3, tableText(DialogChangeTexts, expected, 1));
+    QCOMPARE(started.choiceBox, expected);
+    QCOMPARE(started.settingsBox, expected);
+    QCOMPARE(started.trayExit, tableText(DialogMainTexts, expected, 1));
+    QVERIFY(!platform::registry::contains(languageIndexKey(), name));
+    if (registryIndex.toInt() != 0)
+        QCOMPARE(macroIniLanguage(), QString::number(registryIndex.toInt()));
+    else if (!storedLanguage.isNull())
+        QCOMPARE(macroIniLanguage(), storedLanguage);
+
+    QSettings(MacroIni::Instance()->FilePath(), QSettings::IniFormat).remove(QStringLiteral("Language/Language"));
+}
+
+void TestMainWindow::escapeAndF12AreSwallowed_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("onDeviceWindow");
+    QTest::newRow("Escape on the device window") << int(Qt::Key_Escape) << true;
+    QTest::newRow("F12 on the device window") << int(Qt::Key_F12) << true;
+    QTest::newRow("Escape on the device list") << int(Qt::Key_Escape) << false;
+    QTest::newRow("F12 on the device list") << int(Qt::Key_F12) << false;
+}
+
+void TestMainWindow::escapeAndF12AreSwallowed()
+{
+    QFETCH(int, key);
+    QFETCH(bool, onDeviceWindow);
+    if (onDeviceWindow)
+        QVERIFY(deviceWindow());
+    else
+        QVERIFY(toDeviceList());
+    const int page = pageIndex();
+    QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
+    QSignalSpy finished(m_window, &QDialog::finished);
+
+    press(key);
+    QTest::keyClick(m_window, static_cast<Qt::Key>(key));
+
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(pageIndex(), page);
+    QCOMPARE(enter.count(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::returnActsOnTheDeviceList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestMainWindow::returnActsOnTheDeviceList()
+{
+    QFETCH(int, key);
+    QVERIFY(toDeviceList());
+    // The new-firmware panel is the one thing Return closes on this page.
+    QWidget* panel = m_window->ChoicePage()->findChild<QWidget*>(QStringLiteral("FindVer"));
+    QVERIFY(panel);
+    panel->show();
+    QVERIFY(panel->isVisible());
+    QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
+
+    press(key);
+
+    QCOMPARE(enter.count(), 1);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(m_window->isVisible());
+}
+
+void TestMainWindow::spaceOnTheDeviceList_data()
+{
+    QTest::addColumn<int>("receivers");
+    QTest::addColumn<int>("cabled");
+    QTest::addColumn<QString>("storedMouseVersion"); // "", "current" (the shipped image's) or "old"
+    QTest::addColumn<bool>("receiverBehind");
+    QTest::addColumn<QString>("opens");
+
+    QTest::newRow("no device") << 0 << 0 << QString() << false << QString();
+    QTest::newRow("two devices") << 1 << 1 << QString() << false << QString();
+    QTest::newRow("one cabled mouse") << 0 << 1 << QString() << false << QString();
+    QTest::newRow("one wireless mouse never seen") << 1 << 0 << QString() << false << QStringLiteral("Match");
+    QTest::newRow("mouse and receiver current")
+        << 1 << 0 << QStringLiteral("current") << false << QStringLiteral("Match");
+    QTest::newRow("mouse and receiver behind") << 1 << 0 << QStringLiteral("old") << true << QStringLiteral("Match");
+    QTest::newRow("only the mouse behind")
+        << 1 << 0 << QStringLiteral("old") << false << QStringLiteral("UpDateWarning");
+    // Restoring the receiver needs the settings page's repair dialog, which is not built yet.
+    QTest::newRow("only the receiver behind") << 1 << 0 << QStringLiteral("current") << true << QString();
+}
+
+void TestMainWindow::spaceOnTheDeviceList()
+{
+    QFETCH(int, receivers);
+    QFETCH(int, cabled);
+    QFETCH(QString, storedMouseVersion);
+    QFETCH(bool, receiverBehind);
+    QFETCH(QString, opens);
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    QString receiver;
+    if (receivers) {
+        hidusb::DeviceSpec spec = SimBus::receiverSpec(2, DeviceKind::Receiver4K);
+        if (receiverBehind)
+            spec.usbVersion = 0x0101;
+        receiver = m_bus->plug(spec);
+    }
+    if (cabled)
+        m_bus->plugCabled(1);
+    QTRY_COMPARE(TileButtons.size(), receivers + cabled);
+    const QString versionName = QStringLiteral("MouseVer102");
+    if (storedMouseVersion.isEmpty())
+        platform::registry::remove(platform::registry::mouseDriveTestKey(), versionName);
+    else
+        platform::registry::setValue(platform::registry::mouseDriveTestKey(), versionName,
+                                     storedMouseVersion == QLatin1String("old")
+                                         ? QStringLiteral("v0.01")
+                                         : VersionText(hidusb::sim::mouseVersion(receiver)));
+
+    ModalDriver driver;
+    QString opened;
+    QString message;
+    QPoint position;
+    QSize size;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            opened = dialog->objectName();
+            message = ModalDriver::textOf(dialog, QStringLiteral("label"));
+            position = dialog->pos();
+            size = dialog->size();
+            ModalDriver::click(dialog, QStringLiteral("CloseButton"));
+        },
+        2000);
+    // The key is handled at once: a dialog it opens runs (and is closed by the driver) inside this call.
+    press(Qt::Key_Space);
+
+    QCOMPARE(opened, opens);
+    QCOMPARE(pageIndex(), 0);
+    const QPoint origin = m_window->mapToGlobal(QPoint(0, 0));
+    if (opens == QLatin1String("Match")) {
+        QVERIFY(!PairSelectedDevice);
+        QCOMPARE(position, origin + QPoint((1020 - size.width()) / 2, (700 - size.height()) / 2));
+        // The page's own hot-plug callback is back: plugging another device rebuilds the tiles.
+        m_bus->plugCabled(1);
+        QTRY_COMPARE(TileButtons.size(), 2);
+    } else if (opens == QLatin1String("UpDateWarning")) {
+        QVERIFY(!WiredModeText.isEmpty());
+        QCOMPARE(message, WiredModeText);
+        QCOMPARE(position, origin + QPoint((1020 - size.width()) / 2 - 20, (700 - size.height()) / 2));
+    }
+    platform::registry::remove(platform::registry::mouseDriveTestKey(), versionName);
+}
+
+void TestMainWindow::tileOpensTheDeviceWindow()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    plugPair();
+    QTRY_COMPARE(TileButtons.size(), 2);
+    const QString id = m_receiver;
+    UpDataParam* wait = m_window->DevicePage()->WaitDialog();
+    ShowWatcher watcher(wait);
+    // Seen right after the sensor page, the last of the pages, has filled itself from the whole image
+    // (the wait dialog clears both flags again once it has seen them).
+    QObject observer;
+    int wholeImages = 0;
+    bool bothPagesUpdated = false;
+    connect(
+        PostMsg::GetInstance(), &PostMsg::SigUpDataLightSensor, &observer,
+        [&](FlashDataMap) {
+            ++wholeImages;
+            bothPagesUpdated = ButtonPageUpdated && SensorPageUpdated;
+        },
+        Qt::BlockingQueuedConnection);
+    QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+
+    QTest::mouseClick(TileButtons.at(tileOf(id)), Qt::LeftButton);
+
+    QCOMPARE(pageIndex(), 1);
+    QCOMPARE(ConnectionActive.load(), 1);
+    // The wait dialog comes up and closes by itself once both pages hold the device's data.
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.shown > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden > 0 && !wait->isVisible(), 15000);
+    QVERIFY(coretest::waitForWorkerIdle());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(offline.count(), 0);
+    QCOMPARE(wholeImages, 1);
+    QVERIFY(bothPagesUpdated);
+    QVERIFY(sameImage(CopyCurrentImage(), SimBus::image(id)));
+    QCOMPARE(GetCurrentDevicePath(), SimBus::path(id));
+    QVERIFY(hidusb::sim::pcDriverPresent(id));
+}
+
+void TestMainWindow::unplugReturnsToTheDeviceList()
+{
+    QVERIFY(deviceWindow());
+    const int exits = SimBus::calls("UsbServer_Exit");
+    QSignalSpy mainPage(PostMsg::GetInstance(), &PostMsg::SigMainPageChange);
+
+    hidusb::sim::unplug(m_receiver);
+
+    QTRY_COMPARE(pageIndex(), 0);
+    QCOMPARE(ConnectionActive.load(), 0);
+    QCOMPARE(mainPage.count(), 1);
+    QVERIFY(SimBus::calls("UsbServer_Exit") > exits);
+    // The device list is live again: the cabled mouse that is left is its only tile.
+    QTRY_COMPARE(TileButtons.size(), 1);
+    QCOMPARE(tileOf(m_cabled), 0);
+}
+
+void TestMainWindow::spacePairingOnTheDeviceWindowKeepsItsHotPlug()
+{
+    QVERIFY(deviceWindow());
+    const int starts = SimBus::calls("UsbServerC_Start");
+
+    ModalDriver driver;
+    QString opened;
+    closeAnyModal(&driver, &opened, 5000);
+    press(Qt::Key_Space);
+
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(opened, QStringLiteral("Match"));
+    QVERIFY(PairSelectedDevice);
+    QCOMPARE(pageIndex(), 1);
+    // Reports flow to the report handler again on the device in use.
+    QVERIFY(SimBus::calls("UsbServerC_Start") > starts);
+    QCOMPARE(hidusb::sim::callLog().filter(QStringLiteral("UsbServerC_Start")).isEmpty(), false);
+    QCOMPARE(ConnectionActive.load(), 1);
+
+    // The per-device window's hot-plug callback is the registered one: the unplugged mouse leads back.
+    hidusb::sim::unplug(m_receiver);
+    QTRY_COMPARE(pageIndex(), 0);
+    QTRY_COMPARE(TileButtons.size(), 1);
+}
+
+void TestMainWindow::keysAreIgnoredWhileAMacroIsRecorded()
+{
+    QVERIFY(deviceWindow());
+    QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
+    press(Qt::Key_Return);
+    QCOMPARE(enter.count(), 1); // on the device window too, without a recording
+    enter.clear();
+
+    QTest::mouseClick(deviceButton("MacroButton"), Qt::LeftButton);
+    QWidget* macroPage = static_cast<QWidget*>(m_window->DevicePage()->MacroPage());
+    QAbstractButton* start = macroPage->findChild<QAbstractButton*>(QStringLiteral("StartRecord"));
+    QVERIFY(start);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY(MacroRecording);
+    QVERIFY(!deviceButton("ButtonMain")->isEnabled());
+
+    ModalDriver driver;
+    QString opened;
+    closeAnyModal(&driver, &opened);
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space), int(Qt::Key_Escape)}) {
+        press(key);
+        QTest::keyClick(m_window, static_cast<Qt::Key>(key));
+    }
+    QCOMPARE(enter.count(), 0);
+    QCOMPARE(opened, QString());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(pageIndex(), 1);
+
+    // The mouse is unplugged while recording: back on the device list the recording has ended.
+    hidusb::sim::unplug(m_receiver);
+    QTRY_COMPARE(pageIndex(), 0);
+    QVERIFY(!MacroRecording);
+    QVERIFY(deviceButton("ButtonMain")->isEnabled());
+    QVERIFY(start->isEnabled());
+    press(Qt::Key_Return);
+    QCOMPARE(enter.count(), 1);
+}
+
+void TestMainWindow::languageOnEitherBox_data()
+{
+    QTest::addColumn<bool>("onSettingsPage");
+    QTest::newRow("settings box") << true;
+    QTest::newRow("device-choice box") << false;
+}
+
+void TestMainWindow::languageOnEitherBox()
+{
+    QFETCH(bool, onSettingsPage);
+    QCOMPARE(CurrentLanguage, 0);
+    if (onSettingsPage) {
+        QVERIFY(deviceWindow());
+        QTest::mouseClick(deviceButton("FormSetting"), Qt::LeftButton);
+        QTRY_VERIFY(settingsBox()->isVisible());
+    } else {
+        QVERIFY(toDeviceList());
+    }
+    QComboBox* box = onSettingsPage ? settingsBox() : choiceBox();
+    QComboBox* other = onSettingsPage ? choiceBox() : settingsBox();
+    QCOMPARE(box->currentIndex(), 0);
+    QSignalSpy all(PostMsg::GetInstance(), &PostMsg::SigAllLanguage);
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down); // the user picks the next entry, Simplified Chinese
+
+    QCOMPARE(all.count(), 1);
+    QCOMPARE(all.first().first().toInt(), 1);
+    QCOMPARE(macroIniLanguage(), QStringLiteral("1"));
+    QCOMPARE(CurrentLanguage, 1);
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(other->currentIndex(), 1);
+    // Every window takes the new texts.
+    QCOMPARE(m_window->ChoicePage()->findChild<QLabel*>(QStringLiteral("label_3"))->text(),
+             tableText(DialogChangeTexts, 1, 1));
+    QCOMPARE(m_window->MainActionText(), tableText(DialogMainTexts, 1, 0));
+    QCOMPARE(m_window->ExitActionText(), tableText(DialogMainTexts, 1, 1));
+    QCOMPARE(WiredModeText, tableText(FormSettingTexts, 1, 14));
+    QCOMPARE(static_cast<QWidget*>(m_window->DevicePage()->MacroPage())
+                 ->findChild<QAbstractButton*>(QStringLiteral("StartRecord"))
+                 ->text(),
+             tableText(MacroTexts, 1, 6));
+    QVERIFY(tableText(DialogChangeTexts, 1, 1) != tableText(DialogChangeTexts, 0, 1));
+
+    // A new start of the program comes up in the chosen language.
+    const StartedWindow started = startAnotherWindow();
+    QVERIFY(started.ran);
+    QCOMPARE(started.language, 1);
+    QCOMPARE(started.label3, tableText(DialogChangeTexts, 1, 1));
+    QCOMPARE(started.choiceBox, 1);
+    QCOMPARE(started.settingsBox, 1);
+
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(CurrentLanguage, 0);
+    QCOMPARE(macroIniLanguage(), QStringLiteral("0"));
+    QCOMPARE(other->currentIndex(), 0);
+    QCOMPARE(m_window->MainActionText(), tableText(DialogMainTexts, 0, 0));
+    if (onSettingsPage)
+        QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
+}
+
+void TestMainWindow::minimiseWithoutTray_data()
+{
+    QTest::addColumn<bool>("onDeviceWindow");
+    QTest::newRow("device window") << true;
+    QTest::newRow("device list") << false;
+}
+
+void TestMainWindow::minimiseWithoutTray()
+{
+    QFETCH(bool, onDeviceWindow);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QSKIP("this platform has a system tray");
+    if (onDeviceWindow)
+        QVERIFY(deviceWindow());
+    else
+        QVERIFY(toDeviceList());
+    const QString id = m_receiver;
+    SimBus::resetStats();
+
+    QTest::mouseClick(onDeviceWindow ? deviceButton("MinButton") : choiceButton("MinButton"), Qt::LeftButton);
+
+    QVERIFY(m_window->isMinimized());
+    QVERIFY(!m_window->TrayIcon()->isVisible());
+    QCOMPARE(SimBus::calls("UsbServer_SetPCDriverStatus"), onDeviceWindow ? 1 : 0);
+    if (onDeviceWindow)
+        QVERIFY(!hidusb::sim::pcDriverPresent(id));
+
+    m_window->showNormal();
+
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(SimBus::calls("UsbServer_SetPCDriverStatus"), onDeviceWindow ? 2 : 0);
+    if (onDeviceWindow)
+        QVERIFY(hidusb::sim::pcDriverPresent(id));
+}
+
+void TestMainWindow::trayActivation_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("onDeviceWindow");
+    QTest::addColumn<int>("statusCalls");
+    QTest::newRow("click on the device window") << int(QSystemTrayIcon::Trigger) << true << 1;
+    QTest::newRow("double click on the device window") << int(QSystemTrayIcon::DoubleClick) << true << 0;
+    QTest::newRow("menu entry on the device window") << -1 << true << 1;
+    QTest::newRow("click on the device list") << int(QSystemTrayIcon::Trigger) << false << 0;
+}
+
+void TestMainWindow::trayActivation()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, onDeviceWindow);
+    QFETCH(int, statusCalls);
+    if (onDeviceWindow)
+        QVERIFY(deviceWindow());
+    else
+        QVERIFY(toDeviceList());
+    // As a trip to the tray leaves it: window hidden, icon shown.
+    m_window->hide();
+    m_window->TrayIcon()->show();
+    SimBus::resetStats();
+
+    if (reason < 0) {
+        m_window->slotActionMain();
+    } else {
+        m_window->on_activatedSysTrayIcon(static_cast<QSystemTrayIcon::ActivationReason>(reason));
+    }
+
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->TrayIcon()->isVisible());
+    QCOMPARE(SimBus::calls("UsbServer_SetPCDriverStatus"), statusCalls);
+    m_window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestMainWindow::offlineMessageClosesWhenTheMouseAnswers()
+{
+    QVERIFY(deviceWindow());
+    UpDataParam* wait = m_window->DevicePage()->WaitDialog();
+    ShowWatcher watcher(wait);
+
+    ModalDriver driver;
+    QString name;
+    QPoint position;
+    bool flagsSet = false;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            name = dialog->objectName();
+            position = dialog->pos();
+            flagsSet = OfflineDetected && RestartWhenOnline;
+            // Left open: the connection's online check closes it.
+        },
+        3000);
+    QElapsedTimer clock;
+    clock.start();
+    PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    QCOMPARE(OfflineReason, 0);
+    QVERIFY(flagsSet);
+    MouseOffLine probe;
+    const QPoint origin = m_window->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(position, origin + QPoint((1020 - probe.width()) / 2, (700 - probe.height()) / 2 - 20));
+    // The connection starts again and re-reads the mouse.
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden > 0 && !wait->isVisible(), 15000);
+    QVERIFY(coretest::waitForWorkerIdle());
+    QVERIFY(!OfflineDetected);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::windowDrag()
+{
+    QVERIFY(toDeviceList());
+    const QPoint start = m_window->pos();
+    QWidget* page = m_window->ChoicePage();
+    // A left-button drag over the frameless window moves it by the mouse's travel.
+    QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, QPoint(500, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(540, 130), QPointF(page->mapToGlobal(QPoint(540, 130))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &move);
+    QCOMPARE(m_window->pos(), start + QPoint(40, 30));
+    QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, QPoint(540, 130));
+    // After the release a move without a press does not move it.
+    QMouseEvent loose(QEvent::MouseMove, QPointF(600, 200), QPointF(page->mapToGlobal(QPoint(600, 200))), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &loose);
+    QCOMPARE(m_window->pos(), start + QPoint(40, 30));
+    m_window->move(start);
+}
+
+void TestMainWindow::screenshots()
+{
+    QVERIFY(deviceWindow());
+    const QString folder = screenshotFolder();
+    QVERIFY(m_window->grab().save(folder + QStringLiteral("/mainwindow-devicewindow.png")));
+    QVERIFY(toDeviceList());
+    QTRY_COMPARE(TileButtons.size(), 2);
+    QVERIFY(m_window->grab().save(folder + QStringLiteral("/mainwindow-devicelist.png")));
+}
+
+void TestMainWindow::closeEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("onDeviceWindow");
+    QTest::newRow("from the device list") << false;
+    QTest::newRow("from the device window") << true;
+}
+
+void TestMainWindow::closeEndsTheProgram()
+{
+    QFETCH(bool, onDeviceWindow);
+    if (onDeviceWindow) {
+        QVERIFY(deviceWindow());
+    } else {
+        QVERIFY(toDeviceList());
+        QVERIFY(unplugAll());
+        plugPair();
+    }
+    const QString id = m_receiver;
+    QString cacheFile;
+    if (onDeviceWindow) {
+        cacheFile = DeviceCachePath(GetDeviceCacheSaveName());
+        QFile::remove(cacheFile);
+    }
+    QTRY_VERIFY(!TileButtons.isEmpty());
+    SimBus::resetStats();
+
+    // The close button inside the running event loop; closing the last window must end it with 0.
+    QAbstractButton* close = onDeviceWindow ? deviceButton("CloseButton") : choiceButton("CloseButton");
+    QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    QElapsedTimer clock;
+    clock.start();
+    const int code = QApplication::exec();
+    watchdog.stop();
+
+    QCOMPARE(code, 0);
+    QVERIFY(clock.elapsed() >= 200);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(SimBus::calls("StopUsbChanged"), 1);
+    QCOMPARE(SimBus::calls("UsbServer_Exit"), 1);
+    const QStringList log = hidusb::sim::callLog();
+    QVERIFY(log.lastIndexOf(QStringLiteral("UsbServer_Exit")) > log.indexOf(QStringLiteral("StopUsbChanged")));
+    if (!onDeviceWindow) {
+        // Hot-plug notification has ended: the tiles no longer follow the bus.
+        hidusb::sim::unplug(m_cabled);
+        QTest::qWait(100);
+        QCOMPARE(TileButtons.size(), 2);
+    }
+
+    if (onDeviceWindow) {
+        QCOMPARE(SimBus::calls("UsbServer_SetPCDriverStatus"), 1);
+        QVERIFY(!hidusb::sim::pcDriverPresent(id));
+        QVERIFY(QFile::exists(cacheFile));
+        FlashDataMap cached;
+        QVERIFY(ReadDeviceCache(GetDeviceCacheSaveName(), &cached));
+        QVERIFY(sameImage(cached, SimBus::image(id)));
+    } else {
+        QCOMPARE(SimBus::calls("UsbServer_SetPCDriverStatus"), 0);
+    }
+
+    // Start again for the next row, as a new program start would.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    PostMsg::GetInstance()->PostSigChangeMainDialog(0);
+    QCOMPARE(pageIndex(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], LanguageChildArgument) == 0)
+        return languageChild(argc, argv);
+    QApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
