@@ -32,7 +32,7 @@ class TestDeviceCache : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init()
     {
         QDir(platform::userFolder()).removeRecursively();

@@ -16,7 +16,7 @@ class TestStores : public QObject
 {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString writeIni(const QByteArray& content)
     {
@@ -28,7 +28,7 @@ private:
     }
     int m_files = 0;
 
-private slots:
+  private slots:
     void codedKeys_data()
     {
         QTest::addColumn<QByteArray>("ini");
@@ -36,19 +36,32 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         // "10" in Base64 is MTA=; " 1\n0" is IDEKMA==.
-        QTest::newRow("CID decoded") << QByteArray("[Option]\nCID=MTA=\n") << "Option" << "CID" << "10";
-        QTest::newRow("spaces and line feeds removed") << QByteArray("[Option]\nCID=IDEKMA==\n") << "Option" << "CID"
+        QTest::newRow("CID decoded") << QByteArray("[Option]\nCID=MTA=\n") << "Option"
+                                     << "CID"
+                                     << "10";
+        QTest::newRow("spaces and line feeds removed") << QByteArray("[Option]\nCID=IDEKMA==\n") << "Option"
+                                                       << "CID"
                                                        << "10";
         QTest::newRow("Sensor decoded in a Drive group") << QByteArray("[Drive2]\nSensor=Mzk1MA==\n") << "Drive2"
-                                                         << "Sensor" << "3950";
-        QTest::newRow("CID decoded in any group") << QByteArray("[Other]\nCID=MTA=\n") << "Other" << "CID" << "10";
-        QTest::newRow("MID never decoded") << QByteArray("[Drive1]\nMID=MTA=\n") << "Drive1" << "MID" << "MTA=";
-        QTest::newRow("key names are case-sensitive") << QByteArray("[Option]\ncid=MTA=\n") << "Option" << "cid"
+                                                         << "Sensor"
+                                                         << "3950";
+        QTest::newRow("CID decoded in any group") << QByteArray("[Other]\nCID=MTA=\n") << "Other"
+                                                  << "CID"
+                                                  << "10";
+        QTest::newRow("MID never decoded") << QByteArray("[Drive1]\nMID=MTA=\n") << "Drive1"
+                                           << "MID"
+                                           << "MTA=";
+        QTest::newRow("key names are case-sensitive") << QByteArray("[Option]\ncid=MTA=\n") << "Option"
+                                                      << "cid"
                                                       << "MTA=";
-        QTest::newRow("absent coded key") << QByteArray("[Option]\n") << "Option" << "VID" << "";
-        QTest::newRow("absent MID") << QByteArray("[Drive1]\n") << "Drive1" << "MID" << "";
-        QTest::newRow("UTF-8 text") << QByteArray("[Option]\nTitle=Maus für Profis\n") << "Option" << "Title"
-                                    << QString::fromUtf8("Maus für Profis");
+        QTest::newRow("absent coded key") << QByteArray("[Option]\n") << "Option"
+                                          << "VID"
+                                          << "";
+        QTest::newRow("absent MID") << QByteArray("[Drive1]\n") << "Drive1"
+                                    << "MID"
+                                    << "";
+        QTest::newRow("UTF-8 text") << QByteArray("[Option]\nTitle=Maus für Profis\n") << "Option"
+                                    << "Title" << QString::fromUtf8("Maus für Profis");
     }
     void codedKeys()
     {
@@ -66,11 +79,10 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("expected");
         // 7001, 7002, 7003 in Base64.
-        QTest::newRow("three coded items in file order")
-            << QByteArray("[Option]\nUSB_PID=NzAwMQ==,NzAwMg==,NzAwMw==\n") << "USB_PID"
-            << QStringList{"7001", "7002", "7003"};
-        QTest::newRow("one value reads as one item") << QByteArray("[Option]\nUSB_PID=NzAwMQ==\n") << "USB_PID"
-                                                     << QStringList{"7001"};
+        QTest::newRow("three coded items in file order") << QByteArray("[Option]\nUSB_PID=NzAwMQ==,NzAwMg==,NzAwMw==\n")
+                                                         << "USB_PID" << QStringList{"7001", "7002", "7003"};
+        QTest::newRow("one value reads as one item")
+            << QByteArray("[Option]\nUSB_PID=NzAwMQ==\n") << "USB_PID" << QStringList{"7001"};
         QTest::newRow("plain list") << QByteArray("[Option]\nLabelColor=10,20,30\n") << "LabelColor"
                                     << QStringList{"10", "20", "30"};
         QTest::newRow("absent list") << QByteArray("[Option]\n") << "LabelColor" << QStringList{};

@@ -8,8 +8,9 @@ namespace {
 QMutex creationMutex;
 ConfigIni* instance = nullptr;
 
-const char* const codedKeys[] = {"MM",  "DM",  "D2M",     "D4M",          "D8M",           "Sensor",        "CID",
-                                 "VID", "USB_PID", "Wireless_PID", "Wireless2_PID", "Wireless4_PID", "Wireless8_PID"};
+const char* const codedKeys[] = {"MM",           "DM",  "D2M",     "D4M",          "D8M",           "Sensor",
+                                 "CID",          "VID", "USB_PID", "Wireless_PID", "Wireless2_PID", "Wireless4_PID",
+                                 "Wireless8_PID"};
 } // namespace
 
 ConfigIni* ConfigIni::Instance()
@@ -20,9 +21,7 @@ ConfigIni* ConfigIni::Instance()
     return instance;
 }
 
-ConfigIni::ConfigIni(const QString& path) : m_path(path), m_settings(new QSettings(m_path, QSettings::IniFormat))
-{
-}
+ConfigIni::ConfigIni(const QString& path) : m_path(path), m_settings(new QSettings(m_path, QSettings::IniFormat)) {}
 
 bool ConfigIni::IsCodedKey(const QString& key)
 {

@@ -10,7 +10,7 @@
 // and come back decoded. Reads are serialised: the report and upgrade threads read it too.
 class ConfigIni
 {
-public:
+  public:
     static ConfigIni* Instance();
     // A store over another file; the program uses Instance() only.
     explicit ConfigIni(const QString& path);
@@ -25,7 +25,7 @@ public:
     static bool IsCodedKey(const QString& key);
     static QString Decode(const QString& coded);
 
-private:
+  private:
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QMutex m_readMutex;

@@ -20,7 +20,8 @@ MacroIni* MacroIni::Instance()
 }
 
 MacroIni::MacroIni()
-    : m_path(platform::userFolder() + QStringLiteral("/Macro.ini")), m_settings(new QSettings(m_path, QSettings::IniFormat))
+    : m_path(platform::userFolder() + QStringLiteral("/Macro.ini")),
+      m_settings(new QSettings(m_path, QSettings::IniFormat))
 {
 }
 

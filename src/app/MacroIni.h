@@ -6,7 +6,7 @@
 // The per-user option file Macro.ini (language, start with the system, a notice's check box).
 class MacroIni
 {
-public:
+  public:
     static MacroIni* Instance();
 
     QString GetValue(QString group, QString key);
@@ -15,7 +15,7 @@ public:
 
     QString FilePath() const { return m_path; }
 
-private:
+  private:
     MacroIni();
 
     QString m_path;

@@ -9,7 +9,8 @@ const ProductDescription* current = nullptr;
 const ProductDescription& VellocProduct()
 {
     static const ProductDescription product{
-        QStringLiteral("Velloc"), QStringLiteral("Arvenna"),
+        QStringLiteral("Velloc"),
+        QStringLiteral("Arvenna"),
         {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 0, 255, 255, 128, 0, 255, 255, 255},
         20};
     return product;
@@ -18,7 +19,8 @@ const ProductDescription& VellocProduct()
 const ProductDescription& MorvaneProduct()
 {
     static const ProductDescription product{
-        QStringLiteral("Morvane"), QStringLiteral("Morvane Gaming Mouse"),
+        QStringLiteral("Morvane"),
+        QStringLiteral("Morvane Gaming Mouse"),
         {0, 170, 255, 255, 64, 64, 64, 220, 96, 255, 176, 0, 160, 96, 255, 255, 96, 176, 0, 220, 200, 240, 240, 240},
         36};
     return product;

@@ -154,6 +154,14 @@ void ControlServer::stop()
     m_running = false;
 }
 
+// The abstract socket has no file permissions: only the user running the program may drive its devices.
+static bool peerIsThisUser(int clientFd)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(clientFd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
 void ControlServer::serve(int listenFd, int wakeFd)
 {
     for (;;) {
@@ -168,7 +176,8 @@ void ControlServer::serve(int listenFd, int wakeFd)
         if (fds[0].revents & POLLIN) {
             const int client = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
-                serveClient(client, wakeFd);
+                if (peerIsThisUser(client))
+                    serveClient(client, wakeFd);
                 ::close(client);
             }
         }

@@ -35,8 +35,8 @@ struct UsbDeviceInfo
 char** UsbFinderC_FindHidDevicesByDefaultDeviceId(const char* vid, const char* pid, int* count);
 // Selectors (1, 5): the configuration interface (same devices as the default search);
 // selectors (1, 8): the screen device, which the default search never returns.
-char** UsbFinderC_FindHidDevicesByDeviceId(const char* vid, const char* pid, int interfaceSelector,
-                                           int deviceSelector, int* count);
+char** UsbFinderC_FindHidDevicesByDeviceId(const char* vid, const char* pid, int interfaceSelector, int deviceSelector,
+                                           int* count);
 // Fills a 12-byte HID attributes record: bytes 0-3 size (12), 4-5 VID, 6-7 PID, 8-9 version of the USB device.
 bool UsbFinderC_GetUsbDeviceAttribute(const char* path, uint8_t* attributes);
 UsbDeviceInfo UsbFinderC_GetDeviceInfo(const char* path);
