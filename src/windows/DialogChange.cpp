@@ -25,11 +25,6 @@
 #include <QListView>
 #include <QThread>
 
-#if __has_include("UpDateRepair.h")
-#include "UpDateRepair.h"
-#define HAVE_REPAIR_DIALOG 1
-#endif
-
 DialogChange* DeviceChoicePage = nullptr;
 QString DeviceChoicePicturePath;
 int ConfiguredDeviceTotal = 0;
@@ -315,16 +310,7 @@ void DialogChange::on_LeftButton_clicked()
 
 void DialogChange::on_Repair_clicked()
 {
-#ifdef HAVE_REPAIR_DIALOG
-    if (RepairDialog) {
-        MoveOverOpener(RepairDialog, this);
-        RepairDialog->ResetUpgradeState();
-        RepairDialog->setModal(true);
-        PostMsg::GetInstance()->PostSigRepairCheckUpdate();
-        RepairDialog->show();
-        return;
-    }
-#endif
+    // Until the settings page's repair dialog exists, the button only asks for a repair check.
     PostMsg::GetInstance()->PostSigRepairCheckUpdate();
 }
 

@@ -1,10 +1,5 @@
 #include "FirmwareState.h"
 
-#if __has_include("UpDateRepair.h")
-#include "UpDateRepair.h"
-#define HAVE_REPAIR_DIALOG 1
-#endif
-
 std::atomic<bool> MouseUpdateAvailable{false};
 std::atomic<bool> ReceiverUpdateAvailable{false};
 std::atomic<bool> NoUpgradeRunning{true};
@@ -14,9 +9,6 @@ UpDateRepair* RepairDialog = nullptr;
 
 bool IsRepairDialogVisible()
 {
-#ifdef HAVE_REPAIR_DIALOG
-    return RepairDialog && RepairDialog->isVisible();
-#else
+    // The settings page's repair dialog is not built yet: RepairDialog stays null, never visible.
     return false;
-#endif
 }
