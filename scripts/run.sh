@@ -4,7 +4,7 @@
 #   scripts/run.sh Morvane    starts Morvane ("Morvane Gaming Mouse")
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/deps.sh fonts-noto-cjk
+sh scripts/deps.sh fonts-dejavu-core fonts-noto-cjk
 sh scripts/build.sh
 exe=${1:-Velloc}
 case "$exe" in Velloc|Morvane) ;; *) echo "usage: $0 [Velloc|Morvane]" >&2; exit 2 ;; esac

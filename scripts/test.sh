@@ -2,7 +2,8 @@
 # Builds the program and runs every test.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/deps.sh
+# The label-fit tests measure texts in the fonts the program is run with (run.sh installs the same).
+sh scripts/deps.sh fonts-dejavu-core fonts-noto-cjk
 sh scripts/build.sh
 cd build
 ctest --output-on-failure -j"$(nproc)"
