@@ -3,7 +3,10 @@
 #include "HIDUsb.h"
 #include "SimControl.h"
 
+#include <QScopedPointer>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 using hidusb::DeviceKind;
 using hidusb::DeviceSpec;
@@ -50,6 +53,7 @@ class TestCoreIdentify : public QObject
     void currentDeviceFoundAgain();
     void enumerateWithoutCurrentDevice();
     void enumerateKeepsCurrentModelOnly();
+    void currentDeviceCopiesAreWhole();
 };
 
 // Nothing of the library may still call back while the program ends.
@@ -260,6 +264,49 @@ void TestCoreIdentify::enumerateKeepsCurrentModelOnly()
     QCOMPARE(refreshed.mouseVersion, QStringLiteral("v3.07"));
     QCOMPARE(refreshed.pairedAddress.size(), 3);
     QVERIFY(refreshed.online);
+}
+
+// The GUI thread changes the device while the report thread updates its version and the worker reads it:
+// every copy read is one whole record, never half of two.
+void TestCoreIdentify::currentDeviceCopiesAreWhole()
+{
+    DeviceAllInfo first;
+    first.devicePath = QStringLiteral("/sim/first");
+    first.driveIndex = 0;
+    first.pid = QStringLiteral("7108");
+    DeviceAllInfo second;
+    second.devicePath = QStringLiteral("/sim/second-with-a-longer-path");
+    second.driveIndex = 2;
+    second.pid = QStringLiteral("7001");
+    SetCurrentDevice(first);
+    SetCurrentDevicePath(QByteArrayLiteral("/sim/first"));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    QScopedPointer<QThread> changer(QThread::create([&] {
+        for (int i = 0; i < 20000 && !stop; ++i) {
+            SetCurrentDevice(i % 2 ? first : second);
+            SetCurrentDevicePath(i % 2 ? QByteArrayLiteral("/sim/first") : QByteArrayLiteral("/sim/second"));
+        }
+    }));
+    QScopedPointer<QThread> versions(QThread::create([&] {
+        for (int i = 0; i < 20000 && !stop; ++i)
+            UpdateCurrentDeviceMouseVersion(VersionText(uint32_t(0x0100 + i % 200)));
+    }));
+    changer->start();
+    versions->start();
+    while (!changer->isFinished()) {
+        const DeviceAllInfo seen = GetCurrentDevice();
+        const bool isFirst = seen.devicePath == first.devicePath && seen.driveIndex == 0 && seen.pid == first.pid;
+        const bool isSecond = seen.devicePath == second.devicePath && seen.driveIndex == 2 && seen.pid == second.pid;
+        const QByteArray path = GetCurrentDevicePath();
+        if ((!isFirst && !isSecond) || (path != "/sim/first" && path != "/sim/second"))
+            ++torn;
+    }
+    stop = true;
+    QVERIFY(changer->wait(10000));
+    QVERIFY(versions->wait(10000));
+    QCOMPARE(torn.load(), 0);
 }
 
 QTEST_MAIN(TestCoreIdentify)

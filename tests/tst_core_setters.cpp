@@ -257,6 +257,16 @@ void TestCoreSetters::online()
     QCOMPARE(sent.size(), FlashDataMapSize);
     QCOMPARE(sent, bytesOf(expected));
     QVERIFY(sent != bytesOf(before));
+    // Only the bytes of this setter's row changed.
+    const QByteArray previous = bytesOf(before);
+    for (int i = 0; i < sent.size(); ++i) {
+        if (sent.at(i) == previous.at(i))
+            continue;
+        bool inRow = false;
+        for (const Range& range : setter.ranges)
+            inRow = inRow || (i >= range.offset && i < range.offset + range.size);
+        QVERIFY2(inRow, qPrintable(QStringLiteral("byte %1 changed outside the setter's row").arg(i)));
+    }
 
     // What the mouse now keeps in its memory.
     const QByteArray stored = bytesOf(coretest::parsedMemory(m_id));

@@ -88,6 +88,7 @@ class TestCoreWorker : public QObject
     void cleanupTestCase();
     void init();
     void chooseDeviceReadsWholeImage();
+    void imageFlagFollowsTheDevice();
     void offlineWithoutCacheResetsPages();
     void offlineFromCacheThenWoken();
     void secondPassWithoutChangeAsksNothing();
@@ -169,6 +170,36 @@ void TestCoreWorker::chooseDeviceReadsWholeImage()
     QVERIFY(DeviceImageReady);
     QVERIFY(!WorkerRunRequested);
     QVERIFY(GetCurrentDevice().online);
+}
+
+// The image belongs to the device in use only from its whole-image parse until another device is chosen
+// or the program goes back to the device list.
+void TestCoreWorker::imageFlagFollowsTheDevice()
+{
+    const QString first = sim::plug(specOf(DeviceKind::Receiver8K, ids::MidModel1));
+    DeviceSpec asleep = specOf(DeviceKind::Receiver4K, ids::MidModel2, false);
+    asleep.address[0] = 0x02; // another mouse
+    const QString second = sim::plug(asleep);
+    HubRecorder recorder;
+    QVERIFY(coretest::connectDevice(first, &recorder));
+    QVERIFY(ImageHoldsCurrentDevice);
+
+    // Back to the device list.
+    PostMsg::GetInstance()->PostSigMainPageChange();
+    QVERIFY(!ImageHoldsCurrentDevice);
+    QVERIFY(!SetDebounceTime(9));
+
+    // The first mouse again, then the sleeping one chosen: the first one's image must not reach it.
+    ConnectionActive = 0;
+    UsbServer_Exit();
+    QVERIFY(coretest::connectDevice(first, &recorder));
+    QVERIFY(ImageHoldsCurrentDevice);
+    PostMsg::GetInstance()->PostSigSelectMouseInfo(coretest::tileRecord(second));
+    QVERIFY(!ImageHoldsCurrentDevice);
+    const int sent = sim::sentImages().size();
+    QVERIFY(!SendCurrentImage());
+    QCOMPARE(sim::sentImages().size(), sent);
+    QVERIFY(coretest::waitForWorkerIdle());
 }
 
 void TestCoreWorker::offlineWithoutCacheResetsPages()

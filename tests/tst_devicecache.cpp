@@ -83,6 +83,29 @@ class TestDeviceCache : public QObject
         QCOMPARE(QFileInfo(DeviceCachePath("Device_CID0A_MID01.bin")).size(), 10432);
     }
 
+    // A rewrite never truncates the file in place: one who opened the old file (a second instance, a
+    // copy in progress) still reads the whole old image, and the new one appears whole.
+    void rewriteReplacesTheFileWhole()
+    {
+        const FlashDataMap first = patternImage(1);
+        WriteDeviceCache("Device_CID0A_MID04.bin", first);
+        QFile old(DeviceCachePath("Device_CID0A_MID04.bin"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+
+        const FlashDataMap second = patternImage(2);
+        WriteDeviceCache("Device_CID0A_MID04.bin", second);
+        const QByteArray oldBytes = old.readAll();
+        QCOMPARE(oldBytes.size(), 10432);
+        QCOMPARE(std::memcmp(oldBytes.constData() + 4, &first, sizeof(first)), 0);
+
+        FlashDataMap read = {};
+        QVERIFY(ReadDeviceCache("Device_CID0A_MID04.bin", &read));
+        QCOMPARE(std::memcmp(&read, &second, sizeof(second)), 0);
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(platform::userFolder() + "/Device_Info").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Device_CID0A_MID04.bin"});
+    }
+
     void partialFiles_data()
     {
         QTest::addColumn<quint32>("prefix");

@@ -1,9 +1,12 @@
 #include "ConfigIni.h"
 #include "DeviceMemoryFormat.h"
+#include "HIDUsb.h"
+#include "SimBus.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -274,6 +277,56 @@ int tableDpi(const DpiLevelRecord& record, const QString& sensor)
     return dpi;
 }
 
+// The whole image as the library reports it (kind 8, status 0, sub-kind 0).
+QMutex libraryMutex;
+QByteArray libraryPayload;
+
+void onLibraryReport(const uint8_t* header, int headerLength, const uint8_t* payload, int payloadLength)
+{
+    if (headerLength > 4 && header[1] == 8 && header[3] == 0 && header[4] == 0 && payloadLength == DeviceMemorySize) {
+        QMutexLocker lock(&libraryMutex);
+        libraryPayload = QByteArray(reinterpret_cast<const char*>(payload), payloadLength);
+    }
+}
+
+// The image written to a simulated mouse with ProtocolDataUpdate, read back with UsbServer_ReadAllFlashData
+// and parsed with ProtocolDataParser, as the program does it.
+bool throughLibrary(const FlashDataMap& image, FlashDataMap* back)
+{
+    SimBus bus;
+    const QByteArray path = SimBus::path(bus.plugReceiver(1));
+    {
+        QMutexLocker lock(&libraryMutex);
+        libraryPayload.clear();
+    }
+    bool ok = UsbServerC_Start(path.constData(), path.constData(), onLibraryReport) && ProtocolDataUpdate(&image) &&
+              UsbServer_ReadAllFlashData() &&
+              QTest::qWaitFor(
+                  [] {
+                      QMutexLocker lock(&libraryMutex);
+                      return !libraryPayload.isEmpty();
+                  },
+                  10000);
+    UsbServer_Exit();
+    QByteArray payload;
+    {
+        QMutexLocker lock(&libraryMutex);
+        payload = libraryPayload;
+    }
+    std::memset(back, 0xAB, sizeof *back);
+    return ok && ProtocolDataParser(reinterpret_cast<const uint8_t*>(payload.constData()), back);
+}
+
+// The image of a clamp case: every macro and key record full, one value overwritten.
+FlashDataMap clampImage(int offset, int width, quint32 written)
+{
+    FlashDataMap image = fullMacros();
+    const FlashDataMap keys = fullKeyRecords();
+    std::memcpy(image.keyRecords, keys.keyRecords, sizeof image.keyRecords);
+    std::memcpy(reinterpret_cast<char*>(&image) + offset, &written, size_t(width));
+    return image;
+}
+
 } // namespace
 
 class TestDeviceMemory : public QObject
@@ -285,6 +338,10 @@ class TestDeviceMemory : public QObject
     void roundTrip();
     void clamps_data();
     void clamps();
+    void libraryRoundTrip_data();
+    void libraryRoundTrip();
+    void libraryClamps_data();
+    void libraryClamps();
     void worstCaseFits();
     void encodeDefinesEveryByte();
     void badMemory_data();
@@ -391,10 +448,7 @@ void TestDeviceMemory::clamps()
     QFETCH(quint32, written);
     QFETCH(quint32, expected);
 
-    FlashDataMap image = fullMacros();
-    const FlashDataMap keys = fullKeyRecords();
-    std::memcpy(image.keyRecords, keys.keyRecords, sizeof image.keyRecords);
-    std::memcpy(reinterpret_cast<char*>(&image) + offset, &written, size_t(width));
+    const FlashDataMap image = clampImage(offset, width, written);
 
     bool ok = false;
     const QByteArray memory = encodeGuarded(image, &ok);
@@ -408,6 +462,44 @@ void TestDeviceMemory::clamps()
     QVERIFY2(isCanonical(memory, back), "the memory keeps a value outside the documented limits");
 
     // Nothing else moved.
+    FlashDataMap expectedImage = withDontCareZeroed(image);
+    std::memcpy(reinterpret_cast<char*>(&expectedImage) + offset, &expected, size_t(width));
+    const QByteArray a = bytesOf(back);
+    const QByteArray e = bytesOf(expectedImage);
+    QVERIFY2(a == e, qPrintable(firstDifference(a, e)));
+}
+
+void TestDeviceMemory::libraryRoundTrip_data()
+{
+    roundTrip_data();
+}
+
+void TestDeviceMemory::libraryRoundTrip()
+{
+    QFETCH(QByteArray, imageBytes);
+    FlashDataMap image;
+    std::memcpy(&image, imageBytes.constData(), sizeof image);
+    FlashDataMap back;
+    QVERIFY(throughLibrary(image, &back));
+    const QByteArray actual = bytesOf(back);
+    const QByteArray expected = bytesOf(withDontCareZeroed(image));
+    QVERIFY2(actual == expected, qPrintable(firstDifference(actual, expected)));
+}
+
+void TestDeviceMemory::libraryClamps_data()
+{
+    clamps_data();
+}
+
+void TestDeviceMemory::libraryClamps()
+{
+    QFETCH(int, offset);
+    QFETCH(int, width);
+    QFETCH(quint32, written);
+    QFETCH(quint32, expected);
+    const FlashDataMap image = clampImage(offset, width, written);
+    FlashDataMap back;
+    QVERIFY(throughLibrary(image, &back));
     FlashDataMap expectedImage = withDontCareZeroed(image);
     std::memcpy(reinterpret_cast<char*>(&expectedImage) + offset, &expected, size_t(width));
     const QByteArray a = bytesOf(back);

@@ -496,6 +496,16 @@ void TestHidUsb::searches()
     UsbFinderC_FindHidDevicesByDefaultDeviceId("1234", "7108", &count);
     QCOMPARE(count, 0);
 
+    // The strings of one search stay valid while a search of another kind runs.
+    count = 5;
+    char** receivers = UsbFinderC_FindHidDevicesByDefaultDeviceId("3A1C", "7108", &count);
+    QCOMPARE(count, 1);
+    count = 5;
+    char** screens = UsbFinderC_FindHidDevicesByDeviceId("3A1C", "7201", 1, 8, &count);
+    QCOMPARE(count, 1);
+    QCOMPARE(QByteArray(receivers[0]), SimBus::path(receiverId));
+    QCOMPARE(QByteArray(screens[0]), SimBus::path(screenId));
+
     uint8_t attributes[12];
     std::memset(attributes, 0xEE, sizeof attributes);
     QVERIFY(UsbFinderC_GetUsbDeviceAttribute(SimBus::path(receiverId).constData(), attributes));

@@ -261,8 +261,8 @@ void TestLanguageLoader::shippedFiles_data()
     QTest::addColumn<int>("entries");
     QTest::addColumn<int>("positions");
 
-    if (!QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/") + english))
-        QSKIP("the language files are not in the program folder");
+    QVERIFY2(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/") + english),
+             "the language files are not in the program folder");
     QCOMPARE(LanguageElements().size(), 32);
     for (const LanguageElement& element : LanguageElements()) {
         const bool net = element.name == QLatin1String("English");

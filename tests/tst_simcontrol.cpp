@@ -38,6 +38,7 @@ class TestSimControl : public QObject
     void statsCountTheWire();
     void clientAgainstRunningBus();
     void clientWithAnotherProduct();
+    void clientAgainstVelloc();
 };
 
 void TestSimControl::parseLine_data()
@@ -464,6 +465,40 @@ void TestSimControl::clientWithAnotherProduct()
     QCOMPARE(QString::fromUtf8(rightProduct.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size(), 2);
     sim::stopControlServer();
     platform::setProductName(QStringLiteral("Arvenna"));
+}
+
+// What run.sh does: Velloc on the demo devices; the client lists them from outside.
+void TestSimControl::clientAgainstVelloc()
+{
+    const QString binFolder = QCoreApplication::applicationDirPath();
+    QVERIFY2(QFileInfo(binFolder + QStringLiteral("/Velloc")).isExecutable(), "build the Velloc target first");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HIDUSB_SIMULATION"), QStringLiteral("demo"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(binFolder + QStringLiteral("/Velloc"), QStringList());
+    QVERIFY(program.waitForStarted(10000));
+
+    QStringList lines;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            QProcess list;
+            list.start(binFolder + QStringLiteral("/mousesim-ctl"), {QStringLiteral("list")});
+            if (!list.waitForFinished(10000) || list.exitCode() != 0)
+                return program.state() == QProcess::NotRunning;
+            lines = QString::fromUtf8(list.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+            return true;
+        },
+        20000);
+    const QProcess::ProcessState state = program.state();
+    program.kill();
+    program.waitForFinished(10000);
+    QVERIFY(listed);
+    QCOMPARE(state, QProcess::Running);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("dev1 receiver8k")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("dev2 cabled")), qPrintable(lines[1]));
 }
 
 QTEST_MAIN(TestSimControl)

@@ -290,6 +290,22 @@ void TestStartUp::singleInstance()
         process.start();
         return process.waitForStarted(10000);
     };
+    // A later start says on its error channel that it found the program running, then shows the message.
+    auto startAgain = [&](QProcess& process) {
+        process.setProgram(program);
+        process.start();
+        return process.waitForStarted(10000);
+    };
+    auto saysAlreadyRunning = [](QProcess& process) {
+        QByteArray said;
+        return QTest::qWaitFor(
+                   [&] {
+                       said += process.readAllStandardError();
+                       return said.contains("already running") || process.state() == QProcess::NotRunning;
+                   },
+                   15000) &&
+               said.contains("already running");
+    };
 
     QProcess first;
     QVERIFY(start(first));
@@ -299,8 +315,9 @@ void TestStartUp::singleInstance()
     // The second start shows the already-running message (its exit code 0 on close is tested with the
     // dialog itself) and never takes the lock; ending it leaves the first untouched.
     QProcess second;
-    QVERIFY(start(second));
-    QVERIFY(!second.waitForFinished(2000));
+    QVERIFY(startAgain(second));
+    QVERIFY(saysAlreadyRunning(second));
+    QCOMPARE(second.state(), QProcess::Running);
     QCOMPARE(lockOwner(lockPath), firstPid);
     second.kill();
     QVERIFY(second.waitForFinished(10000));
@@ -319,8 +336,9 @@ void TestStartUp::singleInstance()
     QCOMPARE(third.state(), QProcess::Running);
 
     QProcess fourth;
-    QVERIFY(start(fourth));
-    QVERIFY(!fourth.waitForFinished(2000));
+    QVERIFY(startAgain(fourth));
+    QVERIFY(saysAlreadyRunning(fourth));
+    QCOMPARE(fourth.state(), QProcess::Running);
     QCOMPARE(lockOwner(lockPath), third.processId());
     fourth.kill();
     QVERIFY(fourth.waitForFinished(10000));

@@ -10,7 +10,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <thread>
+#include <vector>
 
 class TestStores : public QObject
 {
@@ -107,6 +109,52 @@ class TestStores : public QObject
         for (ConfigIni* store : seen)
             QCOMPARE(store, seen[0]);
         QCOMPARE(seen[0]->FilePath(), QCoreApplication::applicationDirPath() + "/usersetting/Config.ini");
+    }
+
+    void missingFileReadsEmpty()
+    {
+        ConfigIni store(m_dir.filePath(QStringLiteral("absent.ini")));
+        QCOMPARE(store.GetValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")), QString());
+        QCOMPARE(store.GetValue(QStringLiteral("Option"), QStringLiteral("CID")), QString());
+        QCOMPARE(store.GetList(QStringLiteral("Option"), QStringLiteral("USB_PID")), QStringList());
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("absent.ini"))));
+    }
+
+    // The report thread and the update callbacks read the store while the GUI thread does: every read
+    // still gives the file's value.
+    void configReadsFromManyThreads()
+    {
+        ConfigIni store(writeIni("[Option]\nCID=MTA=\nUSB_PID=NzAwMQ==,NzAwMg==\nLabelColor=10,20,30\n"
+                                 "[Drive2]\nSensor=Mzk1MA==\nMID=2\n"));
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&store, &wrong, t] {
+                for (int i = 0; i < 300; ++i) {
+                    bool ok = true;
+                    switch ((i + t) % 4) {
+                    case 0:
+                        ok = store.GetValue("Option", "CID") == QLatin1String("10");
+                        break;
+                    case 1:
+                        ok = store.GetList("Option", "USB_PID") == QStringList({"7001", "7002"});
+                        break;
+                    case 2:
+                        ok = store.GetValue("Drive2", "Sensor") == QLatin1String("3950") &&
+                             store.GetValue("Drive2", "MID") == QLatin1String("2");
+                        break;
+                    default:
+                        ok = store.GetList("Option", "LabelColor") == QStringList({"10", "20", "30"});
+                        break;
+                    }
+                    if (!ok)
+                        ++wrong;
+                }
+            });
+        }
+        for (auto& t : threads)
+            t.join();
+        QCOMPARE(wrong.load(), 0);
     }
 
     void macroIniWritesReachTheFileAtOnce()
