@@ -66,6 +66,8 @@ class TestConfigImport : public QObject
     void cleanupTestCase();
     void init();
     void exportLayout();
+    void readImportFile_data();
+    void readImportFile();
     void refused_data();
     void refused();
     void accepted();
@@ -182,6 +184,57 @@ void TestConfigImport::exportLayout()
     QCOMPARE(bytes, exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(image)));
 }
 
+void TestConfigImport::readImportFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("result");
+
+    FlashDataMap image = coretest::currentImage();
+    image.dpiLevelCount = 4;
+    const QByteArray good = coretest::bytesOf(image);
+    auto withLevels = [&image](uint8_t levels) {
+        FlashDataMap copy = image;
+        copy.dpiLevelCount = levels;
+        return coretest::bytesOf(copy);
+    };
+    const QByteArray brisq = padded("Brisq");
+    const QByteArray sensor = padded("3395");
+    QByteArray tagTail = brisq;
+    tagTail[7] = 'x';
+
+    QTest::newRow("exported file") << exportFile(brisq, sensor, good) << 0;
+    QTest::newRow("anything after the zero bytes") << exportFile(tagTail, sensor, good) << 0;
+    QTest::newRow("the model's most DPI levels") << exportFile(brisq, sensor, withLevels(8)) << 0;
+    QTest::newRow("one DPI level too many") << exportFile(brisq, sensor, withLevels(9)) << 2;
+    QTest::newRow("wrong tag before wrong sensor") << exportFile(padded("Brisk"), padded("3950"), good) << 1;
+    QTest::newRow("tag without its last letter") << exportFile(padded("Bris"), sensor, good) << 1;
+    QTest::newRow("sensor name of twelve bytes without a zero")
+        << exportFile(brisq, QByteArray("3395ABCDEFGH"), good) << 2;
+    QTest::newRow("sensor name with a longer prefix") << exportFile(brisq, padded("33950"), good) << 2;
+    QTest::newRow("image one byte short") << exportFile(brisq, sensor, good.left(good.size() - 1)) << 1;
+    QTest::newRow("image one byte long") << exportFile(brisq, sensor, good + '\0') << 1;
+    QTest::newRow("no image block") << exportFile(brisq, sensor, good).left(32) << 1;
+    QTest::newRow("image cut in the middle") << exportFile(brisq, sensor, good).left(36 + 5000) << 1;
+    QTest::newRow("empty file") << QByteArray("") << 1;
+}
+
+// The reader alone: its result for each kind of file, and the image it hands back when it accepts one.
+void TestConfigImport::readImportFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, result);
+
+    const QString path = m_dir.filePath(QStringLiteral("read.bin"));
+    QFile::remove(path);
+    QVERIFY(writeFile(path, file));
+    FlashDataMap out{};
+    UpDataParam reader(nullptr);
+    QCOMPARE(reader.ReadImportFile(path, &out), result);
+    if (result == 0)
+        QCOMPARE(coretest::bytesOf(out), file.mid(36));
+    QCOMPARE(SimBus::sentImageCount(), 0);
+}
+
 void TestConfigImport::refused_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -197,6 +250,7 @@ void TestConfigImport::refused_data()
     QTest::newRow("another sensor") << exportFile(padded("Brisq"), padded("3950"), good) << 2;
     QTest::newRow("nine DPI levels") << exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(tooMany)) << 2;
     QTest::newRow("short image block") << exportFile(padded("Brisq"), padded("3395"), good.left(10000)) << 1;
+    QTest::newRow("long image block") << exportFile(padded("Brisq"), padded("3395"), good + '\0') << 1;
     QTest::newRow("cut file") << exportFile(padded("Brisq"), padded("3395"), good).left(5000) << 1;
     QTest::newRow("no such file") << QByteArray() << 1;
 }

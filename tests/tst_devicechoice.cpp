@@ -376,7 +376,8 @@ void TestDeviceChoice::plugDuringDuplicateMessageRebuildsOnceAfterIt()
         ++messages;
         // The twin goes while the message is up; its notification arrives inside the message's loop.
         hidusb::sim::unplug(twin);
-        QTest::qWait(50);
+        // The notification is a queued call: delivered here, inside the message's loop.
+        QCoreApplication::processEvents();
         QCOMPARE(TileButtons.size(), 0);
         ModalDriver::click(dialog, QStringLiteral("CloseButton"));
     });
@@ -583,6 +584,24 @@ void TestDeviceChoice::languageBoxStoresAndMovesTheOtherBox()
     QCOMPARE(ui()->comboBox->currentIndex(), 2);
     QCOMPARE(order, QStringList{QStringLiteral("sameA2")});
     QCOMPARE(macroIniValue(QStringLiteral("Language/Language")), QStringLiteral("1"));
+
+    // And this page's choice moves the settings page's box the same way: shown, not stored again.
+    order.clear();
+    hub->PostSigLanguageSameB(2);
+    QCOMPARE(otherBox->currentIndex(), 2);
+    QCOMPARE(order, QStringList{QStringLiteral("sameB2")});
+    QCOMPARE(macroIniValue(QStringLiteral("Language/Language")), QStringLiteral("1"));
+
+    // The user picks Traditional Chinese in the settings page's box: stored once, broadcast, this box follows.
+    order.clear();
+    otherBox->setCurrentIndex(2);
+    emit otherBox->activated(2);
+    QCOMPARE(macroIniValue(QStringLiteral("Language/Language")), QStringLiteral("2"));
+    QCOMPARE(CurrentLanguage, 2);
+    QCOMPARE(order, (QStringList{QStringLiteral("all2"), QStringLiteral("sameA2")}));
+    QCOMPARE(ui()->comboBox->currentIndex(), 2);
+    QVERIFY(LanguageText(DialogChangeTexts, 2, 1, &chinese));
+    QCOMPARE(ui()->label_3->text(), chinese);
 
     disconnect(a);
     disconnect(b);
@@ -802,7 +821,6 @@ void TestDeviceChoice::screenshotsOfTwoTiles()
         PostMsg::GetInstance()->PostSigLanguageSameA(language);
         PostMsg::GetInstance()->PostSigAllLanguage(language);
         QCOMPARE(ui()->comboBox->currentIndex(), language);
-        QTest::qWait(20);
         const QString file = folder + QStringLiteral("/devicechoice_two_tiles_%1.png").arg(language);
         QVERIFY(m_host->grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);

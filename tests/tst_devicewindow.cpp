@@ -41,6 +41,7 @@ class TestDeviceWindow : public QObject
   private slots:
     void initTestCase();
     void cleanupTestCase();
+    void windowFlags();
     void battery_data();
     void battery();
     void pageButtons_data();
@@ -105,6 +106,20 @@ void TestDeviceWindow::cleanupTestCase()
     coretest::waitForWorkerIdle();
     m_window.reset();
     m_bus.reset();
+}
+
+// It lives inside the top-level window's stack: frameless, with the system menu and minimise hints, and
+// never a window of its own type.
+void TestDeviceWindow::windowFlags()
+{
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::BypassWindowManagerHint));
+    QVERIFY(m_window->windowType() != Qt::Dialog);
+    QCOMPARE(m_window->size(), QSize(1020, 700));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
 }
 
 void TestDeviceWindow::battery_data()
@@ -263,7 +278,11 @@ void TestDeviceWindow::backArrowEndsConnection()
     const int status = log.indexOf(QStringLiteral("UsbServer_SetPCDriverStatus"));
     const int exit = log.indexOf(QStringLiteral("UsbServer_Exit"));
     QVERIFY2(status >= 0 && exit > status, qPrintable(log.join(QLatin1Char(' '))));
-    QVERIFY(QFileInfo(cachePath()).size() == 10432);
+    QFile cache(cachePath());
+    QVERIFY(cache.open(QIODevice::ReadOnly));
+    const QByteArray bytes = cache.readAll();
+    QCOMPARE(bytes.size(), 10432);
+    QCOMPARE(bytes.mid(4), coretest::bytesOf(SimBus::image(m_mouse)));
     QCOMPARE(main.count(), 1);
     QCOMPARE(main.at(0).at(0).toInt(), 0);
     QCOMPARE(macroPage.count(), 1);
@@ -320,8 +339,15 @@ void TestDeviceWindow::labelsFit()
 {
     QFETCH(int, language);
     setLanguage(language);
+    // The button page's import makes its own wait dialog with the import text.
+    WaitTextIndex = 1;
+    UpDataParam importWait(nullptr);
+    WaitTextIndex = 0;
+    importWait.show();
+    QCOMPARE(importWait.findChild<QLabel*>(QStringLiteral("label"))->text(), UpDataParamTexts.at(language).at(1));
     int checked = 0;
-    for (QWidget* root : {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(m_window->WaitDialog())}) {
+    for (QWidget* root : {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(m_window->WaitDialog()),
+                          static_cast<QWidget*>(&importWait)}) {
         for (QLabel* label : root->findChildren<QLabel*>()) {
             if (label->text().isEmpty() || label->isHidden())
                 continue;

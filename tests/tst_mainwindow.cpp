@@ -31,8 +31,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTextStream>
@@ -197,6 +199,8 @@ class TestMainWindow : public QObject
     void unplugReturnsToTheDeviceList();
     void spacePairingOnTheDeviceWindowKeepsItsHotPlug();
     void keysAreIgnoredWhileAMacroIsRecorded();
+    void backArrowEndsARecording();
+    void everyPictureExists();
     void closeEndsTheProgram_data();
     void closeEndsTheProgram();
 
@@ -643,6 +647,57 @@ void TestMainWindow::keysAreIgnoredWhileAMacroIsRecorded()
     QVERIFY(start->isEnabled());
     press(Qt::Key_Return);
     QCOMPARE(enter.count(), 1);
+}
+
+void TestMainWindow::backArrowEndsARecording()
+{
+    QVERIFY(deviceWindow());
+    QTest::mouseClick(deviceButton("MacroButton"), Qt::LeftButton);
+    QWidget* macroPage = static_cast<QWidget*>(m_window->DevicePage()->MacroPage());
+    QAbstractButton* start = macroPage->findChild<QAbstractButton*>(QStringLiteral("StartRecord"));
+    QVERIFY(start);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY(MacroRecording);
+    QVERIFY(!deviceButton("SensorButton")->isEnabled());
+
+    // The back arrow stays usable during a recording and leads to the device list, which ends it.
+    QTest::mouseClick(deviceButton("UpArrow"), Qt::LeftButton);
+    QTRY_COMPARE(pageIndex(), 0);
+    QVERIFY(!MacroRecording);
+    for (const char* name : {"ButtonMain", "SensorButton", "MacroButton", "FormSetting"})
+        QVERIFY2(deviceButton(name)->isEnabled(), name);
+    QVERIFY(coretest::waitForWorkerIdle());
+    QCOMPARE(ConnectionActive.load(), 0);
+    // Keys act again.
+    QSignalSpy enter(PostMsg::GetInstance(), &PostMsg::SigEnterKey);
+    press(Qt::Key_Return);
+    QCOMPARE(enter.count(), 1);
+}
+
+// Every picture named by a style sheet of the top-level window and everything inside it, both pages with
+// their tiles included, exists under that exact name.
+void TestMainWindow::everyPictureExists()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    plugPair();
+    QTRY_COMPARE(TileButtons.size(), 2);
+
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*([^)]*?)\\s*\\)"));
+    QList<QWidget*> widgets = m_window->findChildren<QWidget*>();
+    widgets.prepend(m_window);
+    int named = 0;
+    for (QWidget* widget : qAsConst(widgets)) {
+        auto it = url.globalMatch(widget->styleSheet());
+        while (it.hasNext()) {
+            const QString file = it.next().captured(1);
+            const QFileInfo info(file);
+            QVERIFY2(info.isFile(), qPrintable(widget->objectName() + QLatin1String(": ") + file));
+            QVERIFY2(info.dir().entryList(QDir::Files).contains(info.fileName()), qPrintable(file));
+            ++named;
+        }
+    }
+    QVERIFY2(named > 40, qPrintable(QString::number(named)));
 }
 
 void TestMainWindow::languageOnEitherBox_data()

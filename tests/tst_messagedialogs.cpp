@@ -158,6 +158,8 @@ class TestMessageDialogs : public QObject
     void textsFit_data();
     void textsFit();
     void placement();
+    void parentlessFlags_data();
+    void parentlessFlags();
     void screenshots();
 
     void alreadyRunningTexts_data();
@@ -459,8 +461,8 @@ void TestMessageDialogs::picturesExist()
 {
     QFETCH(QString, dialog);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/WarningDialog");
-    if (!QFileInfo(folder).isDir())
-        QSKIP("Picture/WarningDialog is not in the program folder yet");
+    // The build lays the pictures down; a missing folder is a failure, not a reason to skip.
+    QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
 
     std::unique_ptr<QDialog> window(makeDialog(dialog, 1));
     const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
@@ -563,6 +565,34 @@ void TestMessageDialogs::placement()
     QCOMPARE(dialog.pos(), origin + QPoint((1021 - 300) / 2, (701 - 140) / 2));
     MoveOverOpener(&dialog, &opener, QPoint(0, -20));
     QCOMPARE(dialog.pos(), origin + QPoint(360, 280 - 20));
+}
+
+void TestMessageDialogs::parentlessFlags_data()
+{
+    QTest::addColumn<QString>("dialog");
+    for (const QString& dialog : kDialogs + QStringList{QStringLiteral("ExeIsRun"), QStringLiteral("UpDataParam")})
+        QTest::newRow(qPrintable(dialog)) << dialog;
+}
+
+// A parentless dialog is a frameless top-level dialog that the window manager gives keyboard focus: no
+// sub-window type and no bypass of the window manager.
+void TestMessageDialogs::parentlessFlags()
+{
+    QFETCH(QString, dialog);
+    std::unique_ptr<QDialog> window(dialog == QLatin1String("UpDataParam") ? new UpDataParam(nullptr)
+                                                                           : makeDialog(dialog));
+    QVERIFY(window);
+    QVERIFY(!window->parentWidget());
+    QCOMPARE(window->windowType(), Qt::Dialog);
+    QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(!window->windowFlags().testFlag(Qt::BypassWindowManagerHint));
+    QVERIFY(window->isWindow());
+
+    // So a key typed while it is up reaches it.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
 // A confirmation and the offline notice with its longest text in each language, for a person to look at.

@@ -132,6 +132,10 @@ void TestPairing::successIsShownAndNotRepeated()
     QVERIFY(hidusb::sim::setPairable(id, true));
     std::unique_ptr<Match> match = open(coretest::tileRecord(id));
     QVERIFY(match);
+    // A frameless top-level dialog that takes keyboard focus (no window-manager bypass).
+    QCOMPARE(match->windowType(), Qt::Dialog);
+    QVERIFY(match->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(!match->windowFlags().testFlag(Qt::BypassWindowManagerHint));
 
     QTRY_VERIFY(button(match.get())->isEnabled());
     QVERIFY(steps(match.get())->isVisible());

@@ -48,6 +48,24 @@ class OfflineRecorder : public QObject
     }
 };
 
+// Counts how often a window is shown.
+class ShowCounter : public QObject
+{
+  public:
+    ShowCounter(QWidget* watched, int* shows) : m_shows(shows) { watched->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++*m_shows;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    int* m_shows;
+};
+
 // The wait dialog of the per-device window, driven by the device connection against the simulated bus.
 class TestWaitDialog : public QObject
 {
@@ -120,7 +138,7 @@ void TestWaitDialog::cleanup()
     // Each case starts with an empty bus.
     for (const QString& id : hidusb::sim::devices())
         hidusb::sim::unplug(id);
-    QTest::qWait(50);
+    QVERIFY(hidusb::sim::devices().isEmpty());
 }
 
 bool TestWaitDialog::connectAndWait(const QString& id, int runs, int timeoutMs)
@@ -162,7 +180,11 @@ void TestWaitDialog::onlineMouseFillsPagesAndCreatesCache()
     QCOMPARE(m_window->ButtonPage()->buttonCategories.size(), 9);
     QCOMPARE(m_window->ButtonPage()->buttonValues.at(1), int(device.buttons[1].value));
 
-    const QByteArray cache = fileBytes(cachePath(hidusb::ids::MidModel1));
+    // Named after the device's ids (CID 0x0A, model 1), in the user's folder.
+    QCOMPARE(hidusb::ids::Cid, uint8_t(0x0A));
+    const QString expectedPath = platform::userFolder() + QStringLiteral("/Device_Info/Device_CID0A_MID01.bin");
+    QVERIFY2(QFileInfo(expectedPath).isFile(), qPrintable(expectedPath));
+    const QByteArray cache = fileBytes(expectedPath);
     QCOMPARE(cache.size(), 10432);
     QCOMPARE(cache.left(4), QByteArray::fromHex("000028BC"));
     QCOMPARE(cache.mid(4), coretest::bytesOf(device));
@@ -235,19 +257,35 @@ void TestWaitDialog::requestDuringWorkRunsOnceMore()
 {
     DeviceImageReady = true;
     ButtonPageUpdated = SensorPageUpdated = false;
+    UpDataParam* wait = m_window->WaitDialog();
 
-    QTimer::singleShot(0, [] { PostMsg::GetInstance()->PostSigUpDataParam(0); });
-    // 3 s in, the first run is polling the pages: a new request waits for it instead of nesting.
-    QTimer::singleShot(3000, [this] {
-        QVERIFY(m_window->WaitDialog()->isVisible());
-        QVERIFY(!m_window->WaitDialog()->CloseTimerActive());
-        PostMsg::GetInstance()->PostSigUpDataParam(0);
+    // Driven by what the dialog shows, not by the clock: once the first run is polling the pages (its timer
+    // has fired), a new request arrives and the pages report filled; once the second run has begun to poll,
+    // they report filled again.
+    bool requested = false;
+    bool secondFilled = false;
+    int visibleRuns = 0;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const bool polling = wait->isVisible() && !wait->CloseTimerActive();
+        if (!requested && polling) {
+            requested = true;
+            PostMsg::GetInstance()->PostSigUpDataParam(0);
+            ButtonPageUpdated = SensorPageUpdated = true;
+        } else if (requested && !secondFilled && m_runs->count() == 1 && polling) {
+            secondFilled = true;
+            ButtonPageUpdated = SensorPageUpdated = true;
+        }
     });
-    // The pages report filled for the first run and again for the second.
-    QTimer::singleShot(3200, [] { ButtonPageUpdated = SensorPageUpdated = true; });
-    QTimer::singleShot(4500, [] { ButtonPageUpdated = SensorPageUpdated = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(m_runs->count() == 2 && !m_window->WaitDialog()->isVisible(), 20000);
-    QTest::qWait(300);
+    ShowCounter shows(wait, &visibleRuns);
+    watch.start();
+    QTimer::singleShot(0, [] { PostMsg::GetInstance()->PostSigUpDataParam(0); });
+    QTRY_VERIFY_WITH_TIMEOUT(m_runs->count() == 2 && !wait->isVisible(), 20000);
+    watch.stop();
+    QVERIFY(requested && secondFilled);
+    // Two runs one after the other, never one inside the other.
+    QCOMPARE(visibleRuns, 2);
     QCOMPARE(m_runs->count(), 2);
     QVERIFY(m_offline->reasons.isEmpty());
 }
