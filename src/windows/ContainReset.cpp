@@ -27,14 +27,7 @@ ContainReset::~ContainReset()
 
 void ContainReset::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->OK->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->Cancel->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->ContainResetA->setStyleSheet(MessageFrameStyle(QStringLiteral("ContainResetA"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->ContainResetA, {ui->OK, ui->Cancel});
 }
 
 void ContainReset::SetText(QString text)

@@ -24,13 +24,7 @@ DeleteConfirm::~DeleteConfirm()
 
 void DeleteConfirm::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->DeleteConfirmA->setStyleSheet(MessageFrameStyle(QStringLiteral("DeleteConfirmA"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->DeleteConfirmA, {ui->NewHong});
 }
 
 void DeleteConfirm::on_NewHong_clicked()

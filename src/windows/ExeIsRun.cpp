@@ -55,13 +55,7 @@ ExeIsRun::~ExeIsRun()
 
 void ExeIsRun::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(pictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(pictureDir));
-    ui->DeleteConfirmA->setStyleSheet(MessageFrameStyle(QStringLiteral("DeleteConfirmA"), pictureDir));
+    ApplyMessageSkin(pictureDir, ui->label, ui->CloseButton, ui->DeleteConfirmA, {ui->NewHong});
 }
 
 void ExeIsRun::ShowLabel2Text()

@@ -24,13 +24,7 @@ GroupMaxThree::~GroupMaxThree()
 
 void GroupMaxThree::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->MaxThree->setStyleSheet(MessageFrameStyle(QStringLiteral("MaxThree"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->MaxThree, {ui->NewHong});
 }
 
 void GroupMaxThree::on_CloseButton_clicked()

@@ -25,13 +25,7 @@ InportFail::~InportFail()
 
 void InportFail::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->InportFailA->setStyleSheet(MessageFrameStyle(QStringLiteral("InportFailA"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->InportFailA, {ui->NewHong});
 }
 
 void InportFail::on_CloseButton_clicked()

@@ -24,13 +24,7 @@ KeyNumberLimit::~KeyNumberLimit()
 
 void KeyNumberLimit::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->LimitA->setStyleSheet(MessageFrameStyle(QStringLiteral("LimitA"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->LimitA, {ui->NewHong});
 }
 
 void KeyNumberLimit::on_CloseButton_clicked()

@@ -24,11 +24,7 @@ LeftButtonOnly::~LeftButtonOnly()
 
 void LeftButtonOnly::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->ButtonOnly->setStyleSheet(MessageFrameStyle(QStringLiteral("ButtonOnly"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->ButtonOnly);
 }
 
 void LeftButtonOnly::on_CloseButton_clicked()

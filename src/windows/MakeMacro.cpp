@@ -24,13 +24,7 @@ MakeMacro::~MakeMacro()
 
 void MakeMacro::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->MakeMacroA->setStyleSheet(MessageFrameStyle(QStringLiteral("MakeMacroA"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->MakeMacroA, {ui->NewHong});
 }
 
 void MakeMacro::on_CloseButton_clicked()

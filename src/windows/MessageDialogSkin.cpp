@@ -1,5 +1,7 @@
 #include "MessageDialogSkin.h"
 
+#include <QWidget>
+
 #include "ConfigIni.h"
 
 #include <QCoreApplication>
@@ -54,4 +56,16 @@ QString MessageFrameStyle(const QString& frameName, const QString& pictureDir)
 Qt::WindowFlags FramelessDialogFlags()
 {
     return Qt::Dialog | Qt::FramelessWindowHint;
+}
+
+void ApplyMessageSkin(const QString& pictureDir, QLabel* label, QWidget* closeButton, QWidget* frame,
+                      const QList<QWidget*>& textButtons, const QString& buttonPicture)
+{
+    label->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));
+    SetMessageMargins(label);
+    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    for (QWidget* button : textButtons)
+        button->setStyleSheet(MessageButtonStyle(pictureDir, buttonColour, buttonPicture));
+    closeButton->setStyleSheet(MessageCloseStyle(pictureDir));
+    frame->setStyleSheet(MessageFrameStyle(frame->objectName(), pictureDir));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <Qt>
 
 class QLabel;
+class QWidget;
 
 // Style sheet pieces shared by the small message dialogs (the message dialogs and the already-running
 // dialog): they all draw the same skin from the program folder's Picture/WarningDialog pictures and the
@@ -31,6 +33,12 @@ QString MessageCloseStyle(const QString& pictureDir);
 
 // The frame that carries the background picture, selected by its object name.
 QString MessageFrameStyle(const QString& frameName, const QString& pictureDir);
+
+// The whole skin of one message dialog: its label, text buttons, close button and the frame that
+// carries the background picture (selected by the frame's object name).
+void ApplyMessageSkin(const QString& pictureDir, QLabel* label, QWidget* closeButton, QWidget* frame,
+                      const QList<QWidget*>& textButtons = {},
+                      const QString& buttonPicture = QStringLiteral("Confirm"));
 
 // Flags of the parentless frameless dialogs. A normal dialog window rather than one that bypasses the
 // window manager, so that it takes keyboard focus (Return, Esc) on X11.

@@ -27,13 +27,8 @@ MouseOffLine::~MouseOffLine()
 
 void MouseOffLine::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour, QStringLiteral("ConFirm")));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->MouseOffLineA->setStyleSheet(MessageFrameStyle(QStringLiteral("MouseOffLineA"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->MouseOffLineA, {ui->NewHong},
+                     QStringLiteral("ConFirm"));
 }
 
 void MouseOffLine::on_CloseButton_clicked()

@@ -25,11 +25,7 @@ QuestiondialogB::~QuestiondialogB()
 
 void QuestiondialogB::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->QuestionB->setStyleSheet(MessageFrameStyle(QStringLiteral("QuestionB"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->QuestionB);
 }
 
 void QuestiondialogB::on_CloseButton_clicked()

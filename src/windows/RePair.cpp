@@ -24,14 +24,7 @@ RePair::~RePair()
 
 void RePair::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->OK->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->Cancel->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->RePairA->setStyleSheet(MessageFrameStyle(QStringLiteral("RePairA"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->RePairA, {ui->OK, ui->Cancel});
 }
 
 void RePair::on_OK_clicked()

@@ -24,13 +24,7 @@ SameMacro::~SameMacro()
 
 void SameMacro::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->SameMacroA->setStyleSheet(MessageFrameStyle(QStringLiteral("SameMacroA"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->SameMacroA, {ui->NewHong});
 }
 
 void SameMacro::on_CloseButton_clicked()

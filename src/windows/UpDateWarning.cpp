@@ -27,13 +27,7 @@ UpDateWarning::~UpDateWarning()
 
 void UpDateWarning::applySkin()
 {
-    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(labelColour));
-    SetMessageMargins(ui->label);
-    ui->NewHong->setStyleSheet(MessageButtonStyle(MessageDialogPictureDir, buttonColour));
-    ui->CloseButton->setStyleSheet(MessageCloseStyle(MessageDialogPictureDir));
-    ui->WarningFrame->setStyleSheet(MessageFrameStyle(QStringLiteral("WarningFrame"), MessageDialogPictureDir));
+    ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->WarningFrame, {ui->NewHong});
 }
 
 void UpDateWarning::SetMessage(QString text)
