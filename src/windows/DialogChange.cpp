@@ -10,6 +10,7 @@
 #include "LanguageTables.h"
 #include "MacroIni.h"
 #include "Match.h"
+#include "MessageDialogSkin.h"
 #include "PostMsg.h"
 #include "RePair.h"
 #include "Registry.h"
@@ -39,33 +40,9 @@ namespace {
 
 const QString option = QStringLiteral("Option");
 
-// Items 0, 1 and 2 of an Option colour list, joined for use inside rgb(...); a short list gives what it has.
-QString optionColour(const QString& key)
-{
-    return ConfigIni::Instance()->GetList(option, key).mid(0, 3).join(QLatin1Char(','));
-}
-
 QString modelGroup(const DeviceAllInfo& entry)
 {
     return QStringLiteral("Drive") + QString::number(entry.driveIndex + 1);
-}
-
-// The model group key that names the receiver image of a receiver type. Other types (cabled mice among
-// them) have no receiver image to compare.
-QString receiverImageKey(int receiverType)
-{
-    switch (receiverType) {
-    case 0:
-        return QStringLiteral("DM");
-    case 4:
-        return QStringLiteral("D2M");
-    case 1:
-        return QStringLiteral("D4M");
-    case 5:
-        return QStringLiteral("D8M");
-    default:
-        return QString();
-    }
 }
 
 // The repair check's image test: an image of that kind, ids and name whose version text differs from the
@@ -147,9 +124,9 @@ DialogChange::~DialogChange()
 void DialogChange::applySkin()
 {
     const QString& p = DeviceChoicePicturePath;
-    const QString textColour = optionColour(QStringLiteral("ComboxTextColor"));
-    const QString selectColour = optionColour(QStringLiteral("ComboxSelectColor"));
-    const QString backColour = optionColour(QStringLiteral("ComboxBackGroundColor"));
+    const QString textColour = OptionColour(QStringLiteral("ComboxTextColor"));
+    const QString selectColour = OptionColour(QStringLiteral("ComboxSelectColor"));
+    const QString backColour = OptionColour(QStringLiteral("ComboxBackGroundColor"));
 
     ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image: url(") + p +
                                    QStringLiteral("MainBack.png);}"));
@@ -185,8 +162,8 @@ void DialogChange::applySkin()
         QStringLiteral(");}QComboBox QAbstractItemView::item{height:25px;}"));
 
     const QString w = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/WarningDialog/");
-    const QString labelColour = optionColour(QStringLiteral("LabelColor"));
-    const QString buttonColour = optionColour(QStringLiteral("ButtonColor"));
+    const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
+    const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
     ui->FindVerlaebl->setStyleSheet(QStringLiteral("color: rgb(") + labelColour + QStringLiteral(";);"));
     ui->NewHong->setStyleSheet(QStringLiteral("QToolButton{border:0px;color: rgb(") + buttonColour +
                                QStringLiteral(";);border-image: url(") + w +
@@ -371,7 +348,7 @@ DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAll
     const bool mouseImageDiffers = FindFirmwareImage(
         MouseImageKind, mouseVersion, config->GetValue(group, QStringLiteral("MM")), cid, uint8_t(mid & 0xFF));
     bool receiverImageDiffers = false;
-    const QString key = receiverImageKey(entry.receiverType);
+    const QString key = ReceiverImageKeyOfClass(ReceiverClassOf(entry.receiverType));
     if (!key.isEmpty()) {
         const QString name = config->GetValue(group, key);
         if (key == QLatin1String("DM") || !name.isEmpty())

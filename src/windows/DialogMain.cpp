@@ -60,23 +60,6 @@ QString LanguageIndexKey()
     return QStringLiteral("Software\\") + product + QLatin1Char('\\') + product + QLatin1Char('\\') + product;
 }
 
-// Config.ini key of the receiver image of a receiver type; empty for a type that has none.
-QString ReceiverImageKey(int receiverType)
-{
-    switch (receiverType) {
-    case 0:
-        return QStringLiteral("DM");
-    case 4:
-        return QStringLiteral("D2M");
-    case 1:
-        return QStringLiteral("D4M");
-    case 5:
-        return QStringLiteral("D8M");
-    default:
-        return QString();
-    }
-}
-
 } // namespace
 
 DialogMain::DialogMain(QWidget* parent) : QDialog(parent), ui(new Ui::DialogMain)
@@ -366,7 +349,7 @@ void DialogMain::SpaceShortcut()
         MouseImageKind, mouseVersion, config->GetValue(group, QStringLiteral("MM")), cid, static_cast<uint8_t>(mid));
     // A model without a receiver image name for this receiver has nothing to restore on the receiver.
     bool receiverUpdate = false;
-    const QString receiverKey = ReceiverImageKey(device.receiverType);
+    const QString receiverKey = ReceiverImageKeyOfClass(ReceiverClassOf(device.receiverType));
     const QString receiverImage = receiverKey.isEmpty() ? QString() : config->GetValue(group, receiverKey);
     if (!receiverImage.isEmpty())
         receiverUpdate =

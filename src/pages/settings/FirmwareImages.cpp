@@ -105,6 +105,22 @@ int ReceiverClassOf(int receiverType)
     }
 }
 
+QString ReceiverImageKeyOfClass(int rateClass)
+{
+    switch (rateClass) {
+    case 1:
+        return QStringLiteral("DM");
+    case 2:
+        return QStringLiteral("D2M");
+    case 4:
+        return QStringLiteral("D4M");
+    case 8:
+        return QStringLiteral("D8M");
+    default:
+        return QString();
+    }
+}
+
 QList<QByteArray> UpdateImageList()
 {
     QMutexLocker lock(&imageListMutex);
@@ -143,27 +159,9 @@ bool IsFirmwareUpdateAvailable(int kind, QString version, int rateClass)
     UpdateCid = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
     const int mid = config->GetValue(group, QStringLiteral("MID")).toInt();
 
-    QString key;
-    if (kind == MouseImageKind) {
-        key = QStringLiteral("MM");
-    } else {
-        switch (rateClass) {
-        case 1:
-            key = QStringLiteral("DM");
-            break;
-        case 2:
-            key = QStringLiteral("D2M");
-            break;
-        case 4:
-            key = QStringLiteral("D4M");
-            break;
-        case 8:
-            key = QStringLiteral("D8M");
-            break;
-        default:
-            return false;
-        }
-    }
+    const QString key = kind == MouseImageKind ? QStringLiteral("MM") : ReceiverImageKeyOfClass(rateClass);
+    if (key.isEmpty())
+        return false;
     return HasFirmwareImage(uint8_t(kind), version, config->GetValue(group, key), UpdateCid & 0xFF,
                             uint8_t(mid & 0xFF));
 }

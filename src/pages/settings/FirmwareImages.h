@@ -29,6 +29,9 @@ QString FirmwareImageFolder();
 
 // Receiver class (1, 2, 4, 8) of a receiver type byte (0, 4, 1, 5); 0 for any other type.
 int ReceiverClassOf(int receiverType);
+// The model group key naming the receiver image of a receiver class (1, 2, 4, 8: DM, D2M, D4M, D8M);
+// empty for any other class.
+QString ReceiverImageKeyOfClass(int rateClass);
 
 // Option/CID as last read by IsFirmwareUpdateAvailable or the update steps.
 extern std::atomic<int> UpdateCid;
