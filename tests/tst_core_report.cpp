@@ -98,6 +98,7 @@ class TestCoreReport : public QObject
     void singleValueWithoutDeviceImage();
     void factoryReset_data();
     void factoryReset();
+    void unfinishedResetStaysWithItsDevice();
     void versionReport_data();
     void versionReport();
     void profileReport();
@@ -301,6 +302,40 @@ void TestCoreReport::factoryReset()
     QVERIFY(!ReceiverSettingsJustApplied);
 }
 
+// A reset whose whole image never came (the window was left first) must not clear the keys and macros of
+// the next connection's first image, nor keep it from reading the receiver's settings.
+void TestCoreReport::unfinishedResetStaysWithItsDevice()
+{
+    const QString id = sim::plug(specOf(DeviceKind::Receiver4K, 1)); // model 1 keeps no key at a reset
+    QVERIFY(coretest::connectDevice(id));
+    for (int button = 0; button < 16; ++button) {
+        const KeyRecord keys = keysFor(button);
+        const MacroBlock macro = macroFor(button);
+        const ButtonAssignment assignment{5, 0, 0};
+        QVERIFY(SetButtonCombo(button, &assignment, &keys));
+        QVERIFY(SetButtonMacro(button, &assignment, &macro));
+    }
+    const QByteArray withKeys = sim::memory(id);
+
+    // Back to the device list; the defaults-restored report is handled after the connection has closed,
+    // so the whole image it asks for never arrives.
+    ConnectionActive = 0;
+    PostMsg::GetInstance()->PostSigMainPageChange();
+    UsbServer_Exit();
+    QVERIFY(deliver(header(7, ReportDefaultsRestored), QByteArray()));
+    QVERIFY(ClearKeyDataPending);
+
+    sim::resetStats();
+    QVERIFY(coretest::connectDevice(id));
+    QCOMPARE(sim::memory(id), withKeys);
+    FlashDataMap expected{};
+    ProtocolDataParser(reinterpret_cast<const uint8_t*>(withKeys.constData()), &expected);
+    QVERIFY(expected.keyRecords[0].eventCount > 0);
+    QCOMPARE(sim::sentImages().last(), bytesOf(expected));
+    QCOMPARE(bytesOf(coretest::currentImage()), bytesOf(expected));
+    QVERIFY(sim::callLog().contains(QStringLiteral("UsbFinderC_GetLongRangeMode")));
+}
+
 void TestCoreReport::versionReport_data()
 {
     QTest::addColumn<int>("mid");
@@ -357,6 +392,7 @@ void TestCoreReport::ignoredReports_data()
     QTest::newRow("long range of 9 bytes") << header(7, 23) << 9;
     QTest::newRow("one-byte header") << header(1, 0) << 1;
     QTest::newRow("battery without payload") << header(7, 4) << 0;
+    QTest::newRow("battery of 1 byte") << header(7, 4) << 1;
     QTest::newRow("status without payload") << header(7, 10) << 0;
 }
 

@@ -198,6 +198,7 @@ class TestMainWindow : public QObject
     void screenshots();
     void unplugReturnsToTheDeviceList();
     void spacePairingOnTheDeviceWindowKeepsItsHotPlug();
+    void pairingOutlivingItsMouseHandsHotPlugToTheList();
     void keysAreIgnoredWhileAMacroIsRecorded();
     void backArrowEndsARecording();
     void everyPictureExists();
@@ -609,6 +610,35 @@ void TestMainWindow::spacePairingOnTheDeviceWindowKeepsItsHotPlug()
     hidusb::sim::unplug(m_receiver);
     QTRY_COMPARE(pageIndex(), 0);
     QTRY_COMPARE(TileButtons.size(), 1);
+}
+
+// The mouse goes away while the pairing dialog opened over its window is up: the window returns to the
+// device list, and closing the dialog then must leave the device list's callback registered.
+void TestMainWindow::pairingOutlivingItsMouseHandsHotPlugToTheList()
+{
+    QVERIFY(deviceWindow());
+
+    ModalDriver driver;
+    bool backOnTheList = false;
+    QString opened;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            opened = dialog->objectName();
+            hidusb::sim::unplug(m_receiver);
+            backOnTheList = QTest::qWaitFor([this] { return pageIndex() == 0; }, 5000);
+            ModalDriver::click(dialog, QStringLiteral("CloseButton"));
+        },
+        5000);
+    press(Qt::Key_Space);
+
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(opened, QStringLiteral("Match"));
+    QVERIFY(backOnTheList);
+    QCOMPARE(pageIndex(), 0);
+    // A mouse plugged now gets its tile.
+    m_receiver = m_bus->plugReceiver(3, DeviceKind::Receiver8K);
+    QTRY_VERIFY(tileOf(m_receiver) >= 0);
+    QCOMPARE(pageIndex(), 0);
 }
 
 void TestMainWindow::keysAreIgnoredWhileAMacroIsRecorded()

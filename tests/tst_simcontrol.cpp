@@ -1,6 +1,7 @@
 // Simulation control: scenario files, the demo set, memory persistence, the control commands and
 // mousesim-ctl against a running bus.
 
+#include "ControlSocketName.h"
 #include "DeviceMemoryFormat.h"
 #include "FirmwareHeader.h"
 #include "HIDUsb.h"
@@ -13,6 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using hidusb::DeviceKind;
 namespace sim = hidusb::sim;
@@ -32,12 +37,18 @@ class TestSimControl : public QObject
     void shippedVersions_data();
     void shippedVersions();
     void memoryPersists();
+    void damagedMemoryFileIgnored_data();
+    void damagedMemoryFileIgnored();
+    void oversizedScenarioRefused();
     void commands_data();
     void commands();
     void dumpShowsTheMemory();
     void statsCountTheWire();
     void clientAgainstRunningBus();
     void clientWithAnotherProduct();
+    void clientRefusesLineBreaks();
+    void stuckClientReleasesTheChannel();
+    void restartWhileAClientHangs();
     void clientAgainstVelloc();
 };
 
@@ -284,6 +295,82 @@ void TestSimControl::memoryPersists()
     QCOMPARE(QDir(platform::userFolder() + QStringLiteral("/Simulator")).entryList(QDir::Files).size(), 0);
 }
 
+// What sits at the memory file's place is read only when it is a regular file of the one valid size;
+// anything else leaves the mouse at its factory settings, and the scenario still loads at once.
+void TestSimControl::damagedMemoryFileIgnored_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("one byte too many") << "long";
+    QTest::newRow("one byte short") << "short";
+}
+
+void TestSimControl::damagedMemoryFileIgnored()
+{
+    QFETCH(QString, what);
+    SimBus bus;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("one.scenario"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("receiver4k mid=2 address=0A0B0D\n");
+    file.close();
+
+    const QString saved = platform::userFolder() + QStringLiteral("/Simulator/mouse_CID0A_MID02_0A0B0D.mem");
+    QVERIFY(QDir().mkpath(QFileInfo(saved).absolutePath()));
+    if (what == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(saved).constData(), 0600), 0);
+    } else {
+        // A well-formed file whose only fault is its length, holding a changed setting.
+        FlashDataMap changed = hidusb::defaultImage(2);
+        changed.debounceTime = 33;
+        QByteArray profile(DeviceMemorySize, '\0');
+        QVERIFY(hidusb::encodeImage(changed, reinterpret_cast<uint8_t*>(profile.data())));
+        QByteArray content("SIMM\x01\x04\x00\x00", 8);
+        for (int i = 0; i < 4; ++i)
+            content += profile;
+        content.resize(what == QLatin1String("long") ? content.size() + 1 : content.size() - 1);
+        QFile damaged(saved);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QCOMPARE(damaged.write(content), qint64(content.size()));
+        damaged.close();
+    }
+
+    QString error;
+    QVERIFY2(sim::loadScenario(path, &error), qPrintable(error));
+    const QString id = sim::devices().value(0);
+    QCOMPARE(sim::memory(id).size(), DeviceMemorySize);
+    QCOMPARE(int(SimBus::image(id).debounceTime), int(hidusb::defaultImage(2).debounceTime));
+    QFile::remove(saved);
+}
+
+// A scenario names a few devices; a file far larger than that is refused instead of read whole.
+void TestSimControl::oversizedScenarioRefused()
+{
+    SimBus bus;
+    bus.plugCabled(1);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("huge.scenario"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("receiver8k mid=3\n");
+    const QByteArray comment = "# " + QByteArray(1021, 'x') + "\n";
+    for (int i = 0; i < 1024; ++i)
+        file.write(comment);
+    file.close();
+    QVERIFY(file.size() > 1024 * 1024);
+
+    QString error;
+    QVERIFY(!sim::loadScenario(path, &error));
+    QVERIFY2(error.contains(QStringLiteral("too large")), qPrintable(error));
+    QCOMPARE(sim::devices(), QStringList{QStringLiteral("dev1")});
+
+    // The same devices in a file of ordinary size load.
+    QVERIFY(file.resize(17));
+    QVERIFY2(sim::loadScenario(path, &error), qPrintable(error));
+    QVERIFY(sim::describe(sim::devices().value(0)).contains(QStringLiteral("receiver8k")));
+}
+
 void TestSimControl::commands_data()
 {
     QTest::addColumn<QString>("command");
@@ -315,6 +402,9 @@ void TestSimControl::commands_data()
                                                 << "";
     QTest::newRow("plug") << "plug receiver1k mid=2 name=\"Spare mouse\"" << true << "dev3"
                           << "plugged";
+    QTest::newRow("plug with states") << "plug receiver2k mid=2 mute=yes pairable=yes fail_upgrade=40 not_ready=1"
+                                      << true << "dev3"
+                                      << "plugged states";
     QTest::newRow("plug bad line") << "plug receiver9k" << false << "unknown device kind"
                                    << "";
     QTest::newRow("unplug") << "unplug dev2" << true << ""
@@ -360,6 +450,11 @@ void TestSimControl::commands()
         QVERIFY(sim::describe(receiver).contains(QStringLiteral("mute=yes")));
     else if (state == QLatin1String("plugged"))
         QVERIFY(sim::describe(QStringLiteral("dev3")).contains(QStringLiteral("name=\"Spare mouse\"")));
+    else if (state == QLatin1String("plugged states"))
+        QVERIFY2(sim::describe(QStringLiteral("dev3"))
+                     .contains(QStringLiteral("mute=yes boot=no pairable=yes "
+                                              "fail_upgrade=40")),
+                 qPrintable(sim::describe(QStringLiteral("dev3"))));
     else if (state == QLatin1String("unplugged"))
         QCOMPARE(sim::devices(), QStringList{receiver});
 }
@@ -465,6 +560,100 @@ void TestSimControl::clientWithAnotherProduct()
     QCOMPARE(QString::fromUtf8(rightProduct.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size(), 2);
     sim::stopControlServer();
     platform::setProductName(QStringLiteral("Arvenna"));
+}
+
+// One command per line: an argument with a line break in it is refused, not sent as two commands.
+void TestSimControl::clientRefusesLineBreaks()
+{
+    SimBus bus;
+    bus.plugDemo();
+    QString error;
+    QVERIFY2(sim::startControlServer(&error), qPrintable(error));
+    const QString client = QCoreApplication::applicationDirPath() + QStringLiteral("/mousesim-ctl");
+
+    QProcess plug;
+    plug.start(client,
+               {QStringLiteral("plug"), QStringLiteral("receiver2k"), QStringLiteral("name=Spare\nunplug dev1")});
+    QVERIFY(plug.waitForFinished(10000));
+    QCOMPARE(plug.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(plug.readAllStandardError()).contains(QStringLiteral("line break")));
+    QCOMPARE(sim::devices(), QStringList({SimBus::demoReceiver(), SimBus::demoCabled()}));
+    sim::stopControlServer();
+}
+
+// A client that sends commands and never reads their answers does not hold the socket for good.
+void TestSimControl::stuckClientReleasesTheChannel()
+{
+    SimBus bus;
+    bus.plugDemo();
+    QString error;
+    QVERIFY2(sim::startControlServer(&error), qPrintable(error));
+    const QString socketPath = sim::controlSocketPath();
+    QVERIFY(!socketPath.startsWith(QLatin1Char('@')));
+
+    const int stuck = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(stuck >= 0);
+    sockaddr_un addr;
+    const socklen_t length = hidusb::controlSocketAddress(socketPath, &addr);
+    QVERIFY(length > 0);
+    QCOMPARE(::connect(stuck, reinterpret_cast<sockaddr*>(&addr), length), 0);
+    // Far more answer than a socket buffer holds.
+    QByteArray commands;
+    for (int i = 0; i < 200; ++i)
+        commands += "dump dev1\n";
+    QCOMPARE(::send(stuck, commands.constData(), size_t(commands.size()), MSG_NOSIGNAL), ssize_t(commands.size()));
+
+    QProcess list;
+    list.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mousesim-ctl"), {QStringLiteral("list")});
+    QVERIFY(list.waitForFinished(20000));
+    ::close(stuck);
+    QCOMPARE(list.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(list.readAllStandardOutput()).startsWith(QStringLiteral("dev1 receiver8k")));
+    sim::stopControlServer();
+}
+
+// A server stopped while its thread still waits on a hung client, then started again, stays under
+// control: the old thread ending later does not make the new server look stopped.
+void TestSimControl::restartWhileAClientHangs()
+{
+    SimBus bus;
+    bus.plugDemo();
+    QString error;
+    QVERIFY2(sim::startControlServer(&error), qPrintable(error));
+    const QString socketPath = sim::controlSocketPath();
+    const QString client = QCoreApplication::applicationDirPath() + QStringLiteral("/mousesim-ctl");
+
+    const int stuck = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(stuck >= 0);
+    sockaddr_un addr;
+    const socklen_t length = hidusb::controlSocketAddress(socketPath, &addr);
+    QCOMPARE(::connect(stuck, reinterpret_cast<sockaddr*>(&addr), length), 0);
+    QByteArray commands;
+    for (int i = 0; i < 200; ++i)
+        commands += "dump dev1\n";
+    QCOMPARE(::send(stuck, commands.constData(), size_t(commands.size()), MSG_NOSIGNAL), ssize_t(commands.size()));
+    const auto stuckState = [stuck] {
+        pollfd fd{stuck, POLLIN | POLLRDHUP, 0};
+        return ::poll(&fd, 1, 0) > 0 ? fd.revents : 0;
+    };
+    QTRY_VERIFY(stuckState() & POLLIN); // the server is answering, and its answers pile up
+
+    sim::stopControlServer();
+    QVERIFY2(sim::startControlServer(&error), qPrintable(error));
+    // The old thread gives up on the hung client and ends.
+    QTRY_VERIFY_WITH_TIMEOUT(stuckState() & POLLHUP, 15000);
+    QProcess list;
+    list.start(client, {QStringLiteral("list")});
+    QVERIFY(list.waitForFinished(10000));
+    QCOMPARE(list.exitCode(), 0);
+    ::close(stuck);
+
+    sim::stopControlServer();
+    QVERIFY(!QFile::exists(socketPath));
+    QProcess gone;
+    gone.start(client, {QStringLiteral("list")});
+    QVERIFY(gone.waitForFinished(10000));
+    QCOMPARE(gone.exitCode(), 2);
 }
 
 // What run.sh does: Velloc on the demo devices; the client lists them from outside.

@@ -81,6 +81,8 @@ class TestWaitDialog : public QObject
     void refreshWaitEndsWithItsRun();
     void secondRequestRestartsTimer();
     void requestDuringWorkRunsOnceMore();
+    void escapeDoesNotEndTheWait_data();
+    void escapeDoesNotEndTheWait();
     void muteMouseTimesOut();
     void offlineMouseShowsCache();
 
@@ -287,6 +289,56 @@ void TestWaitDialog::requestDuringWorkRunsOnceMore()
     // Two runs one after the other, never one inside the other.
     QCOMPARE(visibleRuns, 2);
     QCOMPARE(m_runs->count(), 2);
+    QVERIFY(m_offline->reasons.isEmpty());
+}
+
+void TestWaitDialog::escapeDoesNotEndTheWait_data()
+{
+    QTest::addColumn<bool>("closeByWindow");
+    QTest::newRow("Escape") << false;
+    QTest::newRow("window close") << true;
+}
+
+// The wait covers pages that are still being filled: neither Escape nor a close from the window system
+// ends it; its own work does, once, when its time has come.
+void TestWaitDialog::escapeDoesNotEndTheWait()
+{
+    QFETCH(bool, closeByWindow);
+    DeviceImageReady = true;
+    ButtonPageUpdated = SensorPageUpdated = true;
+    UpDataParam* wait = m_window->WaitDialog();
+
+    QElapsedTimer clock;
+    bool tried = false;
+    bool visibleAfterTry = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (tried || !wait->isVisible() || !wait->CloseTimerActive())
+            return;
+        tried = true;
+        wait->activateWindow();
+        if (closeByWindow)
+            wait->close();
+        else
+            QTest::keyClick(wait, Qt::Key_Escape);
+        visibleAfterTry = wait->isVisible();
+    });
+    watch.start();
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        PostMsg::GetInstance()->PostSigUpDataParam(0);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(m_runs->count() >= 1 && !wait->isVisible(), 20000);
+    const qint64 elapsed = clock.elapsed();
+    watch.stop();
+    QVERIFY(tried);
+    QVERIFY(visibleAfterTry);
+    QVERIFY2(elapsed >= 2400, qPrintable(QString::number(elapsed)));
+    // Its work ran with it: a successful connection wait clears both page flags.
+    QVERIFY(!ButtonPageUpdated && !SensorPageUpdated);
+    QTest::qWait(100);
+    QCOMPARE(m_runs->count(), 1);
     QVERIFY(m_offline->reasons.isEmpty());
 }
 

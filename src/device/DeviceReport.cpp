@@ -211,7 +211,8 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
 
     switch (kind) {
     case ReportBattery:
-        if (payloadLength <= 0)
+        // The converter reads the level and the charging byte.
+        if (payloadLength < 2)
             return;
         GetDeviceBatteryStatus(payload, BatteryStatusBuffer);
         hub->PostSigBattery(BatteryStatusBuffer[1] != 0, BatteryStatusBuffer[0], ShowBatteryValue == 1);

@@ -17,6 +17,13 @@ uint8_t byteOf(int value)
     return uint8_t(value & 0xFF);
 }
 
+// The callers' records may point into the live image, which the report thread replaces under ImageMutex.
+template <typename T> T copyOf(const T* source)
+{
+    QMutexLocker lock(&ImageMutex);
+    return *source;
+}
+
 bool set(const std::function<void(FlashDataMap&)>& change)
 {
     if (!CheckDeviceOnline())
@@ -92,9 +99,9 @@ bool SetDpiColor(int level, int red, int green, int blue)
 
 bool MoveDpiLevels(const DpiLevelRecord* a, const DpiLevelRecord* b, int i, int j, int n)
 {
-    // Copied before the lock: a and b may point into the live image itself.
-    const DpiLevelRecord recordA = *a;
-    const DpiLevelRecord recordB = *b;
+    // Copied before the change: a and b may point at the very levels it overwrites.
+    const DpiLevelRecord recordA = copyOf(a);
+    const DpiLevelRecord recordB = copyOf(b);
     return set([=](FlashDataMap& m) {
         m.dpiLevels[j] = recordA;
         m.dpiLevels[i] = recordB;
@@ -217,8 +224,8 @@ bool SetButtonFunction(int button, int category, int value, int extra)
 
 bool SetButtonMacro(int button, const ButtonAssignment* assignment, const MacroBlock* macro)
 {
-    const ButtonAssignment triplet = *assignment;
-    const MacroBlock block = *macro;
+    const ButtonAssignment triplet = copyOf(assignment);
+    const MacroBlock block = copyOf(macro);
     return set([=](FlashDataMap& m) {
         m.buttons[button] = triplet;
         m.macroBlocks[button] = block;
@@ -227,8 +234,8 @@ bool SetButtonMacro(int button, const ButtonAssignment* assignment, const MacroB
 
 bool SetButtonCombo(int button, const ButtonAssignment* assignment, const KeyRecord* keys)
 {
-    const ButtonAssignment triplet = *assignment;
-    const KeyRecord record = *keys;
+    const ButtonAssignment triplet = copyOf(assignment);
+    const KeyRecord record = copyOf(keys);
     return set([=](FlashDataMap& m) {
         m.buttons[button] = triplet;
         m.keyRecords[button] = record;

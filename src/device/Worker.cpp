@@ -37,6 +37,15 @@ bool isOnline(const QByteArray& path)
     return UsbFinderC_GetDeviceOnLine(path.constData());
 }
 
+// The image, and a factory reset still waiting for its whole image, belong to the device being left: a
+// reset's key clearing must never reach the next device's first image.
+void forgetDeviceImage()
+{
+    ImageHoldsCurrentDevice = false;
+    ClearKeyDataPending = false;
+    ReceiverSettingsJustApplied = false;
+}
+
 bool sameAddress(const DeviceAllInfo& a, const DeviceAllInfo& b)
 {
     if (a.pairedAddress.size() < 3 || b.pairedAddress.size() < 3)
@@ -184,7 +193,7 @@ void Worker::SlotCheckOnline()
 
 void Worker::SlotSelectMouseInfo(DeviceAllInfo info)
 {
-    ImageHoldsCurrentDevice = false;
+    forgetDeviceImage();
     SetCurrentDevice(info);
     SetDeviceCacheName(DeviceCacheFileName(info.cid, info.mid));
 }
@@ -192,7 +201,7 @@ void Worker::SlotSelectMouseInfo(DeviceAllInfo info)
 void Worker::SlotMainPageChange()
 {
     OnlineAtLastRun = false;
-    ImageHoldsCurrentDevice = false;
+    forgetDeviceImage();
     // The connection has been closed: choosing the same device again, even asleep, must reopen it.
     m_forgetLastConnection = true;
 }

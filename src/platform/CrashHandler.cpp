@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -24,7 +25,8 @@ namespace {
 constexpr int pathCapacity = 4096;
 char folderPath[pathCapacity];
 long utcOffsetSeconds = 0;
-volatile sig_atomic_t handling = 0;
+// Lock-free, so safe in a handler; taken by the first crashing thread only.
+std::atomic_flag handling = ATOMIC_FLAG_INIT;
 
 const int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
@@ -129,12 +131,11 @@ Civil civilFromSeconds(long long seconds)
 
 void onCrash(int signal, siginfo_t* info, void*)
 {
-    if (handling) {
+    if (handling.test_and_set()) {
         // Another thread is writing the report; the process ends when it re-raises.
         for (;;)
             pause();
     }
-    handling = 1;
 
     const int savedErrno = errno;
     const Civil now = civilFromSeconds(static_cast<long long>(time(nullptr)) + utcOffsetSeconds);

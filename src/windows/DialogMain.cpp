@@ -369,18 +369,14 @@ void DialogMain::SpaceShortcut()
 
 void DialogMain::OpenPairingDialog(bool pairSelectedDevice)
 {
-    const bool fromDevicePage = ui->stackedWidgetMain->currentIndex() != 0;
     {
+        // Its close hands hot-plug back to whichever page is shown then.
         Match match;
         PairSelectedDevice = pairSelectedDevice;
         match.PreparePairing();
         MoveOverOpener(&match, this);
         match.exec();
     }
-    // The pairing dialog's close button hands hot-plug to the device-choice page; the per-device window
-    // needs its own callback back, or an unplugged mouse would leave it showing a device that is gone.
-    if (fromDevicePage && ui->stackedWidgetMain->currentIndex() == 1)
-        StartUsbChanged(OnMainPageHotPlug, 600);
     const QByteArray path = GetCurrentDevicePath();
     UsbServerC_Start(path.constData(), path.constData(), OnDeviceReport);
 }

@@ -203,9 +203,6 @@ void Match::PreparePairing()
     }
     pairCid = uint8_t(ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt() & 0xFF);
 
-    // Hand hot-plug back to the page the dialog covers: the per-device window while the device list is hidden.
-    m_closeHotPlug = DeviceChoicePage && !DeviceChoicePage->isVisible() ? OnMainPageHotPlug : OnDeviceChoiceHotPlug;
-
     m_usbTimer->start();
 }
 
@@ -342,8 +339,11 @@ void Match::FinishDialog(bool handBackHotPlug)
     if (m_finished)
         return;
     m_finished = true;
+    // Hand hot-plug back to the page shown now, not the one the dialog was opened over: the mouse in use
+    // may have gone meanwhile and taken the window back to the device list.
     if (handBackHotPlug)
-        StartUsbChanged(m_closeHotPlug ? m_closeHotPlug : OnDeviceChoiceHotPlug, 600);
+        StartUsbChanged(DeviceChoicePage && !DeviceChoicePage->isVisible() ? OnMainPageHotPlug : OnDeviceChoiceHotPlug,
+                        600);
     m_pairTimer->stop();
     m_usbTimer->stop();
     m_textTimer->stop();

@@ -63,7 +63,7 @@ class Match : public QDialog
   private:
     void StartPairing();
     // Once, however the dialog ends: timers stopped, the pairing flags and the connection flag restored, and
-    // on a close hot-plug handed back to the page the dialog was opened from.
+    // on a close hot-plug handed back to the page that is shown.
     void FinishDialog(bool handBackHotPlug);
     QString buttonStyle(const QString& picture, const QString& colour) const;
     // Every text of the button goes through here, so that Space keeps starting the pairing.
@@ -85,8 +85,6 @@ class Match : public QDialog
     QTimer* m_usbTimer = nullptr;
     QTimer* m_pairTimer = nullptr;
     QTimer* m_textTimer = nullptr;
-    // The hot-plug callback of the page the dialog was opened from.
-    HotPlugCallback m_closeHotPlug = nullptr;
     bool m_finished = false;
     bool m_spaceShortcut = false;
 };

@@ -118,6 +118,21 @@ bool UpDataParam::CloseTimerActive() const
     return m_closeTimer->isActive();
 }
 
+void UpDataParam::reject()
+{
+    // Ended early, the pages would be open to edits while they are still filled, an import would be
+    // dropped, and the timer would still do its work later without the dialog.
+    if (m_closing)
+        QDialog::reject();
+}
+
+void UpDataParam::closeNow()
+{
+    m_closing = true;
+    close();
+    m_closing = false;
+}
+
 void UpDataParam::SlotAllLanguage(int index)
 {
     if (WaitTextIndex != 0 && WaitTextIndex != 1)
@@ -162,10 +177,10 @@ void UpDataParam::refreshWait()
     QThread::msleep(RefreshSettleMs);
     // One refresh per request: a later connection start waits for its pages again and writes the cache.
     RefreshWaitMode = false;
-    close();
+    closeNow();
     if (!filled)
         PostMsg::GetInstance()->PostSigMouseOffLineo(0);
-    close();
+    closeNow();
 }
 
 void UpDataParam::importFile()
@@ -196,7 +211,7 @@ void UpDataParam::importFile()
             WaitProcessingEvents(PollIntervalMs);
     }
     ImportMode = false;
-    close();
+    closeNow();
 }
 
 void UpDataParam::connectionWait()
@@ -207,7 +222,7 @@ void UpDataParam::connectionWait()
         SensorPageUpdated = false;
         ButtonPageUpdated = false;
     }
-    close();
+    closeNow();
     qDebug() << "vvv";
     if (!filled)
         PostMsg::GetInstance()->PostSigMouseOffLineo(1);
@@ -231,7 +246,7 @@ void UpDataParam::cacheFallback()
         hub->PostSigFormB();
     }
     hub->PostSigMouseOffLineo(0);
-    close();
+    closeNow();
 }
 
 int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)

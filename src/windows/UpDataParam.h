@@ -48,8 +48,11 @@ class UpDataParam : public QDialog
   public slots:
     void onTimeupDestroy();
     void SlotAllLanguage(int index);
+    // Escape and the window manager's close are refused: only the dialog's own work ends it.
+    void reject() override;
 
   private:
+    void closeNow();
     void refreshWait();
     void importFile();
     void connectionWait();
@@ -60,6 +63,7 @@ class UpDataParam : public QDialog
     Ui::UpDataParam* ui;
     QTimer* m_closeTimer = nullptr;
     QString m_pictureDir;
+    bool m_closing = false;
 };
 
 // Waits `ms` milliseconds on the monotonic clock while processing events.

@@ -11,7 +11,6 @@
 #include "ControlSocketName.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -19,7 +18,6 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -58,18 +56,11 @@ QString joinArguments(const QStringList& words)
 int connectTo(const QString& path, QString* error)
 {
     sockaddr_un addr;
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    const bool abstract = path.startsWith(QLatin1Char('@'));
-    const QByteArray name = abstract ? path.mid(1).toUtf8() : QFile::encodeName(path);
-    const size_t offset = abstract ? 1 : 0;
-    if (name.size() + offset + 1 > sizeof addr.sun_path) {
+    const socklen_t length = hidusb::controlSocketAddress(path, &addr);
+    if (!length) {
         *error = QStringLiteral("socket name too long");
         return -1;
     }
-    std::memcpy(addr.sun_path + offset, name.constData(), size_t(name.size()));
-    const socklen_t length =
-        socklen_t(offsetof(sockaddr_un, sun_path) + offset + size_t(name.size()) + (abstract ? 0 : 1));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
         *error = QString::fromLocal8Bit(strerror(errno));
@@ -104,6 +95,13 @@ int main(int argc, char** argv)
     }
     if (words.isEmpty())
         return usage();
+    // The protocol is one command per line: a line break inside an argument would smuggle in a second one.
+    for (const QString& word : qAsConst(words)) {
+        if (word.contains(QLatin1Char('\n')) || word.contains(QLatin1Char('\r'))) {
+            QTextStream(stderr) << "mousesim-ctl: an argument holds a line break\n";
+            return 2;
+        }
+    }
     if (socketPath.isEmpty())
         socketPath = hidusb::controlSocketPathFor(product);
 

@@ -172,23 +172,22 @@ void FormSetting::SetVer(int code)
 
 void FormSetting::SlotForm()
 {
-    if (advancedItem(1) == QLatin1String("-1"))
-        showReceiverLed(false);
-    showLongRange(advancedItem(0) != QLatin1String("-1"));
-    showReceiverLed(false);
-    if (GetCurrentDevice().wired)
-        showLongRange(false);
+    refreshAdvancedSections(true);
 }
 
 void FormSetting::SlotFormB()
 {
-    if (advancedItem(1) == QLatin1String("-1"))
-        showReceiverLed(false);
-    if (advancedItem(0) == QLatin1String("-1"))
-        showLongRange(false);
+    refreshAdvancedSections(false);
+}
+
+void FormSetting::refreshAdvancedSections(bool mayShowLongRange)
+{
+    // The receiver LED section is shown only by the receiver's own LED report.
     showReceiverLed(false);
-    if (GetCurrentDevice().wired)
+    if (advancedItem(0) == QLatin1String("-1") || GetCurrentDevice().wired)
         showLongRange(false);
+    else if (mayShowLongRange)
+        showLongRange(true);
 }
 
 void FormSetting::SlotFormResetForm()

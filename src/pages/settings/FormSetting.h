@@ -35,6 +35,9 @@ class FormSetting : public QWidget
     void applySkin();
     void showLongRange(bool show);
     void showReceiverLed(bool show);
+    // Hides the receiver LED section and, for a wired mouse or a model without it, the long-range one;
+    // otherwise shows the long-range section when allowed.
+    void refreshAdvancedSections(bool mayShowLongRange);
     // Items 0 (long range) and 1 (receiver LED) of the model's Adveanced list; "-1" marks a missing feature.
     QString advancedItem(int item) const;
 

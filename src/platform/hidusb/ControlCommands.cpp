@@ -2,6 +2,7 @@
 
 #include "ScenarioParser.h"
 #include "SimControl.h"
+#include "SimulatedBus.h"
 
 #include <QStringList>
 
@@ -86,17 +87,9 @@ QString ControlCommands::execute(const QString& line, bool* ok)
         QString error;
         if (!ScenarioParser::parseLine(trimmed.mid(words[0].size()), &entry, &error))
             return error;
-        const QString newId = sim::plug(entry.spec);
-        if (entry.mute)
-            sim::setMute(newId, true);
-        if (entry.pairable)
-            sim::setPairable(newId, true);
-        if (entry.failUpgradeAt >= 0)
-            sim::failUpgradeAt(newId, entry.failUpgradeAt);
-        if (entry.screenBadReply)
-            sim::setScreenBadReply(newId, true);
+        // Plugged with its states in one step, as a scenario line is: never seen answering before its mute.
         success = true;
-        return newId;
+        return SimulatedBus::instance().plug(entry);
     }
     if (command == QLatin1String("stats")) {
         QStringList lines;

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -23,20 +24,6 @@ namespace {
 
 constexpr int ClientTimeoutMs = 5000;
 constexpr int MaxLineLength = 65536;
-
-// Fills addr for a path or an abstract name ("@name"); returns the address length, 0 if too long.
-socklen_t makeAddress(const QString& path, sockaddr_un* addr)
-{
-    std::memset(addr, 0, sizeof *addr);
-    addr->sun_family = AF_UNIX;
-    const bool abstract = path.startsWith(QLatin1Char('@'));
-    const QByteArray name = abstract ? path.mid(1).toUtf8() : QFile::encodeName(path);
-    const size_t offset = abstract ? 1 : 0;
-    if (name.size() + offset + 1 > sizeof addr->sun_path)
-        return 0;
-    std::memcpy(addr->sun_path + offset, name.constData(), size_t(name.size()));
-    return socklen_t(offsetof(sockaddr_un, sun_path) + offset + size_t(name.size()) + (abstract ? 0 : 1));
-}
 
 bool writeAll(int fd, const QByteArray& data)
 {
@@ -73,7 +60,7 @@ bool ControlServer::start(QString* error)
         return true;
     const QString path = controlSocketPathFor(platform::productName());
     sockaddr_un addr;
-    const socklen_t length = makeAddress(path, &addr);
+    const socklen_t length = controlSocketAddress(path, &addr);
     if (!length) {
         if (error)
             *error = QStringLiteral("socket name too long: %1").arg(path);
@@ -131,7 +118,8 @@ bool ControlServer::start(QString* error)
         });
     }
     m_wakeWrite = wake[1];
-    std::thread([this, fd, wake] { serve(fd, wake[0]); }).detach();
+    const uint64_t session = ++m_session;
+    std::thread([this, fd, wake, session] { serve(fd, wake[0], session); }).detach();
     return true;
 }
 
@@ -152,6 +140,8 @@ void ControlServer::stop()
     // The server thread never calls into the program, so a bounded wait for it is safe.
     m_stopped.wait_for(lock, std::chrono::seconds(3), [this] { return !m_running; });
     m_running = false;
+    // A thread still busy with a client ends later; it must not touch the state of a server started since.
+    ++m_session;
 }
 
 // The abstract socket has no file permissions: only the user running the program may drive its devices.
@@ -162,7 +152,7 @@ static bool peerIsThisUser(int clientFd)
     return ::getsockopt(clientFd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
 }
 
-void ControlServer::serve(int listenFd, int wakeFd)
+void ControlServer::serve(int listenFd, int wakeFd, uint64_t session)
 {
     for (;;) {
         pollfd fds[2] = {{listenFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
@@ -176,6 +166,9 @@ void ControlServer::serve(int listenFd, int wakeFd)
         if (fds[0].revents & POLLIN) {
             const int client = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
+                // A client that stops reading must not hold the channel: replies give up after a while.
+                const timeval sendTimeout{ClientTimeoutMs / 1000, (ClientTimeoutMs % 1000) * 1000};
+                ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
                 if (peerIsThisUser(client))
                     serveClient(client, wakeFd);
                 ::close(client);
@@ -185,6 +178,8 @@ void ControlServer::serve(int listenFd, int wakeFd)
     ::close(listenFd);
     ::close(wakeFd);
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (session != m_session)
+        return;
     m_running = false;
     m_stopped.notify_all();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 namespace hidusb {
@@ -20,12 +21,13 @@ class ControlServer
 
   private:
     ControlServer() = default;
-    void serve(int listenFd, int wakeFd);
+    void serve(int listenFd, int wakeFd, uint64_t session);
     static void serveClient(int clientFd, int wakeFd);
 
     std::mutex m_mutex;
     std::condition_variable m_stopped;
     bool m_running = false;
+    uint64_t m_session = 0; // which server thread m_running speaks for
     int m_wakeWrite = -1;
     QString m_path;
 };

@@ -30,6 +30,9 @@ namespace hidusb {
 
 namespace {
 
+// A scenario names a handful of devices; anything near this size is not one.
+constexpr qint64 MaxFileSize = 1024 * 1024;
+
 struct KindName
 {
     const char* name;
@@ -289,8 +292,13 @@ bool ScenarioParser::load(const QString& scenario, QVector<ScenarioEntry>* entri
             *error = QStringLiteral("cannot read %1").arg(path);
             return false;
         }
+        const QByteArray content = file.read(MaxFileSize + 1);
+        if (content.size() > MaxFileSize) {
+            *error = QStringLiteral("%1: too large for a scenario (over %2 bytes)").arg(path).arg(MaxFileSize);
+            return false;
+        }
         QString lineError;
-        if (!parseText(QString::fromUtf8(file.readAll()), entries, &lineError)) {
+        if (!parseText(QString::fromUtf8(content), entries, &lineError)) {
             *error = path + QStringLiteral(": ") + lineError;
             return false;
         }

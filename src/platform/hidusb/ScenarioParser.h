@@ -26,7 +26,7 @@ class ScenarioParser
     // "demo", a file path, or the name of a file in <program folder>/scenarios (".scenario" optional).
     static bool load(const QString& scenario, QVector<ScenarioEntry>* entries, QString* error);
     static QString demoText();
-    // The line that plugs the same device again (used by mousesim-ctl list and describe).
+    // The scenario word of a kind ("receiver8k", "cabled", ...), as mousesim-ctl list shows it.
     static QString kindName(DeviceKind kind);
 };
 

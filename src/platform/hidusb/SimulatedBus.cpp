@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QSaveFile>
 #include <algorithm>
@@ -381,12 +382,19 @@ std::shared_ptr<MouseMemory> SimulatedBus::memoryForLocked(const DeviceSpec& spe
     if (!m_persist)
         return memory;
     memory->file = platform::userFolder() + QStringLiteral("/Simulator/") + key + QStringLiteral(".mem");
-    QFile file(memory->file);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of the one valid size is read: opening a pipe would block, and a huge file
+    // would be read whole for nothing.
+    constexpr int FileSize = MemoryFileHeader + MouseMemory::Profiles * DeviceMemorySize;
+    const QFileInfo info(memory->file);
+    if (!info.exists())
         return memory;
-    const QByteArray data = file.readAll();
-    if (data.size() != MemoryFileHeader + MouseMemory::Profiles * DeviceMemorySize ||
-        std::memcmp(data.constData(), MemoryFileMagic, 4) != 0 || data[4] != 1 ||
+    QFile file(memory->file);
+    if (!info.isFile() || info.size() != FileSize || !file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "device simulation: ignoring damaged memory file" << memory->file;
+        return memory;
+    }
+    const QByteArray data = file.read(FileSize);
+    if (data.size() != FileSize || std::memcmp(data.constData(), MemoryFileMagic, 4) != 0 || data[4] != 1 ||
         uint8_t(data[5]) != MouseMemory::Profiles || uint8_t(data[6]) >= MouseMemory::Profiles) {
         qWarning().noquote() << "device simulation: ignoring damaged memory file" << memory->file;
         return memory;

@@ -4,9 +4,7 @@ namespace hidusb {
 
 TaskThread::TaskThread()
 {
-    std::thread thread([this] { run(); });
-    m_threadId = thread.get_id();
-    thread.detach();
+    std::thread([this] { run(); }).detach();
 }
 
 void TaskThread::post(std::function<void()> task, int delayMs)
@@ -17,11 +15,6 @@ void TaskThread::post(std::function<void()> task, int delayMs)
         m_tasks.emplace(std::make_pair(due, m_sequence++), std::move(task));
     }
     m_wake.notify_one();
-}
-
-bool TaskThread::isCurrentThread() const
-{
-    return std::this_thread::get_id() == m_threadId;
 }
 
 void TaskThread::run()

@@ -23,7 +23,6 @@ class TaskThread
     TaskThread& operator=(const TaskThread&) = delete;
 
     void post(std::function<void()> task, int delayMs = 0);
-    bool isCurrentThread() const;
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -33,7 +32,6 @@ class TaskThread
     std::condition_variable m_wake;
     std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> m_tasks;
     uint64_t m_sequence = 0;
-    std::thread::id m_threadId;
 };
 
 } // namespace hidusb
