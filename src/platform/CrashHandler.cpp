@@ -129,6 +129,22 @@ Civil civilFromSeconds(long long seconds)
     return c;
 }
 
+// yyyy<d>MM<d>dd<m>hh<t>mm<t>ss: the dump's file name and its time line share the digits.
+void addTime(Line& line, const Civil& time, const char* dateSeparator, const char* middle, const char* timeSeparator)
+{
+    line.addNumber(static_cast<unsigned long long>(time.year), 4);
+    line.add(dateSeparator);
+    line.addNumber(time.month, 2);
+    line.add(dateSeparator);
+    line.addNumber(time.day, 2);
+    line.add(middle);
+    line.addNumber(time.hour, 2);
+    line.add(timeSeparator);
+    line.addNumber(time.minute, 2);
+    line.add(timeSeparator);
+    line.addNumber(time.second, 2);
+}
+
 void onCrash(int signal, siginfo_t* info, void*)
 {
     if (handling.test_and_set()) {
@@ -144,17 +160,7 @@ void onCrash(int signal, siginfo_t* info, void*)
     Line path;
     path.add(folderPath);
     path.add("/");
-    path.addNumber(static_cast<unsigned long long>(now.year), 4);
-    path.add("_");
-    path.addNumber(now.month, 2);
-    path.add("_");
-    path.addNumber(now.day, 2);
-    path.add("_");
-    path.addNumber(now.hour, 2);
-    path.add("_");
-    path.addNumber(now.minute, 2);
-    path.add("_");
-    path.addNumber(now.second, 2);
+    addTime(path, now, "_", "_", "_");
     path.add(".dmp");
 
     const int fd = ::open(path.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -171,17 +177,7 @@ void onCrash(int signal, siginfo_t* info, void*)
         head.add("\nprocess ");
         head.addNumber(static_cast<unsigned long long>(getpid()));
         head.add("\ntime ");
-        head.addNumber(static_cast<unsigned long long>(now.year), 4);
-        head.add("-");
-        head.addNumber(now.month, 2);
-        head.add("-");
-        head.addNumber(now.day, 2);
-        head.add(" ");
-        head.addNumber(now.hour, 2);
-        head.add(":");
-        head.addNumber(now.minute, 2);
-        head.add(":");
-        head.addNumber(now.second, 2);
+        addTime(head, now, "-", " ", ":");
         head.add("\nbacktrace:\n");
         writeAll(fd, head.text, head.length);
 

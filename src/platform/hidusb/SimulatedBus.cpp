@@ -684,15 +684,23 @@ int SimulatedBus::mouseVersion(const char* path)
     return device->reachable() && !device->muted ? device->spec.mouseVersion : 0;
 }
 
+SimDevice* SimulatedBus::receiverForCallLocked(const QString& function, const char* path)
+{
+    countCallLocked(function);
+    SimDevice* device = byPathLocked(path);
+    if (!device || device->boot || !device->isReceiver())
+        return nullptr;
+    countDeviceCallLocked(device);
+    return device;
+}
+
 bool SimulatedBus::slaveVersion(const char* path, int* version)
 {
     const QString function = QStringLiteral("UsbFinderC_GetSlaveVersion");
     QMutexLocker lock(&m_mutex);
-    countCallLocked(function);
-    SimDevice* device = byPathLocked(path);
-    if (!device || device->boot || !device->isReceiver() || !version)
+    SimDevice* device = receiverForCallLocked(function, path);
+    if (!device || !version)
         return false;
-    countDeviceCallLocked(device);
     accountLocked(function, device, 2, 2);
     *version = device->spec.usbVersion;
     return true;
@@ -702,11 +710,9 @@ bool SimulatedBus::getDongleRgb(const char* path, DongleRGB* rgb)
 {
     const QString function = QStringLiteral("UsbFinderC_Get4KDongleRGBValue");
     QMutexLocker lock(&m_mutex);
-    countCallLocked(function);
-    SimDevice* device = byPathLocked(path);
-    if (!device || device->boot || !device->isReceiver() || !rgb)
+    SimDevice* device = receiverForCallLocked(function, path);
+    if (!device || !rgb)
         return false;
-    countDeviceCallLocked(device);
     accountLocked(function, device, 2, int(sizeof(DongleRGB)));
     std::memcpy(rgb, device->dongleRgb, sizeof(DongleRGB));
     return true;
@@ -716,11 +722,9 @@ bool SimulatedBus::setDongleRgb(const char* path, const DongleRGB* rgb)
 {
     const QString function = QStringLiteral("UsbFinderC_Set4KDongleRGB");
     QMutexLocker lock(&m_mutex);
-    countCallLocked(function);
-    SimDevice* device = byPathLocked(path);
-    if (!device || device->boot || !device->isReceiver() || !rgb)
+    SimDevice* device = receiverForCallLocked(function, path);
+    if (!device || !rgb)
         return false;
-    countDeviceCallLocked(device);
     accountLocked(function, device, 1, int(sizeof(DongleRGB)));
     std::memcpy(device->dongleRgb, rgb, sizeof(DongleRGB));
     // The receiver confirms its new LED setting on the report connection.
@@ -732,11 +736,9 @@ bool SimulatedBus::getLongRange(const char* path, uint8_t* mode)
 {
     const QString function = QStringLiteral("UsbFinderC_GetLongRangeMode");
     QMutexLocker lock(&m_mutex);
-    countCallLocked(function);
-    SimDevice* device = byPathLocked(path);
-    if (!device || device->boot || !device->isReceiver() || !mode)
+    SimDevice* device = receiverForCallLocked(function, path);
+    if (!device || !mode)
         return false;
-    countDeviceCallLocked(device);
     accountLocked(function, device, 2, 1);
     *mode = device->longRange;
     return true;
@@ -746,11 +748,9 @@ bool SimulatedBus::setLongRange(const char* path, int enable)
 {
     const QString function = QStringLiteral("UsbFinderC_SetLongRangeMode");
     QMutexLocker lock(&m_mutex);
-    countCallLocked(function);
-    SimDevice* device = byPathLocked(path);
-    if (!device || device->boot || !device->isReceiver())
+    SimDevice* device = receiverForCallLocked(function, path);
+    if (!device)
         return false;
-    countDeviceCallLocked(device);
     accountLocked(function, device, 1, 1);
     const uint8_t previous = device->longRange;
     device->longRange = enable ? 1 : 0;

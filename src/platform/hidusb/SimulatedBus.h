@@ -136,6 +136,8 @@ class SimulatedBus
     SimDevice* connectionDeviceLocked();
     void countCallLocked(const QString& function);
     void countDeviceCallLocked(const SimDevice* device);
+    // Counts a receiver-only call and gives its running receiver (counted too), or null.
+    SimDevice* receiverForCallLocked(const QString& function, const char* path);
     void accountLocked(const QString& function, const SimDevice* device, int reports, int bytes);
     void executeLocked(SimDevice& device, const PendingRequest& request);
     void sendReportLocked(SimDevice& device, const QString& function, uint8_t kind, uint8_t sub,
