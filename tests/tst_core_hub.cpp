@@ -1,4 +1,4 @@
-#include "PostMsg.h"
+#include "device/PostMsg.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>

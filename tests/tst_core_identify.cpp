@@ -1,7 +1,7 @@
-#include "CoreSession.h"
-#include "DeviceAllInfo.h"
-#include "HIDUsb.h"
-#include "SimControl.h"
+#include "device/DeviceAllInfo.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/SimControl.h"
+#include "support/CoreSession.h"
 
 #include <QScopedPointer>
 #include <QThread>

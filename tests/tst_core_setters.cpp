@@ -1,13 +1,13 @@
-#include "ButtonPageState.h"
-#include "CoreSession.h"
-#include "DeviceAllInfo.h"
-#include "DeviceImage.h"
-#include "HIDUsb.h"
-#include "HubRecorder.h"
-#include "ImageSetters.h"
-#include "PostMsg.h"
-#include "SensorPageState.h"
-#include "SimControl.h"
+#include "app/state/ButtonPageState.h"
+#include "app/state/SensorPageState.h"
+#include "device/DeviceAllInfo.h"
+#include "device/DeviceImage.h"
+#include "device/ImageSetters.h"
+#include "device/PostMsg.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/SimControl.h"
+#include "support/CoreSession.h"
+#include "support/HubRecorder.h"
 
 #include <QElapsedTimer>
 #include <QScopedPointer>

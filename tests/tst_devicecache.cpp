@@ -1,5 +1,5 @@
-#include "DeviceImage.h"
-#include "UserFolder.h"
+#include "device/DeviceImage.h"
+#include "platform/UserFolder.h"
 
 #include <QDataStream>
 #include <QDir>

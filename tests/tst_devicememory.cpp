@@ -1,7 +1,7 @@
-#include "ConfigIni.h"
-#include "DeviceMemoryFormat.h"
-#include "HIDUsb.h"
-#include "SimBus.h"
+#include "app/ConfigIni.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "support/SimBus.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

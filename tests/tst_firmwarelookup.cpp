@@ -1,6 +1,6 @@
-#include "ConfigIni.h"
-#include "DeviceAllInfo.h"
-#include "FirmwareImages.h"
+#include "app/ConfigIni.h"
+#include "device/DeviceAllInfo.h"
+#include "device/FirmwareImages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The device library through its C functions, against the simulated bus.
 
-#include "DeviceMemoryFormat.h"
-#include "HIDUsb.h"
-#include "SimBus.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "support/SimBus.h"
 
 #include <QAtomicInt>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "LanguageLoader.h"
-#include "LanguageTables.h"
+#include "app/LanguageLoader.h"
+#include "app/LanguageTables.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The shipped program-folder data: usersetting/Config.ini read through ConfigIni, driver_sensor.h
 // read the way the pages read it, and the firmware images in bin/ against both.
 
-#include "ConfigIni.h"
-#include "FirmwareHeader.h"
-#include "SimControl.h"
+#include "app/ConfigIni.h"
+#include "platform/hidusb/FirmwareHeader.h"
+#include "platform/hidusb/SimControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "MyButton.h"
-#include "MyConmboBox.h"
-#include "MyLineEdit.h"
-#include "MySlider.h"
-#include "MyToolButton.h"
+#include "windows/MyButton.h"
+#include "windows/MyConmboBox.h"
+#include "windows/MyLineEdit.h"
+#include "windows/MySlider.h"
+#include "windows/MyToolButton.h"
 
 #include <QComboBox>
 #include <QDialog>

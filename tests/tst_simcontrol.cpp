@@ -1,13 +1,13 @@
 // Simulation control: scenario files, the demo set, memory persistence, the control commands and
 // mousesim-ctl against a running bus.
 
-#include "ControlSocketName.h"
-#include "DeviceMemoryFormat.h"
-#include "FirmwareHeader.h"
-#include "HIDUsb.h"
-#include "ScenarioParser.h"
-#include "SimBus.h"
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
+#include "platform/hidusb/ControlSocketName.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
+#include "platform/hidusb/FirmwareHeader.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/ScenarioParser.h"
+#include "support/SimBus.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "CrashHandler.h"
-#include "Product.h"
-#include "ScaleFonts.h"
-#include "SingleInstance.h"
-#include "StartUp.h"
-#include "UserFolder.h"
+#include "app/Product.h"
+#include "app/ScaleFonts.h"
+#include "app/StartUp.h"
+#include "platform/CrashHandler.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserFolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "ConfigIni.h"
-#include "MacroIni.h"
-#include "Registry.h"
-#include "UserFolder.h"
+#include "app/ConfigIni.h"
+#include "app/MacroIni.h"
+#include "platform/Registry.h"
+#include "platform/UserFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

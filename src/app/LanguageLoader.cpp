@@ -1,6 +1,6 @@
-#include "LanguageLoader.h"
+#include "app/LanguageLoader.h"
 
-#include "LanguageTables.h"
+#include "app/LanguageTables.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "LanguageTables.h"
+#include "app/LanguageTables.h"
 
 LanguageTable DialogChangeTexts;
 LanguageTable LightTexts;

@@ -1,6 +1,6 @@
-#include "MacroIni.h"
+#include "app/MacroIni.h"
 
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,6 +1,6 @@
-#include "ScaleFonts.h"
+#include "app/ScaleFonts.h"
 
-#include "Screen.h"
+#include "platform/Screen.h"
 
 #include <QFont>
 #include <QToolTip>

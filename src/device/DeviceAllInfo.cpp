@@ -1,7 +1,7 @@
-#include "DeviceAllInfo.h"
+#include "device/DeviceAllInfo.h"
 
-#include "ConfigIni.h"
-#include "HIDUsb.h"
+#include "app/ConfigIni.h"
+#include "platform/hidusb/HIDUsb.h"
 
 #include <QMutex>
 #include <QMutexLocker>

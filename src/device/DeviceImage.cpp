@@ -1,6 +1,6 @@
-#include "DeviceImage.h"
+#include "device/DeviceImage.h"
 
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
 
 #include <QDataStream>
 #include <QFile>

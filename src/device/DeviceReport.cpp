@@ -1,15 +1,15 @@
-#include "DeviceReport.h"
+#include "device/DeviceReport.h"
 
-#include "ButtonPageState.h"
-#include "ConfigIni.h"
-#include "DeviceAllInfo.h"
-#include "DeviceImage.h"
-#include "HIDUsb.h"
-#include "ImageSetters.h"
-#include "PostMsg.h"
-#include "Registry.h"
-#include "SensorPageState.h"
-#include "Worker.h"
+#include "app/ConfigIni.h"
+#include "app/state/ButtonPageState.h"
+#include "app/state/SensorPageState.h"
+#include "device/DeviceAllInfo.h"
+#include "device/DeviceImage.h"
+#include "device/ImageSetters.h"
+#include "device/PostMsg.h"
+#include "device/Worker.h"
+#include "platform/Registry.h"
+#include "platform/hidusb/HIDUsb.h"
 
 #include <QMutexLocker>
 #include <cstring>

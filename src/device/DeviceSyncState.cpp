@@ -1,3 +1,3 @@
-#include "DeviceSyncState.h"
+#include "device/DeviceSyncState.h"
 
 std::atomic<bool> DeviceSyncEnabled{false};

@@ -1,11 +1,11 @@
-#include "ImageSetters.h"
+#include "device/ImageSetters.h"
 
-#include "ButtonPageState.h"
-#include "DeviceAllInfo.h"
-#include "DeviceImage.h"
-#include "HIDUsb.h"
-#include "PostMsg.h"
-#include "SensorPageState.h"
+#include "app/state/ButtonPageState.h"
+#include "app/state/SensorPageState.h"
+#include "device/DeviceAllInfo.h"
+#include "device/DeviceImage.h"
+#include "device/PostMsg.h"
+#include "platform/hidusb/HIDUsb.h"
 
 #include <QMutexLocker>
 

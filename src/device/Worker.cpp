@@ -1,14 +1,14 @@
-#include "Worker.h"
+#include "device/Worker.h"
 
-#include "ButtonPageState.h"
-#include "ConfigIni.h"
-#include "DeviceImage.h"
-#include "DeviceReport.h"
-#include "FirmwareImages.h"
-#include "FirmwareState.h"
-#include "HIDUsb.h"
-#include "ImageSetters.h"
-#include "PostMsg.h"
+#include "app/ConfigIni.h"
+#include "app/state/ButtonPageState.h"
+#include "app/state/FirmwareState.h"
+#include "device/DeviceImage.h"
+#include "device/DeviceReport.h"
+#include "device/FirmwareImages.h"
+#include "device/ImageSetters.h"
+#include "device/PostMsg.h"
+#include "platform/hidusb/HIDUsb.h"
 
 #include <QCoreApplication>
 #include <QDir>

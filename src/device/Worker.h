@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceAllInfo.h"
+#include "device/DeviceAllInfo.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

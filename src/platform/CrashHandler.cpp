@@ -1,6 +1,6 @@
-#include "CrashHandler.h"
+#include "platform/CrashHandler.h"
 
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
 
 #include <QLockFile>
 

@@ -1,5 +1,5 @@
-#include "AppMain.h"
-#include "Product.h"
+#include "app/Product.h"
+#include "products/AppMain.h"
 
 int main(int argc, char** argv)
 {

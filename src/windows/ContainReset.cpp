@@ -1,10 +1,10 @@
-#include "ContainReset.h"
+#include "windows/ContainReset.h"
 #include "ui_ContainReset.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 #include <QKeySequence>
 

@@ -1,10 +1,10 @@
-#include "DeleteConfirm.h"
+#include "windows/DeleteConfirm.h"
 #include "ui_DeleteConfirm.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 DeleteConfirm::DeleteConfirm(QWidget* parent) : QDialog(parent), ui(new Ui::DeleteConfirm)
 {

@@ -1,15 +1,15 @@
-#include "DeviceChoiceTiles.h"
+#include "windows/DeviceChoiceTiles.h"
 
-#include "ConfigIni.h"
-#include "DialogChange.h"
-#include "DialogPlacement.h"
-#include "FirmwareState.h"
-#include "HIDUsb.h"
-#include "PostMsg.h"
-#include "QuestiondialogB.h"
-#include "Registry.h"
-#include "mytoolButtonEnter.h"
+#include "app/ConfigIni.h"
+#include "app/state/FirmwareState.h"
+#include "device/PostMsg.h"
+#include "platform/Registry.h"
+#include "platform/hidusb/HIDUsb.h"
 #include "ui_DialogChange.h"
+#include "windows/DialogChange.h"
+#include "windows/DialogPlacement.h"
+#include "windows/QuestiondialogB.h"
+#include "windows/mytoolButtonEnter.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceAllInfo.h"
+#include "device/DeviceAllInfo.h"
 
 #include <QList>
 #include <QString>

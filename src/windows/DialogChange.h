@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceAllInfo.h"
-#include "DeviceChoiceTiles.h"
+#include "device/DeviceAllInfo.h"
+#include "windows/DeviceChoiceTiles.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "DialogPlacement.h"
+#include "windows/DialogPlacement.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "ExeIsRun.h"
+#include "windows/ExeIsRun.h"
 #include "ui_ExeIsRun.h"
 
-#include "MacroIni.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/MacroIni.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 #include <QCoreApplication>
 #include <QFile>

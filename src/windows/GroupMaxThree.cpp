@@ -1,10 +1,10 @@
-#include "GroupMaxThree.h"
+#include "windows/GroupMaxThree.h"
 #include "ui_GroupMaxThree.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 GroupMaxThree::GroupMaxThree(QWidget* parent) : QDialog(parent), ui(new Ui::GroupMaxThree)
 {

@@ -1,11 +1,11 @@
-#include "InportFail.h"
+#include "windows/InportFail.h"
 #include "ui_InportFail.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
-#include "UpDataParam.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
+#include "windows/UpDataParam.h"
 
 InportFail::InportFail(QWidget* parent) : QDialog(parent), ui(new Ui::InportFail)
 {

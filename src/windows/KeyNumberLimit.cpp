@@ -1,10 +1,10 @@
-#include "KeyNumberLimit.h"
+#include "windows/KeyNumberLimit.h"
 #include "ui_KeyNumberLimit.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 KeyNumberLimit::KeyNumberLimit(QWidget* parent) : QDialog(parent), ui(new Ui::KeyNumberLimit)
 {

@@ -1,10 +1,10 @@
-#include "LeftButtonOnly.h"
+#include "windows/LeftButtonOnly.h"
 #include "ui_LeftButtonOnly.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 LeftButtonOnly::LeftButtonOnly(QWidget* parent) : QDialog(parent), ui(new Ui::LeftButtonOnly)
 {

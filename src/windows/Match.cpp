@@ -1,15 +1,15 @@
-#include "Match.h"
+#include "windows/Match.h"
 #include "ui_Match.h"
 
-#include "ConfigIni.h"
-#include "DeviceAllInfo.h"
-#include "DeviceChoiceTiles.h"
-#include "DialogChange.h"
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
-#include "Worker.h"
+#include "app/ConfigIni.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/DeviceAllInfo.h"
+#include "device/PostMsg.h"
+#include "device/Worker.h"
+#include "windows/DeviceChoiceTiles.h"
+#include "windows/DialogChange.h"
+#include "windows/MessageDialogSkin.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 
 #include <QDialog>
 #include <QString>

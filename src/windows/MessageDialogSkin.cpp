@@ -1,8 +1,8 @@
-#include "MessageDialogSkin.h"
+#include "windows/MessageDialogSkin.h"
 
 #include <QWidget>
 
-#include "ConfigIni.h"
+#include "app/ConfigIni.h"
 
 #include <QCoreApplication>
 #include <QLabel>

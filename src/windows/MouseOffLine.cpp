@@ -1,10 +1,10 @@
-#include "MouseOffLine.h"
+#include "windows/MouseOffLine.h"
 #include "ui_MouseOffLine.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 int OfflineReason = 0;
 

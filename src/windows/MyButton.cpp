@@ -1,4 +1,4 @@
-#include "MyButton.h"
+#include "windows/MyButton.h"
 
 #include <QCursor>
 

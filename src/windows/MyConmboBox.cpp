@@ -1,4 +1,4 @@
-#include "MyConmboBox.h"
+#include "windows/MyConmboBox.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "MyLineEdit.h"
+#include "windows/MyLineEdit.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "MySlider.h"
+#include "windows/MySlider.h"
 
 #include <QCoreApplication>
 #include <QEvent>

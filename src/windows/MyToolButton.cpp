@@ -1,4 +1,4 @@
-#include "MyToolButton.h"
+#include "windows/MyToolButton.h"
 
 #include <QMouseEvent>
 

@@ -1,10 +1,10 @@
-#include "QuestiondialogB.h"
+#include "windows/QuestiondialogB.h"
 #include "ui_QuestiondialogB.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 QuestiondialogB::QuestiondialogB(QWidget* parent) : QDialog(parent), ui(new Ui::QuestiondialogB)
 {

@@ -1,10 +1,10 @@
-#include "RePair.h"
+#include "windows/RePair.h"
 #include "ui_RePair.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 RePair::RePair(QWidget* parent) : QDialog(parent), ui(new Ui::RePair)
 {

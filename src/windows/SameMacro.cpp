@@ -1,10 +1,10 @@
-#include "SameMacro.h"
+#include "windows/SameMacro.h"
 #include "ui_SameMacro.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 SameMacro::SameMacro(QWidget* parent) : QDialog(parent), ui(new Ui::SameMacro)
 {

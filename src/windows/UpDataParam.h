@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FlashDataMap.h"
+#include "platform/hidusb/FlashDataMap.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "UpDateWarning.h"
+#include "windows/UpDateWarning.h"
 #include "ui_UpDateWarning.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "ScaleFonts.h"
+#include "app/LanguageTables.h"
+#include "app/ScaleFonts.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 #include <QKeySequence>
 

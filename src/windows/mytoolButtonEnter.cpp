@@ -1,6 +1,6 @@
-#include "mytoolButtonEnter.h"
+#include "windows/mytoolButtonEnter.h"
 
-#include "DeviceChoiceTiles.h"
+#include "windows/DeviceChoiceTiles.h"
 
 mytoolButtonEnter::mytoolButtonEnter(QWidget* parent) : QToolButton(parent) {}
 

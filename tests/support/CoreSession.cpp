@@ -1,16 +1,16 @@
 #include "CoreSession.h"
 
-#include "ButtonPageState.h"
-#include "DeviceImage.h"
-#include "DeviceReport.h"
-#include "FirmwareState.h"
-#include "HIDUsb.h"
 #include "HubRecorder.h"
-#include "ImageSetters.h"
-#include "MacroRecordingState.h"
-#include "PostMsg.h"
-#include "SensorPageState.h"
-#include "Worker.h"
+#include "app/state/ButtonPageState.h"
+#include "app/state/FirmwareState.h"
+#include "app/state/MacroRecordingState.h"
+#include "app/state/SensorPageState.h"
+#include "device/DeviceImage.h"
+#include "device/DeviceReport.h"
+#include "device/ImageSetters.h"
+#include "device/PostMsg.h"
+#include "device/Worker.h"
+#include "platform/hidusb/HIDUsb.h"
 
 #include <QMutexLocker>
 #include <QScopedPointer>

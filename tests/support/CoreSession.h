@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceAllInfo.h"
-#include "FlashDataMap.h"
-#include "SimControl.h"
+#include "device/DeviceAllInfo.h"
+#include "platform/hidusb/FlashDataMap.h"
+#include "platform/hidusb/SimControl.h"
 
 #include <QByteArray>
 #include <QString>

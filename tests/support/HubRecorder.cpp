@@ -1,6 +1,6 @@
 #include "HubRecorder.h"
 
-#include "PostMsg.h"
+#include "device/PostMsg.h"
 
 HubRecorder::HubRecorder(QObject* parent) : QObject(parent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceAllInfo.h"
-#include "FlashDataMap.h"
+#include "device/DeviceAllInfo.h"
+#include "platform/hidusb/FlashDataMap.h"
 
 #include <QByteArray>
 #include <QObject>

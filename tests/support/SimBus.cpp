@@ -1,6 +1,6 @@
 #include "SimBus.h"
 
-#include "DeviceMemoryFormat.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
 
 #include <cstring>
 

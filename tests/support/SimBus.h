@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FlashDataMap.h"
-#include "SimControl.h"
+#include "platform/hidusb/FlashDataMap.h"
+#include "platform/hidusb/SimControl.h"
 
 #include <QByteArray>
 #include <QString>

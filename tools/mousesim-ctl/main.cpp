@@ -8,7 +8,7 @@
 // The program listens on $XDG_RUNTIME_DIR/mousesim-<product>.sock (the product defaults to Arvenna).
 // Exit status: 0 done, 1 the program refused the command, 2 no program to talk to or bad usage.
 
-#include "ControlSocketName.h"
+#include "platform/hidusb/ControlSocketName.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,19 +1,19 @@
-#include "Buttoninterface.h"
+#include "pages/button/Buttoninterface.h"
 #include "ui_Buttoninterface.h"
 
-#include "ButtonPageState.h"
-#include "ConfigIni.h"
-#include "DeviceAllInfo.h"
-#include "DeviceImage.h"
-#include "HIDUsb.h"
-#include "ImageSetters.h"
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "UpDataParam.h"
-#include "Worker.h"
+#include "app/ConfigIni.h"
+#include "app/LanguageTables.h"
+#include "app/state/ButtonPageState.h"
+#include "device/DeviceAllInfo.h"
+#include "device/DeviceImage.h"
+#include "device/ImageSetters.h"
+#include "device/PostMsg.h"
+#include "device/Worker.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "windows/MessageDialogSkin.h"
+#include "windows/UpDataParam.h"
 
-#include "ContainReset.h"
+#include "windows/ContainReset.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

@@ -1,10 +1,10 @@
-#include "Macro.h"
+#include "pages/macro/Macro.h"
 #include "ui_Macro.h"
 
-#include "LanguageTables.h"
-#include "MacroRecordingState.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
+#include "app/LanguageTables.h"
+#include "app/state/MacroRecordingState.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 Macro::Macro(QWidget* parent) : QWidget(parent), ui(new Ui::Macro)
 {

@@ -1,10 +1,10 @@
-#include "Sensor.h"
+#include "pages/sensor/Sensor.h"
 #include "ui_Sensor.h"
 
-#include "LanguageTables.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
-#include "SensorPageState.h"
+#include "app/LanguageTables.h"
+#include "app/state/SensorPageState.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 Sensor::Sensor(QWidget* parent) : QWidget(parent), ui(new Ui::Sensor)
 {

@@ -1,13 +1,13 @@
-#include "FormSetting.h"
+#include "pages/settings/FormSetting.h"
 #include "ui_FormSetting.h"
 
-#include "ConfigIni.h"
-#include "DeviceAllInfo.h"
-#include "FirmwareState.h"
-#include "LanguageTables.h"
-#include "MacroIni.h"
-#include "MessageDialogSkin.h"
-#include "PostMsg.h"
+#include "app/ConfigIni.h"
+#include "app/LanguageTables.h"
+#include "app/MacroIni.h"
+#include "app/state/FirmwareState.h"
+#include "device/DeviceAllInfo.h"
+#include "device/PostMsg.h"
+#include "windows/MessageDialogSkin.h"
 
 #include <QCoreApplication>
 #include <QSignalBlocker>

@@ -1,8 +1,8 @@
-#include "ControlCommands.h"
+#include "platform/hidusb/ControlCommands.h"
 
-#include "ScenarioParser.h"
-#include "SimControl.h"
-#include "SimulatedBus.h"
+#include "platform/hidusb/ScenarioParser.h"
+#include "platform/hidusb/SimControl.h"
+#include "platform/hidusb/SimulatedBus.h"
 
 #include <QStringList>
 

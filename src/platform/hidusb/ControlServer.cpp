@@ -1,8 +1,8 @@
-#include "ControlServer.h"
+#include "platform/hidusb/ControlServer.h"
 
-#include "ControlCommands.h"
-#include "ControlSocketName.h"
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
+#include "platform/hidusb/ControlCommands.h"
+#include "platform/hidusb/ControlSocketName.h"
 
 #include <QByteArray>
 #include <QFile>

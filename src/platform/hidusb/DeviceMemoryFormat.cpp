@@ -1,4 +1,4 @@
-#include "DeviceMemoryFormat.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
 
 #include <algorithm>
 #include <cstring>

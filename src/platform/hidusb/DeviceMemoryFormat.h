@@ -43,7 +43,7 @@
 // bytes beyond nameLength (the slots are fixed). Hence an image whose don't-care bytes are zero and
 // whose values are within the clamps above survives encodeImage/decodeImage byte for byte.
 
-#include "FlashDataMap.h"
+#include "platform/hidusb/FlashDataMap.h"
 
 #include <cstdint>
 

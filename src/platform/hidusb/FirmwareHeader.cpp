@@ -1,4 +1,4 @@
-#include "FirmwareHeader.h"
+#include "platform/hidusb/FirmwareHeader.h"
 
 #include <cstring>
 

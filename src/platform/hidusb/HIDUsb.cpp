@@ -1,9 +1,9 @@
 // The device library's C functions, backed by the simulated bus.
 
-#include "HIDUsb.h"
+#include "platform/hidusb/HIDUsb.h"
 
-#include "DeviceMemoryFormat.h"
-#include "SimulatedBus.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
+#include "platform/hidusb/SimulatedBus.h"
 
 using hidusb::Request;
 using hidusb::SimulatedBus;

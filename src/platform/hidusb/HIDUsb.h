@@ -10,7 +10,7 @@
 // upgrade callbacks arrive on a library thread. No lock is held while a callback runs, so every
 // function may be called from inside a callback.
 
-#include "FlashDataMap.h"
+#include "platform/hidusb/FlashDataMap.h"
 
 #include <cstdint>
 

@@ -19,7 +19,7 @@
 //     mute, pairable, screen_bad_reply   yes/no; fail_upgrade   percentage (or "off")
 // The same line is what `mousesim-ctl plug` takes.
 
-#include "ScenarioParser.h"
+#include "platform/hidusb/ScenarioParser.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "SimControl.h"
+#include "platform/hidusb/SimControl.h"
 
-#include "ControlCommands.h"
-#include "ControlServer.h"
-#include "SimulatedBus.h"
+#include "platform/hidusb/ControlCommands.h"
+#include "platform/hidusb/ControlServer.h"
+#include "platform/hidusb/SimulatedBus.h"
 
 namespace hidusb {
 namespace sim {

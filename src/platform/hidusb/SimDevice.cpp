@@ -1,4 +1,4 @@
-#include "SimDevice.h"
+#include "platform/hidusb/SimDevice.h"
 
 namespace hidusb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimControl.h"
+#include "platform/hidusb/SimControl.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "SimulatedBus.h"
+#include "platform/hidusb/SimulatedBus.h"
 
-#include "ControlServer.h"
-#include "DeviceMemoryFormat.h"
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
+#include "platform/hidusb/ControlServer.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
 
 #include <QCoreApplication>
 #include <QDebug>

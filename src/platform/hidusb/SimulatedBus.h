@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FirmwareHeader.h"
-#include "HIDUsb.h"
-#include "ScenarioParser.h"
-#include "SimControl.h"
-#include "SimDevice.h"
-#include "TaskThread.h"
+#include "platform/hidusb/FirmwareHeader.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/ScenarioParser.h"
+#include "platform/hidusb/SimControl.h"
+#include "platform/hidusb/SimDevice.h"
+#include "platform/hidusb/TaskThread.h"
 
 #include <QElapsedTimer>
 #include <QMap>

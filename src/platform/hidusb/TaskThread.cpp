@@ -1,4 +1,4 @@
-#include "TaskThread.h"
+#include "platform/hidusb/TaskThread.h"
 
 namespace hidusb {
 

@@ -1,6 +1,6 @@
-#include "Product.h"
+#include "app/Product.h"
 
-#include "UserFolder.h"
+#include "platform/UserFolder.h"
 
 namespace {
 const ProductDescription* current = nullptr;

@@ -1,4 +1,4 @@
-#include "ButtonPageState.h"
+#include "app/state/ButtonPageState.h"
 
 std::atomic<bool> ButtonPageRefreshing{false};
 std::atomic<bool> ButtonPageUpdated{false};

@@ -1,7 +1,7 @@
-#include "FirmwareImages.h"
+#include "device/FirmwareImages.h"
 
-#include "ConfigIni.h"
-#include "DeviceAllInfo.h"
+#include "app/ConfigIni.h"
+#include "device/DeviceAllInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>

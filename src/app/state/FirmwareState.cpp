@@ -1,4 +1,4 @@
-#include "FirmwareState.h"
+#include "app/state/FirmwareState.h"
 
 std::atomic<bool> MouseUpdateAvailable{false};
 std::atomic<bool> ReceiverUpdateAvailable{false};
@@ -6,9 +6,9 @@ std::atomic<bool> NoUpgradeRunning{true};
 std::atomic<bool> UpgradeBusy{false};
 std::atomic<bool> RepairRunning{false};
 UpDateRepair* RepairDialog = nullptr;
+std::atomic<bool> RepairDialogShown{false};
 
 bool IsRepairDialogVisible()
 {
-    // The settings page's repair dialog is not built yet: RepairDialog stays null, never visible.
-    return false;
+    return RepairDialog != nullptr && RepairDialogShown;
 }

@@ -1,4 +1,4 @@
-#include "SensorPageState.h"
+#include "app/state/SensorPageState.h"
 
 std::atomic<bool> SensorPageRefreshing{false};
 std::atomic<bool> SensorPageUpdated{false};

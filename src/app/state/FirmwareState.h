@@ -16,5 +16,7 @@ extern std::atomic<bool> RepairRunning;
 
 // The settings page's one repair dialog; null until the settings page has been built.
 extern UpDateRepair* RepairDialog;
+// Set by the repair dialog while it is shown (the core cannot see the dialog class itself).
+extern std::atomic<bool> RepairDialogShown;
 // Whether RepairDialog is shown; false while it does not exist.
 bool IsRepairDialogVisible();

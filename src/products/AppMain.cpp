@@ -1,14 +1,14 @@
-#include "AppMain.h"
+#include "products/AppMain.h"
 
-#include "CrashHandler.h"
-#include "DialogMain.h"
-#include "ExeIsRun.h"
-#include "HIDUsb.h"
-#include "ScaleFonts.h"
-#include "Screen.h"
-#include "SingleInstance.h"
-#include "StartUp.h"
-#include "UserFolder.h"
+#include "app/ScaleFonts.h"
+#include "app/StartUp.h"
+#include "platform/CrashHandler.h"
+#include "platform/Screen.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserFolder.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "windows/DialogMain.h"
+#include "windows/ExeIsRun.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,0 +1,3 @@
+#include "app/state/MacroRecordingState.h"
+
+std::atomic<bool> MacroRecording{false};

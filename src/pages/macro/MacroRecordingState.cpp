@@ -1,3 +1,0 @@
-#include "MacroRecordingState.h"
-
-std::atomic<bool> MacroRecording{false};
