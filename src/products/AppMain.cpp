@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
+#include <QPixmapCache>
 #include <QWidget>
 
 namespace {
@@ -26,10 +28,23 @@ int RunAlreadyRunningDialog()
 
 // The one place where the top-level window is made; it is never deleted. Its device-choice page
 // registers the hot-plug callback, which brings up the device library with the chosen simulation.
-QWidget* CreateTopLevelWindow()
+QWidget* CreateTopLevelWindow(double fontFactor)
 {
-    return new DialogMain();
+    return new DialogMain(nullptr, DialogMain::DevicePageBuild::AfterFirstPaint, fontFactor);
 }
+
+// MOUSECONFIG_EXIT_AFTER_SHOWN=1 ends the program as its first window paints: the benchmark measures
+// a start up to the moment the user sees the window, and the install test checks a start that way.
+class ExitAfterFirstPaint : public QObject
+{
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QCoreApplication::exit(0); // the loop ends once this paint is done
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -57,9 +72,14 @@ int RunApplication(int argc, char** argv, const ProductDescription& product)
     if (!instance.acquire())
         return RunAlreadyRunningDialog();
 
-    QWidget* window = CreateTopLevelWindow();
+    // Room for every skin picture at once: each file is then decoded once and shared by all the
+    // widgets that name it, instead of decoded again after the default 10 MiB cache has let it go.
+    QPixmapCache::setCacheLimit(64 * 1024);
+    QWidget* window = CreateTopLevelWindow(fontFactor);
     if (window) {
         ScaleFonts(window, fontFactor);
+        if (qEnvironmentVariableIntValue("MOUSECONFIG_EXIT_AFTER_SHOWN") == 1)
+            window->installEventFilter(new ExitAfterFirstPaint);
         window->show();
     }
     return app.exec();

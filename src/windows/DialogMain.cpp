@@ -6,6 +6,7 @@
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/Product.h"
+#include "app/ScaleFonts.h"
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceReport.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
 
@@ -62,7 +64,9 @@ QString LanguageIndexKey()
 
 } // namespace
 
-DialogMain::DialogMain(QWidget* parent) : QDialog(parent), ui(new Ui::DialogMain)
+DialogMain::DialogMain(QWidget* parent, DevicePageBuild build, double fontFactor)
+    : QDialog(parent), ui(new Ui::DialogMain), m_buildAfterFirstPaint(build == DevicePageBuild::AfterFirstPaint),
+      m_fontFactor(fontFactor)
 {
     ui->setupUi(this);
     setWindowTitle(CurrentProduct().name);
@@ -76,12 +80,17 @@ DialogMain::DialogMain(QWidget* parent) : QDialog(parent), ui(new Ui::DialogMain
 
     pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/");
 
-    // The per-device window first: its button page creates the Worker that the device-choice page's
-    // hot-plug callback (registered last by that page's constructor) may already need.
-    devicePage = new Dialog(this);
+    // Built now, the per-device window comes first: its button page creates the Worker before the
+    // device-choice page registers its hot-plug callback. Built later, the Worker exists before the
+    // first event that could open a device is handled.
+    if (!m_buildAfterFirstPaint)
+        devicePage = new Dialog(this);
+    else
+        qApp->installEventFilter(this); // the first input builds it at once (see eventFilter)
     choicePage = new DialogChange(this);
     ui->stackedWidgetMain->addWidget(choicePage);
-    ui->stackedWidgetMain->addWidget(devicePage);
+    if (devicePage)
+        ui->stackedWidgetMain->addWidget(devicePage);
     ui->stackedWidgetMain->setCurrentWidget(choicePage);
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
@@ -102,6 +111,49 @@ DialogMain::DialogMain(QWidget* parent) : QDialog(parent), ui(new Ui::DialogMain
     hub->PostSigLanguageSameA(CurrentLanguage);
     hub->PostSigLanguageSameB(CurrentLanguage);
     hub->PostSigAllLanguage(CurrentLanguage);
+}
+
+void DialogMain::BuildDevicePage()
+{
+    if (devicePage)
+        return;
+    m_buildAfterFirstPaint = false;
+    qApp->removeEventFilter(this);
+    devicePage = new Dialog(this);
+    if (m_fontFactor != 1.0)
+        ScaleFonts(devicePage, m_fontFactor);
+    ui->stackedWidgetMain->addWidget(devicePage);
+    // The pages of the new window take the language that the others were given at start.
+    PostMsg* hub = PostMsg::GetInstance();
+    hub->PostSigLanguageSameB(CurrentLanguage);
+    hub->PostSigAllLanguage(CurrentLanguage);
+}
+
+bool DialogMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_buildAfterFirstPaint && !m_buildQueued) {
+        m_buildQueued = true;
+        QTimer::singleShot(0, this, &DialogMain::BuildDevicePage);
+    }
+    return QDialog::event(event);
+}
+
+// Until the per-device window exists, any input (a tile click, Enter, Space) builds it before it is
+// delivered: whatever the input starts then finds every page and hub connection in place.
+bool DialogMain::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+        BuildDevicePage();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // The program never deletes the window; tests do, and the tray icon has no parent.
@@ -158,6 +210,7 @@ void DialogMain::SlotChangeMainDialog(int index)
         ui->stackedWidgetMain->setCurrentWidget(choicePage);
         StartUsbChanged(OnDeviceChoiceHotPlug, 600);
     } else if (index == 1) {
+        BuildDevicePage();
         ui->stackedWidgetMain->setCurrentWidget(devicePage);
         StartUsbChanged(OnMainPageHotPlug, 600);
     }

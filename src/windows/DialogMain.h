@@ -25,11 +25,19 @@ class DialogMain : public QDialog
     Q_OBJECT
 
   public:
-    explicit DialogMain(QWidget* parent = nullptr);
+    // When the per-device window is built: at once, or just after this window's first paint so that
+    // the device list shows sooner (the program's start); nothing can be clicked before either.
+    enum class DevicePageBuild { Now, AfterFirstPaint };
+
+    explicit DialogMain(QWidget* parent = nullptr, DevicePageBuild build = DevicePageBuild::Now,
+                        double fontFactor = 1.0);
     ~DialogMain() override;
 
     DialogChange* ChoicePage() const { return choicePage; }
+    // Null until the per-device window is built (AfterFirstPaint only).
     Dialog* DevicePage() const { return devicePage; }
+    // Builds the per-device window if it does not exist yet.
+    void BuildDevicePage();
     QSystemTrayIcon* TrayIcon() const { return trayIcon; }
     QMenu* TrayMenu() const { return trayMenu; }
     QString MainActionText() const { return mainActionText; }
@@ -53,6 +61,8 @@ class DialogMain : public QDialog
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void LoadLanguageFiles();
@@ -79,4 +89,7 @@ class DialogMain : public QDialog
     QString exitActionText;
     // Minimised by the window's own button where there is no tray: restoring tells the mouse again.
     bool m_minimisedWithoutTray = false;
+    bool m_buildAfterFirstPaint = false;
+    bool m_buildQueued = false;
+    double m_fontFactor = 1.0;
 };

@@ -1,0 +1,99 @@
+// The program's start shows the device list before it builds the per-device window: the window comes
+// right after the first paint, and a tile clicked at the first moment it can be finds it in place.
+
+#include "app/ConfigIni.h"
+#include "app/StartUp.h"
+#include "device/DeviceImage.h"
+#include "device/DeviceSyncState.h"
+#include "device/ImageSetters.h"
+#include "device/Worker.h"
+#include "platform/UserFolder.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "support/CoreSession.h"
+#include "support/SimBus.h"
+#include "windows/DeviceChoiceTiles.h"
+#include "windows/Dialog.h"
+#include "windows/DialogMain.h"
+#include "windows/UpDataParam.h"
+#include "windows/mytoolButtonEnter.h"
+
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+// At the window's first paint, queues a left click on the first tile: it is handled before the zero
+// timer that the window queues at the same paint to build the per-device window.
+class ClickTileAtFirstPaint : public QObject
+{
+  public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            tileBuiltAtPaint = !TileButtons.isEmpty();
+            devicePageAtPaint = static_cast<DialogMain*>(watched)->DevicePage() != nullptr;
+            if (tileBuiltAtPaint) {
+                QWidget* tile = TileButtons.first();
+                const QPoint centre = tile->rect().center();
+                QCoreApplication::postEvent(tile, new QMouseEvent(QEvent::MouseButtonPress, centre, Qt::LeftButton,
+                                                                  Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(tile, new QMouseEvent(QEvent::MouseButtonRelease, centre, Qt::LeftButton,
+                                                                  Qt::NoButton, Qt::NoModifier));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    bool tileBuiltAtPaint = false;
+    bool devicePageAtPaint = true;
+};
+
+} // namespace
+
+class TestStartOrder : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void tileClickedAtTheFirstPaintOpensTheDevice();
+};
+
+void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
+{
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    SimBus bus;
+    const QString mouse = bus.plugReceiver(hidusb::ids::MidModel3);
+
+    auto* window = new DialogMain(nullptr, DialogMain::DevicePageBuild::AfterFirstPaint);
+    QVERIFY(!window->DevicePage());
+    QVERIFY(!WorkerInstance);
+    ClickTileAtFirstPaint clicker;
+    window->installEventFilter(&clicker);
+    window->show();
+
+    QTRY_VERIFY_WITH_TIMEOUT(clicker.painted, 10000);
+    QVERIFY(clicker.tileBuiltAtPaint);
+    QVERIFY(!clicker.devicePageAtPaint);
+
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetMain"));
+    QVERIFY(stack);
+    // The click opened the mouse: the per-device window was built for it and read its whole memory.
+    QTRY_VERIFY_WITH_TIMEOUT(window->DevicePage() && stack->currentWidget() == window->DevicePage(), 10000);
+    QCOMPARE(stack->indexOf(window->DevicePage()), 1);
+    QVERIFY(WorkerInstance);
+    QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && ConnectionActive == 1, 20000);
+    QCOMPARE(GetCurrentDevicePath(), SimBus::path(mouse));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->DevicePage()->WaitDialog()->isVisible(), 20000);
+
+    StopUsbChanged();
+    UsbServer_Exit();
+    WorkerRunRequested = false;
+    QVERIFY(coretest::waitForWorkerIdle());
+    // The window stays, as in the program: its pages are not built to be torn down.
+}
+
+QTEST_MAIN(TestStartOrder)
+#include "tst_startorder.moc"
