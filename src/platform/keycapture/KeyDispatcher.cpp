@@ -56,7 +56,11 @@ bool KeyDispatcher::hasProcedure(quintptr handle) const
 
 bool KeyDispatcher::programActive()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::focusWindow() != nullptr;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    // A hidden window keeps the focus on some platforms, but no key can reach it.
+    const QWindow* window = QGuiApplication::focusWindow();
+    return window && window->isVisible();
 }
 
 bool KeyDispatcher::inject(quint32 vk, quint32 message)

@@ -39,7 +39,7 @@ class KeyDispatcher
     // without a code (0) is not reported.
     bool feed(quint32 vk, bool down, bool ctrlHeld, bool altHeld);
 
-    // True while one of the program's windows has the focus of the desktop.
+    // True while one of the program's windows is shown and has the focus of the desktop.
     static bool programActive();
 
     // "xcb" or "application" while a feeder runs, otherwise empty.
