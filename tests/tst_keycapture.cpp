@@ -1,6 +1,7 @@
 #include "platform/keycapture/KeyDispatcher.h"
 #include "platform/keycapture/KeyTables.h"
 #include "platform/keycapture/KeyboardHook.h"
+#include "support/KeyCaptureProbe.h"
 #ifdef HAVE_XCB
 #include "platform/keycapture/XcbKeyFeeder.h"
 #include <xcb/xcb.h>
@@ -18,50 +19,13 @@ using platform::KeyDispatcher;
 
 namespace {
 
-// One report of a hook callback, written "41+-": code in hex, then down and repeat as + or -.
-QString report(int vk, bool down, bool repeat)
-{
-    return QString::number(vk, 16) + (down ? QLatin1Char('+') : QLatin1Char('-')) +
-           (repeat ? QLatin1Char('+') : QLatin1Char('-'));
-}
-
-// Collects what the callback of one hook instance reports, from its installation until it goes away.
-class Reports
-{
-  public:
-    explicit Reports(KeyboardHook::Instance instance) : m_hook(instance)
-    {
-        m_hook.InstallKeyHook();
-        m_hook.keyCallback() = [this](int vk, bool down, bool repeat) { m_seen << report(vk, down, repeat); };
-    }
-    ~Reports()
-    {
-        m_hook.RemoveKeyHook();
-        KeyboardHook::Storage(m_hook.instance()) = KeyHookStorage();
-    }
-    KeyboardHook& hook() { return m_hook; }
-    QStringList seen() const { return m_seen; }
-    QString joined() const { return m_seen.join(QLatin1Char(' ')); }
-    void clear() { m_seen.clear(); }
-
-  private:
-    KeyboardHook m_hook;
-    QStringList m_seen;
-};
-
-// Events written "41d": code in hex, then d key-down, u key-up, D system key-down, U system key-up.
+// Events as KeyCaptureProbe::inject reads them; every one must be delivered.
 void injectAll(const QString& events)
 {
-    for (const QString& event : events.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const quint32 vk = event.left(event.size() - 1).toUInt(nullptr, 16);
-        const QChar kind = event.back();
-        const quint32 message = kind == QLatin1Char('d')   ? platform::WmKeyDown
-                                : kind == QLatin1Char('u') ? platform::WmKeyUp
-                                : kind == QLatin1Char('D') ? platform::WmSysKeyDown
-                                                           : platform::WmSysKeyUp;
-        QVERIFY(KeyDispatcher::instance()->inject(vk, message));
-    }
+    QVERIFY(KeyCaptureProbe::inject(events));
 }
+
+using Reports = KeyCaptureProbe;
 
 const char* instanceName(int instance)
 {
@@ -331,7 +295,7 @@ void TestKeyCapture::removedInsideCallback()
     recorder.InstallKeyHook();
     QStringList seen;
     recorder.keyCallback() = [&](int vk, bool down, bool repeat) {
-        seen << report(vk, down, repeat);
+        seen << KeyCaptureProbe::report(vk, down, repeat);
         recorder.RemoveKeyHook();
     };
     injectAll(QStringLiteral("41d 41u 42d"));
