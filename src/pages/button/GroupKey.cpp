@@ -129,6 +129,8 @@ void GroupKey::on_NewHong_clicked()
     GroupMaxThree message;
     message.move(mapToGlobal(QPoint(0, 0)));
     message.exec();
+    // Capture goes on: take the keyboard back from the closed notice.
+    activateWindow();
     plusCount = 0;
     lastKeyCode = -1;
     ui->lineEdit->clear();
