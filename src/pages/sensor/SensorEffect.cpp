@@ -23,6 +23,7 @@ SensorEffect::~SensorEffect()
 
 void SensorEffect::applySkin()
 {
+    ClearFrameBorder(this);
     const QString label = FrameLabelStyle();
     ui->label->setStyleSheet(label);
     ui->label_14->setStyleSheet(label);

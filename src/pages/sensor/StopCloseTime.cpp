@@ -27,6 +27,7 @@ StopCloseTime::~StopCloseTime()
 
 void StopCloseTime::applySkin()
 {
+    ClearFrameBorder(this);
     ui->StopClose->setStyleSheet(FrameComboStyle(pictureDir));
     SetFrameComboList(ui->StopClose, 15);
 }
