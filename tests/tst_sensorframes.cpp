@@ -426,7 +426,8 @@ void TestSensorFrames::debounce()
             QVERIFY(ModalDriver::click(dialog, QStringLiteral("NewHong")));
         });
     }
-    ModalCounter unexpected;
+    // Only where no notice is due: the counter would race the driver for the notice.
+    std::unique_ptr<ModalCounter> unexpected(notice ? nullptr : new ModalCounter);
     auto* combo = frame.findChild<QComboBox*>(QStringLiteral("Debunce"));
     combo->setCurrentIndex(ms);
     QCOMPARE(sim::sentImages().size(), sent + 1);
@@ -435,7 +436,8 @@ void TestSensorFrames::debounce()
         QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
         QCOMPARE(byteWhenShown, ms); // written before the notice opens
     }
-    QCOMPARE(unexpected.seen(), QStringList());
+    if (unexpected)
+        QCOMPARE(unexpected->seen(), QStringList());
 
     // The item already shown: no change, nothing sent.
     frame.SetIndex(ms);
