@@ -750,6 +750,12 @@ void TestSensorFrames::lightMode()
     QVERIFY(speed->isVisible());
     QCOMPARE(sim::sentImages().size(), sent);
 
+    // Modes outside off, steady and breathing change nothing.
+    frame.SetMode(3);
+    frame.SetMode(-1);
+    QCOMPARE(mode->currentIndex(), 2);
+    QCOMPARE(sim::sentImages().size(), sent);
+
     // An emptied list (-1) is no mode and writes nothing.
     mode->clear();
     QCOMPARE(sim::sentImages().size(), sent);
@@ -887,6 +893,11 @@ void TestSensorFrames::idleGuards()
     QMetaObject::invokeMethod(list, "activated", Q_ARG(int, 10));
     QCOMPARE(sim::sentImages().size(), sent);
     QCOMPARE(memoryByte(IdleByte), 60);
+    // An index without an item keeps the shown time.
+    frame.SetIndex(3);
+    frame.SetIndex(11);
+    frame.SetIndex(-1);
+    QCOMPARE(list->currentIndex(), 3);
     // Texts of every language, no write.
     for (int language = 0; language < 3; ++language) {
         for (int i = 0; i < 11; ++i)
@@ -1157,6 +1168,13 @@ void TestSensorFrames::screenshots()
         debounceC->SetValue(8);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        // The frames the page places show their texts whole.
+        for (QWidget* frame : QList<QWidget*>{rate, lod, effect, ripple, straight, motion}) {
+            for (QLabel* label : frame->findChildren<QLabel*>()) {
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(label->text()));
+            }
+        }
         const QString path = QDir(dir).filePath(QStringLiteral("frames-%1.png").arg(language));
         QVERIFY(sheet.grab().save(path));
 
