@@ -1,0 +1,7 @@
+#include "platform/keycapture/KeyFeeder.h"
+
+namespace platform {
+
+KeyFeeder::~KeyFeeder() = default;
+
+} // namespace platform
