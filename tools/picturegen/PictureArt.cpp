@@ -816,6 +816,64 @@ void drawSwitchToggle(QPainter& p, const QSize& size, bool on)
     p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
 
+// ---- Lighting editors
+
+// The preset colours, in the order of the preset buttons A to N.
+const QColor PresetColours[] = {
+    {255, 0, 0},     {0, 255, 255},  {0, 255, 0},    {255, 0, 255},  {255, 255, 0},
+    {255, 80, 0},    {0, 0, 255},    {227, 0, 127},  {46, 166, 223}, {96, 25, 133},
+    {255, 255, 255}, {139, 178, 36}, {255, 155, 51}, {208, 113, 173},
+};
+
+// Hues from red round to red, drawn without antialiasing so that every column is a pure colour and
+// the first columns are exactly (255, 0, 0): the picker reads the board as drawn.
+void drawColourBoard(QPainter& p, const QSize& size)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int w = size.width();
+    const int red = qMax(4, w / 12);
+    p.fillRect(QRect(0, 0, red, size.height()), QColor(255, 0, 0));
+    for (int x = red; x < w; ++x) {
+        const qreal hue = qreal(x - red) / qMax(1, w - red);
+        p.fillRect(QRect(x, 0, 1, size.height()), QColor::fromHsvF(qMin(hue, 0.999), 1.0, 1.0));
+    }
+}
+
+void drawColourSwatch(QPainter& p, const QSize& size, int preset)
+{
+    const QRectF r = inset(size, 1.5);
+    p.setPen(QPen(BorderLight, 1));
+    p.setBrush(PresetColours[qBound(0, preset, 13)]);
+    p.drawRoundedRect(r, 4, 4);
+}
+
+void drawPreviewSwatch(QPainter& p, const QSize& size)
+{
+    const QRectF r = inset(size, 1);
+    p.setPen(QPen(QColor(220, 220, 220), 2));
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, Raised);
+    g.setColorAt(1, Sunken);
+    p.setBrush(g);
+    p.drawRect(r);
+}
+
+void drawStep(QPainter& p, const QSize& size, bool plus)
+{
+    p.setPen(roundPen(Text, 2));
+    const qreal cy = size.height() / 2.0;
+    p.drawLine(QPointF(2, cy), QPointF(size.width() - 2, cy));
+    if (plus)
+        p.drawLine(QPointF(size.width() / 2.0, 2), QPointF(size.width() / 2.0, size.height() - 2));
+}
+
+void drawSliderHandle(QPainter& p, const QSize& size)
+{
+    p.setPen(QPen(AccentPressed, 1));
+    p.setBrush(Text);
+    p.drawRoundedRect(inset(size), 2, 2);
+}
+
 } // namespace
 
 QImage drawPicture(const PictureSpec& spec)
@@ -927,6 +985,25 @@ QImage drawPicture(const PictureSpec& spec)
         break;
     case Art::SwitchToggle:
         drawSwitchToggle(p, size, spec.variant == 1);
+        break;
+    case Art::ColourBoard:
+        drawColourBoard(p, size);
+        break;
+    case Art::ColourSwatch:
+        drawColourSwatch(p, size, spec.variant);
+        break;
+    case Art::PreviewSwatch:
+        drawPreviewSwatch(p, size);
+        break;
+    case Art::StepPlus:
+    case Art::StepMinus:
+        drawStep(p, size, spec.art == Art::StepPlus);
+        break;
+    case Art::SliderHandle:
+        drawSliderHandle(p, size);
+        break;
+    case Art::LightDialogBack:
+        drawDialogBackground(p, size, 0);
         break;
     }
     p.end();

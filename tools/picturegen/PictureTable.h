@@ -43,6 +43,14 @@ enum class Art {
     MouseDrawing, // the mouse of the button page, transparent around it
     RateButton,   // report-rate button backdrop; variant Normal or Pressed (checked)
     SwitchToggle, // on/off switch; variant 0 off, 1 on
+    // Lighting editors.
+    ColourBoard,     // hue band to pick a colour from, pure red at its left end
+    ColourSwatch,    // a preset colour; variant = preset index 0 to 13
+    PreviewSwatch,   // the colour preview before the first pick
+    StepPlus,        // +1 of a colour row
+    StepMinus,       // -1 of a colour row
+    SliderHandle,    // slider handle
+    LightDialogBack, // light-mode dialog background
 };
 
 // State of a button picture.
@@ -179,6 +187,58 @@ inline constexpr PictureSpec kPictures[] = {
     {"Light", "ComboboxTextBack.png", 131, 275, Art::ComboPopup, 0, "idle-time list pop-up"},
     {"Light", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "idle-time list arrow"},
     {"Light", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "idle-time list arrow, open"},
+
+    // Lighting page.
+    {"Light", "HuaKuai.png", 6, 18, Art::SliderHandle, 0, "brightness and speed slider handle"},
+    {"Light", "Close.png", 36, 18, Art::SwitchToggle, 0, "lights-off-while-moving switch, off"},
+    {"Light", "Open.png", 36, 18, Art::SwitchToggle, 1, "lights-off-while-moving switch, on"},
+    {"Light", "ColorBoard.png", 308, 34, Art::ColourBoard, 0, "colour board to pick from"},
+    {"Light", "PreviewColor.png", 60, 60, Art::PreviewSwatch, 0, "colour preview before a pick"},
+    {"Light", "Add.png", 14, 14, Art::StepPlus, 0, "colour +1"},
+    {"Light", "Reduce.png", 14, 4, Art::StepMinus, 0, "colour -1"},
+    {"Light", "ColorA.png", 28, 28, Art::ColourSwatch, 0, "preset colour A"},
+    {"Light", "ColorB.png", 28, 28, Art::ColourSwatch, 1, "preset colour B"},
+    {"Light", "ColorC.png", 28, 28, Art::ColourSwatch, 2, "preset colour C"},
+    {"Light", "ColorD.png", 28, 28, Art::ColourSwatch, 3, "preset colour D"},
+    {"Light", "ColorE.png", 28, 28, Art::ColourSwatch, 4, "preset colour E"},
+    {"Light", "ColorF.png", 28, 28, Art::ColourSwatch, 5, "preset colour F"},
+    {"Light", "ColorG.png", 28, 28, Art::ColourSwatch, 6, "preset colour G"},
+    {"Light", "ColorH.png", 28, 28, Art::ColourSwatch, 7, "preset colour H"},
+    {"Light", "ColorI.png", 28, 28, Art::ColourSwatch, 8, "preset colour I"},
+    {"Light", "ColorJ.png", 28, 28, Art::ColourSwatch, 9, "preset colour J"},
+    {"Light", "ColorK.png", 28, 28, Art::ColourSwatch, 10, "preset colour K"},
+    {"Light", "ColorL.png", 28, 28, Art::ColourSwatch, 11, "preset colour L"},
+    {"Light", "ColorM.png", 28, 28, Art::ColourSwatch, 12, "preset colour M"},
+    {"Light", "ColorN.png", 28, 28, Art::ColourSwatch, 13, "preset colour N"},
+
+    // Light-mode dialog.
+    {"ScreeInfo", "Back.png", 638, 318, Art::LightDialogBack, 0, "light-mode dialog background"},
+    {"ScreeInfo", "CloseButton.png", 20, 20, Art::WindowClose, Normal, "close"},
+    {"ScreeInfo", "CloseHover.png", 20, 20, Art::WindowClose, Hover, "close, hover"},
+    {"ScreeInfo", "CloseClick.png", 20, 20, Art::WindowClose, Pressed, "close, pressed"},
+    {"ScreeInfo", "Slider.png", 6, 18, Art::SliderHandle, 0, "slider handle"},
+    {"ScreeInfo", "ColorBoard.png", 200, 22, Art::ColourBoard, 0, "colour board to pick from"},
+    {"ScreeInfo", "PreviewColor.png", 60, 60, Art::PreviewSwatch, 0, "colour preview before a pick"},
+    {"ScreeInfo", "Add.png", 14, 14, Art::StepPlus, 0, "colour +1"},
+    {"ScreeInfo", "Reduce.png", 14, 4, Art::StepMinus, 0, "colour -1"},
+    {"ScreeInfo", "ComboboxBack.png", 281, 34, Art::ComboField, 0, "light-mode list field"},
+    {"ScreeInfo", "ComboboxTextBack.png", 281, 125, Art::ComboPopup, 0, "light-mode list pop-up"},
+    {"ScreeInfo", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "light-mode list arrow"},
+    {"ScreeInfo", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "light-mode list arrow, open"},
+    {"ScreeInfo", "ColorA.png", 18, 18, Art::ColourSwatch, 0, "preset colour A"},
+    {"ScreeInfo", "ColorB.png", 18, 18, Art::ColourSwatch, 1, "preset colour B"},
+    {"ScreeInfo", "ColorC.png", 18, 18, Art::ColourSwatch, 2, "preset colour C"},
+    {"ScreeInfo", "ColorD.png", 18, 18, Art::ColourSwatch, 3, "preset colour D"},
+    {"ScreeInfo", "ColorE.png", 18, 18, Art::ColourSwatch, 4, "preset colour E"},
+    {"ScreeInfo", "ColorF.png", 18, 18, Art::ColourSwatch, 5, "preset colour F"},
+    {"ScreeInfo", "ColorG.png", 18, 18, Art::ColourSwatch, 6, "preset colour G"},
+    {"ScreeInfo", "ColorH.png", 18, 18, Art::ColourSwatch, 7, "preset colour H"},
+    {"ScreeInfo", "ColorI.png", 18, 18, Art::ColourSwatch, 8, "preset colour I"},
+    {"ScreeInfo", "ColorJ.png", 18, 18, Art::ColourSwatch, 9, "preset colour J"},
+    {"ScreeInfo", "ColorK.png", 18, 18, Art::ColourSwatch, 10, "preset colour K"},
+    {"ScreeInfo", "ColorL.png", 18, 18, Art::ColourSwatch, 11, "preset colour L"},
+    {"ScreeInfo", "ColorM.png", 18, 18, Art::ColourSwatch, 12, "preset colour M"},
+    {"ScreeInfo", "ColorN.png", 18, 18, Art::ColourSwatch, 13, "preset colour N"},
 };
 
 inline constexpr int kPictureCount = int(sizeof(kPictures) / sizeof(kPictures[0]));
