@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace skincheck {
+
+// Every url(...) in the style sheets of `root` and the widgets under it: each must name a file that
+// exists under the program folder's Picture/. Returns one line per offender; *named counts the urls.
+QStringList pictureProblems(QWidget* root, int* named = nullptr);
+
+// The folder the tests save their screenshots to (build/screenshots), created on first use.
+QString screenshotFolder();
+
+} // namespace skincheck
