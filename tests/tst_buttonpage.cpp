@@ -41,8 +41,6 @@
 #include <cstring>
 #include <memory>
 
-Q_DECLARE_METATYPE(KeyRecord)
-
 namespace {
 
 QByteArray fileBytes(const QString& path)
@@ -435,6 +433,12 @@ void TestButtonPage::macroKeyNames_data()
                                     << "1" << 0x02 << "LShift";
     QTest::newRow("flash 0x40 consumer") << "FlashKeyToName"
                                          << "2" << 0x40 << "F7";
+    QTest::newRow("macro step LShift") << "KeyNameToEvent"
+                                       << "LShift" << 0 << "0:2";
+    QTest::newRow("macro step Shift") << "KeyNameToEvent"
+                                      << "Shift" << 0 << "1:0";
+    QTest::newRow("macro step middle button") << "KeyNameToEvent" << middle << 0 << "4:4";
+    QTest::newRow("macro step forward button") << "KeyNameToEvent" << text(7) << 69 << "4:16";
     QTest::newRow("mouse 3") << "FlashMouseToName"
                              << "" << 3 << "";
     QTest::newRow("mouse 0") << "FlashMouseToName"
@@ -462,6 +466,10 @@ void TestButtonPage::macroKeyNames()
         QCOMPARE(QStringLiteral("%1:%2").arg(block.events[number].kind).arg(block.events[number].usage), result);
         QCOMPARE(int(block.events[number].action), 1);
         QCOMPARE(int(block.events[number].delayMs), 123);
+    } else if (call == QLatin1String("KeyNameToEvent")) {
+        MacroBlock block{};
+        m_page->KeyNameToEvent(input, number, &block);
+        QCOMPARE(QStringLiteral("%1:%2").arg(block.events[number].kind).arg(block.events[number].usage), result);
     } else if (call == QLatin1String("FlashKeyToName")) {
         QCOMPARE(FlashKeyToName(number, input.toInt()), result);
     } else {
@@ -503,36 +511,41 @@ void TestButtonPage::sensorHeader_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("defines"); // name=value, space-separated
     QTest::addColumn<QString>("lod");
+    QTest::addColumn<bool>("commentedOnly");
     QTest::newRow("tab, hexadecimal") << QByteArray("#define SENSOR_3395_DPI_400\t0x03\n") << "SENSOR_3395_DPI_400=3"
-                                      << "";
+                                      << "" << false;
     QTest::newRow("space, hexadecimal") << QByteArray("#define SENSOR_3395_DPI_400 0x03\n") << "SENSOR_3395_DPI_400=3"
-                                        << "";
+                                        << "" << false;
     QTest::newRow("tab, 0x1F") << QByteArray("#define N\t0x1F\n") << "N=31"
-                               << "";
+                               << "" << false;
     QTest::newRow("tab on the last line") << QByteArray("#define N\t0x03") << ""
-                                          << "";
+                                          << "" << false;
     QTest::newRow("space on the last line reads hexadecimal") << QByteArray("#define N 10") << "N=16"
-                                                              << "";
+                                                              << "" << false;
     QTest::newRow("comment after a tab value") << QByteArray("#define N\t0x03 //x\n") << "N=0"
-                                               << "";
+                                               << "" << false;
     QTest::newRow("decimal before a comment") << QByteArray("#define N\t7 //x\n") << "N=7"
-                                              << "";
+                                              << "" << false;
     QTest::newRow("feature key with a tab") << QByteArray("#define SUPPORT_RIPPLE\t3395\n") << ""
-                                            << "";
+                                            << "" << false;
     QTest::newRow("feature key with a space") << QByteArray("#define SUPPORT_RIPPLE 3395\n") << "SUPPORT_RIPPLE=3395"
-                                              << "";
+                                              << "" << false;
     QTest::newRow("lift-off feature") << QByteArray("#define SUPPORT_LOD_CAL\t3395,3950\n") << ""
-                                      << "3395,3950";
+                                      << "3395,3950" << false;
     QTest::newRow("one part") << QByteArray("#define\n") << ""
-                              << "";
+                              << "" << false;
     QTest::newRow("four parts") << QByteArray("#define N 5 // eight\n") << ""
-                                << "";
+                                << "" << false;
     QTest::newRow("not a define") << QByteArray("#undef N\t5\n") << ""
-                                  << "";
+                                  << "" << false;
     QTest::newRow("comment line") << QByteArray("// DPI table\n") << "DPI=0"
-                                  << "";
+                                  << "" << false;
+    QTest::newRow("one product: space value ignored") << QByteArray("#define N 0x03\n") << ""
+                                                      << "" << true;
+    QTest::newRow("one product: commented tab value") << QByteArray("#define N\t7 //x\n") << "N=7"
+                                                      << "" << true;
     QTest::newRow("CR LF") << QByteArray("#define A\t0x01\r\n#define B 2\r\n") << "A=1 B=2"
-                           << "";
+                           << "" << false;
 }
 
 // The one reader of driver_sensor.h, on the worked lines.
@@ -541,12 +554,13 @@ void TestButtonPage::sensorHeader()
     QFETCH(QByteArray, file);
     QFETCH(QString, defines);
     QFETCH(QString, lod);
+    QFETCH(bool, commentedOnly);
     const QString path = m_dir.filePath(QStringLiteral("driver_sensor.h"));
     QFile out(path);
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(file);
     out.close();
-    const SensorHeader header = ParseSensorHeader(path);
+    const SensorHeader header = ParseSensorHeader(path, commentedOnly);
     QStringList read;
     for (int i = 0; i < header.SensorDefineNames.size(); ++i)
         read.append(header.SensorDefineNames.at(i) + QLatin1Char('=') +
