@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -104,6 +105,7 @@ void TestConfigImport::initTestCase()
     m_buttons = new Buttoninterface(m_host.get());
     m_sensor = new Sensor(m_host.get());
     m_host->show();
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
     QVERIFY(WorkerInstance);
     QVERIFY(coretest::connectDevice(m_mouse));
     QVERIFY(ImageHoldsCurrentDevice);
@@ -139,6 +141,8 @@ FlashDataMap TestConfigImport::editedImage() const
 void TestConfigImport::runImport(const QString& path, QString* failText)
 {
     ModalDriver driver;
+    // The dialog lives for its close delay and the import's settle time (5 s): allow twice that and more.
+    driver.setCloseTimeout(15000);
     driver.whenModal([&](QWidget* dialog) {
         // The wait dialog first: it shows the import text and closes itself.
         QCOMPARE(ModalDriver::textOf(dialog, QStringLiteral("label")), UpDataParamTexts.at(0).at(1));
@@ -298,6 +302,7 @@ void TestConfigImport::accepted()
     QCOMPARE(coretest::bytesOf(m_sensor->ShownImage()), coretest::bytesOf(image));
     QCOMPARE(m_buttons->buttonCategories.value(2), 2);
     QCOMPARE(m_buttons->buttonValues.value(2), 3);
+    QCOMPARE(m_buttons->SelectorOf(2)->text(), QStringLiteral("DPI-"));
     // The mouse holds it now.
     QCOMPARE(SimBus::image(m_mouse).dpiLevelCount, uint8_t(4));
     QCOMPARE(SimBus::image(m_mouse).buttons[2].value, uint8_t(3));
@@ -337,6 +342,7 @@ void TestConfigImport::importFromButtonPage()
     QCOMPARE(SimBus::sentImageCount(), 1);
     QCOMPARE(coretest::bytesOf(SimBus::lastSentImage()), coretest::bytesOf(image));
     QCOMPARE(m_buttons->buttonValues.value(2), 4);
+    QCOMPARE(m_buttons->SelectorOf(2)->text(), ButtoninterfaceTexts.at(0).at(6));
     QVERIFY(!ImportOrResetRunning);
     QCOMPARE(WaitTextIndex, 0);
 }

@@ -684,7 +684,7 @@ void TestKeyDialogs::skin()
     QVERIFY(showActive(window.get()));
     QCOMPARE(window->size(), size);
     int seen = 0;
-    const QStringList missing = MissingSkinPictures(window.get(), &seen);
+    const QStringList missing = skincheck::pictureProblems(window.get(), &seen);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
     QCOMPARE(seen, urls);
     for (QWidget* field : window->findChildren<QWidget*>()) {
