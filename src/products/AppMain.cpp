@@ -50,12 +50,17 @@ int RunApplication(int argc, char** argv, const ProductDescription& product)
     RemoveExpiredFiles(userFolder + QStringLiteral("/Exception"));
 
     QApplication app(argc, argv);
+    CrashDumpHandler::KeepLocalTimeCurrent();
     QApplication::setApplicationName(product.name);
     const double fontFactor = ScreenFontScaleFactor();
 
     platform::SingleInstance instance(userFolder);
-    if (!instance.acquire())
+    const platform::SingleInstance::Result lock = instance.acquire();
+    if (lock == platform::SingleInstance::Result::HeldByLive)
         return RunAlreadyRunningDialog();
+    // Without a lock the program still runs; a second instance just cannot be noticed.
+    if (lock == platform::SingleInstance::Result::Unavailable)
+        qWarning("Running without the single-instance lock: %s", qPrintable(instance.error()));
 
     QWidget* window = CreateTopLevelWindow();
     if (window) {

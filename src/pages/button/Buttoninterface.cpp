@@ -9,9 +9,12 @@
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "platform/SaveFileCommit.h"
 #include "platform/hidusb/HIDUsb.h"
+#include "windows/DialogPlacement.h"
 #include "windows/MessageDialogSkin.h"
 #include "windows/UpDataParam.h"
+#include "windows/UpDateWarning.h"
 
 #include "windows/ContainReset.h"
 
@@ -26,6 +29,8 @@ namespace {
 constexpr int DialogShiftX = -75;
 constexpr int DialogShiftY = -65;
 constexpr int NameBlockSize = 12;
+// Shown when the language files lack the text.
+const QString ExportFailedText = QStringLiteral("The configuration could not be saved.");
 
 // Factory functions of buttons 0 to 11 as the page shows them when neither the mouse nor a cache answers.
 const int DefaultCategories[12] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 7, 4, 0};
@@ -56,7 +61,11 @@ bool ExportButtonFile(const QString& path, const FlashDataMap& record)
     stream.writeBytes(tag.constData(), uint(tag.size()));
     stream.writeBytes(sensor.constData(), uint(sensor.size()));
     stream.writeBytes(reinterpret_cast<const char*>(&record), uint(sizeof(record)));
-    return stream.status() == QDataStream::Ok && file.commit();
+    if (stream.status() != QDataStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return platform::commitSaveFile(file);
 }
 
 Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::Buttoninterface)
@@ -238,5 +247,11 @@ void Buttoninterface::on_OutputData_clicked()
         QFileDialog::getSaveFileName(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
     if (path.isEmpty())
         return;
-    ExportButtonFile(path, CopyCurrentImage());
+    if (ExportButtonFile(path, CopyCurrentImage()))
+        return;
+    // A full disk or a folder that cannot be written: the file the user chose was not written.
+    UpDateWarning warning;
+    warning.SetMessage(LanguageTextOr(InportFailTexts, CurrentLanguage, 2, ExportFailedText));
+    MoveOverOpener(&warning, this);
+    warning.exec();
 }
