@@ -880,10 +880,14 @@ void TestMainWindow::offlineMessageClosesWhenTheMouseAnswers()
             name = dialog->objectName();
             position = dialog->pos();
             flagsSet = OfflineDetected && RestartWhenOnline;
-            // Left open: the connection's online check (every 1.3 s) closes it; the driver would close it
-            // only after its own 5 s and count that as a failure.
+            // Left open: once the mouse answers, the connection's online check (every 1.3 s) closes it;
+            // the driver would close it only after its own 5 s and count that as a failure.
+            QVERIFY(hidusb::sim::setOnline(m_receiver, true));
         },
         5000);
+    // Asleep until the driver has seen the message: on a busy machine the online check could otherwise
+    // close it before the driver's first look.
+    QVERIFY(hidusb::sim::setOnline(m_receiver, false));
     PostMsg::GetInstance()->PostSigMouseOffLineo(0);
 
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
