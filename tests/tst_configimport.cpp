@@ -12,6 +12,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/HubRecorder.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -74,6 +77,8 @@ class TestConfigImport : public QObject
     void accepted();
     void importFromButtonPage();
     void offlineAtApplyChangesNothing();
+    void oversizedFileIsRefused();
+    void failedExportIsShown();
 
   private:
     // Runs an import wait dialog on `path` as the button page does; `failText` receives the text of the
@@ -220,6 +225,14 @@ void TestConfigImport::readImportFile_data()
     QTest::newRow("no image block") << exportFile(brisq, sensor, good).left(32) << 1;
     QTest::newRow("image cut in the middle") << exportFile(brisq, sensor, good).left(36 + 5000) << 1;
     QTest::newRow("empty file") << QByteArray("") << 1;
+    QByteArray hugeBlock = exportFile(brisq, sensor, good);
+    hugeBlock.replace(32, 4, QByteArray::fromHex("80000000"));
+    QTest::newRow("image block declaring 2 GiB") << hugeBlock << 1;
+    QByteArray hugeTag = exportFile(brisq, sensor, good);
+    hugeTag.replace(0, 4, QByteArray::fromHex("FFFFFFF0"));
+    QTest::newRow("tag block declaring 4 GiB") << hugeTag << 1;
+    QTest::newRow("tag block of another size")
+        << exportFile(brisq + QByteArray(4, '\0'), sensor, good).left(10464) << 1;
 }
 
 // The reader alone: its result for each kind of file, and the image it hands back when it accepts one.
@@ -364,6 +377,70 @@ void TestConfigImport::offlineAtApplyChangesNothing()
     QCOMPARE(offline.at(0).at(0).toInt(), 0);
     QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
     QCOMPARE(SimBus::sentImageCount(), 0);
+}
+
+// A file larger than any export is refused from its size, even when it starts as a valid export; nothing
+// reaches the mouse.
+void TestConfigImport::oversizedFileIsRefused()
+{
+    const QString path = m_dir.filePath(QStringLiteral("oversized.bin"));
+    QVERIFY(writeFile(path, exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(editedImage()))));
+    {
+        QFile file(path);
+        QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: no disk space taken
+    }
+    const QByteArray before = coretest::bytesOf(coretest::currentImage());
+    QString failText;
+    runImport(path, &failText);
+
+    QCOMPARE(ImportResult, 1);
+    QCOMPARE(failText, InportFailTexts.at(0).at(0));
+    QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
+    QCOMPARE(SimBus::sentImageCount(), 0);
+    QFile::remove(path);
+}
+
+// An export onto a full disk keeps the file it would replace and tells the user so.
+void TestConfigImport::failedExportIsShown()
+{
+    const QString path = m_dir.filePath(QStringLiteral("kept.bin"));
+    const QByteArray before = exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(editedImage()));
+    QVERIFY(writeFile(path, before));
+
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    });
+    // The file dialog asks before it replaces the file.
+    driver.whenModal([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        QVERIFY(box->button(QMessageBox::Yes));
+        box->button(QMessageBox::Yes)->click();
+    });
+    QString shown;
+    driver.whenModal([&](QWidget* dialog) {
+        shown = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    {
+        FileSizeLimit full(1000);
+        QVERIFY(full.active());
+        QMetaObject::invokeMethod(m_buttons, "on_OutputData_clicked");
+    }
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+
+    QCOMPARE(shown, InportFailTexts.at(0).at(2));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.bin*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("kept.bin")});
 }
 
 QTEST_MAIN(TestConfigImport)

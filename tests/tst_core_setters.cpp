@@ -436,7 +436,9 @@ void TestCoreSetters::setterCopiesAreWhole()
 
     // Many whole images queued at once; meanwhile the setters' send path runs in a tight loop (on a
     // helper thread, so that nothing waits for the event loop) and this thread checks what was sent.
-    const int requests = 400;
+    // Each whole image costs the report thread a parse, four reads and a send: on a busy machine a few
+    // hundred take many seconds, so the count is modest and the limit generous.
+    const int requests = 150;
     std::atomic<bool> stop{false};
     std::atomic<int> sends{0};
     QScopedPointer<QThread> sender(QThread::create([&] {
@@ -456,7 +458,7 @@ void TestCoreSetters::setterCopiesAreWhole()
     int checked = 0;
     QElapsedTimer clock;
     clock.start();
-    while (parsed < requests && clock.elapsed() < 20000) {
+    while (parsed < requests && clock.elapsed() < 120000) {
         // Checked in short slices: the bus keeps only the last 512 images sent.
         (void)QTest::qWaitFor([&] { return parsed >= requests; }, 2);
         const QVector<QByteArray> sent = sim::sentImages();

@@ -46,6 +46,8 @@ class TestSimControl : public QObject
     void statsCountTheWire();
     void clientAgainstRunningBus();
     void clientWithAnotherProduct();
+    void clientHelpWithoutProgram_data();
+    void clientHelpWithoutProgram();
     void clientRefusesLineBreaks();
     void stuckClientReleasesTheChannel();
     void restartWhileAClientHangs();
@@ -560,6 +562,35 @@ void TestSimControl::clientWithAnotherProduct()
     QCOMPARE(QString::fromUtf8(rightProduct.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size(), 2);
     sim::stopControlServer();
     platform::setProductName(QStringLiteral("Arvenna"));
+}
+
+// Help needs no running program and goes to the output channel; bad usage goes to the error channel.
+void TestSimControl::clientHelpWithoutProgram_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0;
+    QTest::newRow("help") << QStringList{QStringLiteral("help")} << 0;
+    QTest::newRow("nothing") << QStringList{} << 2;
+}
+
+void TestSimControl::clientHelpWithoutProgram()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    sim::stopControlServer();
+    const QString client = QCoreApplication::applicationDirPath() + QStringLiteral("/mousesim-ctl");
+    QProcess process;
+    process.start(client, QStringList{QStringLiteral("--product"), QStringLiteral("No Such Product")} + arguments);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(out.startsWith(QStringLiteral("usage: mousesim-ctl")), exitCode == 0);
+    QCOMPARE(err.startsWith(QStringLiteral("usage: mousesim-ctl")), exitCode != 0);
+    QVERIFY((exitCode == 0 ? out : err).contains(QStringLiteral("reset-stats")));
 }
 
 // One command per line: an argument with a line break in it is refused, not sent as two commands.

@@ -85,7 +85,7 @@ DeviceModelTable ReadDeviceModelTable()
     ConfigIni* config = ConfigIni::Instance();
     DeviceModelTable table;
     table.customerId = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
-    table.deviceTotal = config->GetValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
+    table.deviceTotal = config->DeviceTotal();
     for (int i = 0; i < table.deviceTotal; ++i)
         table.modelIds.append(config->GetValue(QStringLiteral("Drive%1").arg(i + 1), QStringLiteral("MID")).toInt());
     return table;

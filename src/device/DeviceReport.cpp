@@ -12,6 +12,7 @@
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QMutexLocker>
+#include <QtGlobal>
 #include <cstring>
 
 uint8_t BatteryStatusBuffer[4] = {};
@@ -68,7 +69,12 @@ void handleWholeImage(const uint8_t* payload)
 
     // Parsed aside and copied in at once: a setter on the GUI thread may be sending the image meanwhile.
     FlashDataMap parsed = {};
-    ProtocolDataParser(payload, &parsed);
+    // A damaged image is not the mouse's configuration: adopting it would write zeros back to the mouse
+    // and into the cache. Nothing is taken; the setters keep treating the mouse as not read.
+    if (!ProtocolDataParser(payload, &parsed)) {
+        qWarning("The mouse sent a configuration that cannot be read; it was left untouched.");
+        return;
+    }
     if (ClearKeyDataPending.exchange(false))
         clearUnkeptKeyData(parsed, device);
     {

@@ -8,6 +8,7 @@
 #include "device/FirmwareImages.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
+#include "platform/CrashHandler.h"
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,7 @@ void Worker::Stop()
 
 void Worker::run()
 {
+    CrashDumpHandler::PrepareThread();
     for (;;) {
         runPass();
         QMutexLocker lock(&m_passMutex);

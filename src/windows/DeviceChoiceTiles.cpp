@@ -340,7 +340,7 @@ void BuildDeviceTiles()
     }
 
     // One count per connection class and model, the unlisted model included.
-    const int deviceTotal = ConfigIni::Instance()->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+    const int deviceTotal = ConfigIni::Instance()->DeviceTotal();
     int models = qMax(deviceTotal, ConfiguredDeviceTotal) + 1;
     for (const DeviceAllInfo& entry : qAsConst(DeviceChoiceList))
         models = qMax(models, entry.driveIndex + 1);
@@ -462,7 +462,7 @@ bool IdentifyDevice(DeviceAllInfo& info)
     }
 
     ConfigIni* config = ConfigIni::Instance();
-    const int deviceTotal = config->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+    const int deviceTotal = config->DeviceTotal();
     const bool wired = (answer.status & 0xFA) != 0;
     if (!haveIds) {
         info.wired = wired;

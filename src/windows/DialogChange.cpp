@@ -99,7 +99,7 @@ DialogChange::DialogChange(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog
     if (!failInfo.isEmpty())
         ui->Repair->show();
 
-    ConfiguredDeviceTotal = ConfigIni::Instance()->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+    ConfiguredDeviceTotal = ConfigIni::Instance()->DeviceTotal();
 
     connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
     SlotAllLanguage(CurrentLanguage);

@@ -125,6 +125,9 @@ Match::Match(QWidget* parent) : QDialog(parent), ui(new Ui::Match)
     connect(hub, SIGNAL(SigButtonEnable(int)), this, SLOT(SlotButtonenable(int)));
     connect(ui->CloseButton, SIGNAL(clicked()), this, SLOT(WindowClosedSet()));
     connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    // Back at the device list (the mouse in use went away) there is no connection to give back when the
+    // pairing ends: restoring it would make the next pairing from the list pair the empty current device.
+    connect(hub, &PostMsg::SigMainPageChange, this, [] { ResumeAfterPairing = false; });
     SlotAllLanguage(CurrentLanguage);
 }
 

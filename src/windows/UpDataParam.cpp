@@ -46,17 +46,18 @@ QString blockText(const QByteArray& block)
     return QString::fromUtf8(end < 0 ? block : block.left(end));
 }
 
-QByteArray readBlock(QDataStream& stream)
+constexpr int NameBlockSize = 12;
+
+// One length-prefixed block of an export. Its declared length is checked against the one size the block
+// may have before anything is read, so a damaged or hostile prefix never makes a large read.
+bool readBlock(QDataStream& stream, int size, QByteArray* block)
 {
-    char* bytes = nullptr;
-    uint length = 0;
-    stream.readBytes(bytes, length);
-    QByteArray block;
-    if (bytes) {
-        block = QByteArray(bytes, int(length));
-        delete[] bytes;
-    }
-    return block;
+    quint32 length = 0;
+    stream >> length;
+    if (stream.status() != QDataStream::Ok || length != quint32(size))
+        return false;
+    block->resize(size);
+    return stream.readRawData(block->data(), size) == size;
 }
 
 QString modelGroup()
@@ -257,14 +258,15 @@ int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)
         qDebug() << "failed";
         return 1;
     }
+    // No export is larger: such a file is refused without being read.
+    if (file.size() > ButtonDataFileSize)
+        return 1;
     QDataStream stream(&file);
-    const QByteArray tag = readBlock(stream);
-    const QByteArray sensor = readBlock(stream);
-    const QByteArray record = readBlock(stream);
-    const bool wholeImage = stream.status() == QDataStream::Ok && record.size() == int(sizeof(FlashDataMap));
-    file.close();
-
-    if (blockText(tag) != QLatin1String("Brisq"))
+    QByteArray tag;
+    if (!readBlock(stream, NameBlockSize, &tag) || blockText(tag) != QLatin1String("Brisq"))
+        return 1;
+    QByteArray sensor;
+    if (!readBlock(stream, NameBlockSize, &sensor))
         return 1;
     ConfigIni* config = ConfigIni::Instance();
     const QString group = modelGroup();
@@ -272,8 +274,10 @@ int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)
     if (blockText(sensor) != blockText(SensorNameBlock(config->GetValue(group, QStringLiteral("Sensor")))))
         return 2;
     // Only a whole image may ever reach the mouse: a short, long or cut block is refused.
-    if (!wholeImage)
+    QByteArray record;
+    if (!readBlock(stream, int(sizeof(FlashDataMap)), &record) || !file.atEnd())
         return 1;
+    file.close();
     std::memcpy(out, record.constData(), sizeof(FlashDataMap));
     const int maxLevels = config->GetValue(group, QStringLiteral("DPIMaxGrade")).toInt();
     if (out->dpiLevelCount > maxLevels)

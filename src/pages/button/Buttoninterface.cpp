@@ -13,12 +13,15 @@
 #include "pages/macro/MacroFileName.h"
 #include "pages/macro/MacroKeyNames.h"
 #include "pages/sensor/ParseSensorHeader.h"
+#include "platform/SaveFileCommit.h"
 #include "platform/Screen.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/ContainReset.h"
+#include "windows/DialogPlacement.h"
 #include "windows/MessageDialogSkin.h"
 #include "windows/UpDataParam.h"
+#include "windows/UpDateWarning.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -47,6 +50,8 @@ constexpr int RecordEvents = int(sizeof(KeyRecord::events) / sizeof(KeyRecord::e
 constexpr int MacroEvents = int(sizeof(MacroBlock::events) / sizeof(MacroBlock::events[0]));
 // A pass of the worker may wait in a blocking emit towards this thread; the destructor serves it meanwhile.
 constexpr int WorkerStopWaitMs = 5000;
+// Shown when the language files lack the text.
+const QString ExportFailedText = QStringLiteral("The configuration could not be saved.");
 
 // Factory functions of buttons 0 to 11 as the page shows them when neither the mouse nor a cache answers.
 const int DefaultCategories[LabelledButtons] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 7, 4, 0};
@@ -275,7 +280,11 @@ bool ExportButtonFile(const QString& path, const FlashDataMap& record)
     stream.writeBytes(tag.constData(), uint(tag.size()));
     stream.writeBytes(sensor.constData(), uint(sensor.size()));
     stream.writeBytes(reinterpret_cast<const char*>(&record), uint(sizeof(record)));
-    return stream.status() == QDataStream::Ok && file.commit();
+    if (stream.status() != QDataStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return platform::commitSaveFile(file);
 }
 
 Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::Buttoninterface)
@@ -1060,7 +1069,13 @@ void Buttoninterface::on_OutputData_clicked()
         record = CopyCurrentImage();
     else if (!ReadDeviceCache(GetDeviceCacheName(), &record))
         return;
-    ExportButtonFile(path, record);
+    if (ExportButtonFile(path, record))
+        return;
+    // A full disk or a folder that cannot be written: the file the user chose was not written.
+    UpDateWarning warning;
+    warning.SetMessage(LanguageTextOr(InportFailTexts, CurrentLanguage, 2, ExportFailedText));
+    MoveOverOpener(&warning, this);
+    warning.exec();
 }
 
 void Buttoninterface::on_stackedWidget_currentChanged(int index)

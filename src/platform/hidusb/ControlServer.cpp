@@ -1,5 +1,6 @@
 #include "platform/hidusb/ControlServer.h"
 
+#include "platform/CrashHandler.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/ControlCommands.h"
 #include "platform/hidusb/ControlSocketName.h"
@@ -119,7 +120,10 @@ bool ControlServer::start(QString* error)
     }
     m_wakeWrite = wake[1];
     const uint64_t session = ++m_session;
-    std::thread([this, fd, wake, session] { serve(fd, wake[0], session); }).detach();
+    std::thread([this, fd, wake, session] {
+        CrashDumpHandler::PrepareThread();
+        serve(fd, wake[0], session);
+    }).detach();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/hidusb/SimulatedBus.h"
 
+#include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/ControlServer.h"
 #include "platform/hidusb/DeviceMemoryFormat.h"
@@ -361,7 +362,7 @@ void SimulatedBus::persistLocked(MouseMemory& memory)
     file.write(header);
     for (const QByteArray& profile : memory.profiles)
         file.write(profile);
-    if (file.commit())
+    if (platform::commitSaveFile(file))
         m_writtenFiles.insert(memory.file);
 }
 
