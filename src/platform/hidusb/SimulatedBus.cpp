@@ -19,36 +19,13 @@ namespace hidusb {
 
 namespace {
 
-// Report header handed to the callback: 0 marker, 1 kind, 2 sequence, 3 status, 4 sub-kind,
-// 5-6 payload length (little-endian), 7 zero.
-constexpr int HeaderLength = 8;
-constexpr uint8_t ReportMarker = 0xA1;
-
-constexpr uint8_t KindBattery = 4;
-constexpr uint8_t KindPairResult = 6;
-constexpr uint8_t KindConfigData = 8;
-constexpr uint8_t KindDefaultsRestored = 9;
-constexpr uint8_t KindStatusChanged = 10;
-constexpr uint8_t KindCurrentConfig = 14;
-constexpr uint8_t KindVersion = 18;
-constexpr uint8_t KindDongleRgb = 21;
-constexpr uint8_t KindLongRange = 23;
-
-constexpr uint8_t SubWhole = 0; // also the report rate, told apart by the length
-constexpr uint8_t SubCurrentDpi = 4;
-constexpr uint8_t SubDpiLed = 0x4C;
-constexpr uint8_t SubLedBar = 0xA0;
-
-constexpr uint8_t PairInProgress = 1;
-constexpr uint8_t PairFailed = 2;
-constexpr uint8_t PairSucceeded = 3;
-
-constexpr uint8_t FlagDpiLevel = 1 << 0;
-constexpr uint8_t FlagReportRate = 1 << 1;
-constexpr uint8_t FlagConfiguration = 1 << 2;
-constexpr uint8_t FlagDpiLight = 1 << 3;
-constexpr uint8_t FlagLightStrip = 1 << 5;
-constexpr uint8_t FlagBattery = 1 << 6;
+// Flags of the status-changed report, as the mouse sets them.
+constexpr uint8_t FlagDpiLevel = 1 << StatusDpiLevel;
+constexpr uint8_t FlagReportRate = 1 << StatusReportRate;
+constexpr uint8_t FlagConfiguration = 1 << StatusConfiguration;
+constexpr uint8_t FlagDpiLight = 1 << StatusDpiLight;
+constexpr uint8_t FlagLightStrip = 1 << StatusLightStrip;
+constexpr uint8_t FlagBattery = 1 << StatusBattery;
 
 constexpr int CallLogLimit = 100000;
 constexpr int SentImagesLimit = 512;
@@ -185,7 +162,7 @@ void SimulatedBus::countDeviceCallLocked(const SimDevice* device)
     m_byDevice[device->id].calls++;
 }
 
-void SimulatedBus::accountLocked(const QString& function, const SimDevice* device, int reports, int bytes)
+void SimulatedBus::accountLocked(const QString& function, const SimDevice* device, qint64 reports, qint64 bytes)
 {
     WireStats& byFunction = m_byFunction[function];
     byFunction.reports += reports;
@@ -202,15 +179,15 @@ void SimulatedBus::sendReportLocked(SimDevice& device, const QString& function, 
 {
     if (!m_connection.open || !m_connection.callback || m_connection.path != device.path)
         return;
-    accountLocked(function, &device, reportsFor(payload.size()), payload.size());
-    QByteArray header(HeaderLength, '\0');
+    accountLocked(function, &device, ReportsFor(payload.size()), payload.size());
+    QByteArray header(ReportHeaderLength, '\0');
     header[0] = char(ReportMarker);
-    header[1] = char(kind);
-    header[2] = char(m_reportSequence++);
-    header[3] = 0; // status: success
-    header[4] = char(sub);
-    header[5] = char(payload.size() & 0xFF);
-    header[6] = char((payload.size() >> 8) & 0xFF);
+    header[ReportHeaderKindByte] = char(kind);
+    header[ReportHeaderSequenceByte] = char(m_reportSequence++);
+    header[ReportHeaderStatusByte] = 0; // success
+    header[ReportHeaderSubKindByte] = char(sub);
+    header[ReportHeaderLengthByte] = char(payload.size() & 0xFF);
+    header[ReportHeaderLengthByte + 1] = char((payload.size() >> 8) & 0xFF);
     const uint64_t generation = m_connection.generation;
     m_reportThread.post([this, generation, header, payload] { deliver(generation, header, payload); });
 }
@@ -235,52 +212,53 @@ void SimulatedBus::executeLocked(SimDevice& device, const PendingRequest& reques
     MouseMemory* memory = device.memory.get();
     switch (request.request) {
     case Request::ReadAll:
-        sendReportLocked(device, function, KindConfigData, SubWhole,
+        sendReportLocked(device, function, ReportConfigData, SubWholeImage,
                          QByteArray(reinterpret_cast<const char*>(memory->current()), DeviceMemorySize));
         break;
     case Request::ReadCurrentDpi:
-        sendReportLocked(device, function, KindConfigData, SubCurrentDpi,
+        sendReportLocked(device, function, ReportConfigData, SubCurrentDpi,
                          QByteArray(1, char(memory->current()[mem::CurrentDpiOffset])));
         break;
     case Request::ReadReportRate:
-        sendReportLocked(device, function, KindConfigData, SubWhole,
+        sendReportLocked(device, function, ReportConfigData, SubWholeImage,
                          QByteArray(1, char(memory->current()[mem::ReportRateOffset])));
         break;
     case Request::ReadDpiLed: {
         DpiLedBlock block;
         std::memcpy(&block, memory->current() + mem::DpiLedOffset, sizeof block);
-        QByteArray payload(mem::DpiLedPayloadSize, '\0');
+        QByteArray payload(DpiLedPayloadSize, '\0');
         encodeDpiLed(block, reinterpret_cast<uint8_t*>(payload.data()));
-        sendReportLocked(device, function, KindConfigData, SubDpiLed, payload);
+        sendReportLocked(device, function, ReportConfigData, SubDpiLed, payload);
         break;
     }
     case Request::ReadLedBar: {
         LedBarBlock block;
         std::memcpy(&block, memory->current() + mem::LedBarOffset, sizeof block);
-        QByteArray payload(mem::LedBarPayloadSize, '\0');
+        QByteArray payload(LedBarPayloadSize, '\0');
         encodeLedBar(block, reinterpret_cast<uint8_t*>(payload.data()));
-        sendReportLocked(device, function, KindConfigData, SubLedBar, payload);
+        sendReportLocked(device, function, ReportConfigData, SubLedBar, payload);
         break;
     }
     case Request::ReadBattery: {
         uint8_t buffer[8] = {};
         int length = 0;
         encodeBattery(device.spec.battery, device.spec.charging, buffer, &length);
-        sendReportLocked(device, function, KindBattery, 0, QByteArray(reinterpret_cast<const char*>(buffer), length));
+        sendReportLocked(device, function, ReportBattery, 0, QByteArray(reinterpret_cast<const char*>(buffer), length));
         break;
     }
     case Request::ReadVersion: {
-        QByteArray payload(2, '\0');
+        QByteArray payload(VersionPayloadSize, '\0');
         payload[0] = char(device.spec.mouseVersion & 0xFF);
         payload[1] = char(device.spec.mouseVersion >> 8);
-        sendReportLocked(device, function, KindVersion, 0, payload);
+        sendReportLocked(device, function, ReportVersion, 0, payload);
         break;
     }
     case Request::ReadConfig:
-        sendReportLocked(device, function, KindCurrentConfig, 0, QByteArray(1, char(memory->profile)));
+        sendReportLocked(device, function, ReportCurrentConfig, 0, QByteArray(1, char(memory->profile)));
         break;
     case Request::ReadPairStatus:
-        sendReportLocked(device, function, KindPairResult, 0, QByteArray(1, char(device.pairing ? PairInProgress : 0)));
+        sendReportLocked(device, function, ReportPairResult, 0,
+                         QByteArray(1, char(device.pairing ? PairInProgress : 0)));
         break;
     case Request::SetCurrentConfig:
         if (request.argument >= MouseMemory::Profiles)
@@ -288,7 +266,7 @@ void SimulatedBus::executeLocked(SimDevice& device, const PendingRequest& reques
         memory->profile = request.argument;
         persistLocked(*memory);
         // The mouse confirms the profile and, since every setting may differ, flags its configuration.
-        sendReportLocked(device, function, KindCurrentConfig, 0, QByteArray(1, char(memory->profile)));
+        sendReportLocked(device, function, ReportCurrentConfig, 0, QByteArray(1, char(memory->profile)));
         changedByItselfLocked(device, FlagConfiguration);
         break;
     case Request::SetClearSetting:
@@ -300,7 +278,7 @@ void SimulatedBus::executeLocked(SimDevice& device, const PendingRequest& reques
             device.dongleRgb[0] = 1;
             device.longRange = 0;
         }
-        sendReportLocked(device, function, KindDefaultsRestored, 0, QByteArray(1, '\0'));
+        sendReportLocked(device, function, ReportDefaultsRestored, 0, QByteArray(1, '\0'));
         break;
     case Request::SetBatteryOptimize:
         device.batteryOptimize = request.argument != 0;
@@ -331,7 +309,7 @@ void SimulatedBus::changedByItselfLocked(SimDevice& device, uint8_t flags)
     uint8_t buffer[8] = {};
     int length = 0;
     encodeStatusChanged(bits, buffer, &length);
-    sendReportLocked(device, QLatin1String(DeviceFunction), KindStatusChanged, 0,
+    sendReportLocked(device, QLatin1String(DeviceFunction), ReportStatusChanged, 0,
                      QByteArray(reinterpret_cast<const char*>(buffer), length));
 }
 
@@ -418,7 +396,7 @@ uint16_t SimulatedBus::shippedVersionLocked(uint8_t kind, int receiverClass, uin
                 continue;
             const QByteArray head = file.read(FirmwareHeader::Size);
             FirmwareHeader header;
-            if (head.size() < FirmwareHeader::Size || !header.parse(reinterpret_cast<const uint8_t*>(head.constData())))
+            if (!header.parse(reinterpret_cast<const uint8_t*>(head.constData()), head.size()))
                 continue;
             const int headerClass =
                 header.kind == FirmwareHeader::KindReceiver && header.hasMagic ? header.targetClass : 0;
@@ -728,7 +706,7 @@ bool SimulatedBus::setDongleRgb(const char* path, const DongleRGB* rgb)
     accountLocked(function, device, 1, int(sizeof(DongleRGB)));
     std::memcpy(device->dongleRgb, rgb, sizeof(DongleRGB));
     // The receiver confirms its new LED setting on the report connection.
-    sendReportLocked(*device, function, KindDongleRgb, 0, QByteArray(reinterpret_cast<const char*>(rgb), 1));
+    sendReportLocked(*device, function, ReportDongleRgb, 0, QByteArray(reinterpret_cast<const char*>(rgb), 1));
     return true;
 }
 
@@ -755,7 +733,7 @@ bool SimulatedBus::setLongRange(const char* path, int enable)
     const uint8_t previous = device->longRange;
     device->longRange = enable ? 1 : 0;
     if (previous && !device->longRange)
-        sendReportLocked(*device, function, KindLongRange, 0, QByteArray(10, '\0'));
+        sendReportLocked(*device, function, ReportLongRange, 0, QByteArray(LongRangeOffPayloadSize, '\0'));
     return true;
 }
 
@@ -800,7 +778,7 @@ bool SimulatedBus::exchangeRaw(const uint8_t* packet, uint8_t* reply, uint8_t le
     if (!device || !device->isScreen() || !packet || !reply || length < 2)
         return false;
     countDeviceCallLocked(device);
-    accountLocked(function, device, 2 * reportsFor(length), 2 * length);
+    accountLocked(function, device, 2 * ReportsFor(length), 2 * length);
     device->lastScreenPacket = QByteArray(reinterpret_cast<const char*>(packet), length);
     // The screen echoes a well-formed packet as its acknowledgement and answers anything else with
     // an empty reply that matches no command.
@@ -914,7 +892,7 @@ bool SimulatedBus::writeImage(const FlashDataMap* image)
         return false;
     device->memory->profiles[device->memory->profile] = encoded;
     persistLocked(*device->memory);
-    accountLocked(function, device, reportsFor(DeviceMemorySize), DeviceMemorySize);
+    accountLocked(function, device, ReportsFor(DeviceMemorySize), DeviceMemorySize);
     return true;
 }
 
@@ -939,13 +917,13 @@ void SimulatedBus::pairingTick(const QString& deviceId, uint64_t session, qint64
         device->pairing = false;
         device->pairable = false; // the mouse leaves its pairing mode once paired
         device->spec.online = true;
-        sendReportLocked(*device, function, KindPairResult, 0, QByteArray(1, char(PairSucceeded)));
+        sendReportLocked(*device, function, ReportPairResult, 0, QByteArray(1, char(PairSucceeded)));
         flushPendingLocked(*device);
         return;
     }
     if (elapsed >= timingLocked(3000, 150)) {
         device->pairing = false;
-        sendReportLocked(*device, function, KindPairResult, 0, QByteArray(1, char(PairFailed)));
+        sendReportLocked(*device, function, ReportPairResult, 0, QByteArray(1, char(PairFailed)));
         return;
     }
     m_timerThread.post([this, deviceId, session, startedMs] { pairingTick(deviceId, session, startedMs); },
@@ -963,7 +941,8 @@ void SimulatedBus::findBootDevices(const uint8_t* image, int* count)
         return;
     FirmwareHeader header;
     int found = 0;
-    if (header.parse(image)) {
+    // The interface hands over no length: the caller's buffer holds a whole image, so at least its header.
+    if (header.parse(image, FirmwareHeader::Size)) {
         for (const auto& device : m_devices) {
             if (device->boot && upgradeFitsLocked(*device, header))
                 found++;
@@ -978,7 +957,7 @@ bool SimulatedBus::startUpgrade(const uint8_t* image, UpgradeReportCallback call
     QMutexLocker lock(&m_mutex);
     countCallLocked(QStringLiteral("UsbUpgrade_Start"));
     FirmwareHeader header;
-    if (!image || !header.parse(image)) {
+    if (!header.parse(image, FirmwareHeader::Size)) {
         setLogsLocked({QStringLiteral("Image: not a firmware image"), QString(), QString(), QString(), QString(),
                        QString(), QStringLiteral("Result: not started"), QString()});
         return false;
@@ -1021,7 +1000,7 @@ bool SimulatedBus::startUpgrade(const uint8_t* image, UpgradeReportCallback call
     setLogsLocked(
         {imageLine, QStringLiteral("Target: %1 %2").arg(target->id, QString::fromLatin1(target->path)),
          wasInBootMode ? QStringLiteral("Boot mode: already in boot mode") : QStringLiteral("Boot mode: entered"),
-         QStringLiteral("Length: %1 bytes in %2 reports").arg(header.length).arg(reportsFor(int(header.length))),
+         QStringLiteral("Length: %1 bytes in %2 reports").arg(header.length).arg(ReportsFor(header.length)),
          QStringLiteral("Written: 0%"), QStringLiteral("Verify: pending"), QStringLiteral("Result: running"),
          QStringLiteral("Time: 0 ms")});
     if (!wasInBootMode)
@@ -1075,14 +1054,14 @@ void SimulatedBus::finishUpgradeLocked(SimDevice* device, bool success)
 {
     const FirmwareHeader& header = m_upgrade.header;
     const int percent = m_upgrade.percent;
-    const int written = success ? int(header.length) : int(qint64(header.length) * percent / 100);
+    const qint64 written = success ? qint64(header.length) : qint64(header.length) * percent / 100;
     QStringList logs;
     for (int i = 0; i < 8; ++i)
         logs << QString::fromUtf8(m_logPointers[m_logSet][i]);
     logs[4] = QStringLiteral("Written: %1% (%2 bytes)").arg(success ? 100 : percent).arg(written);
     logs[7] = QStringLiteral("Time: %1 ms").arg(m_upgrade.clock.elapsed());
     m_upgrade.active = false;
-    accountLocked(QStringLiteral("UsbUpgrade_Start"), device, reportsFor(written), written);
+    accountLocked(QStringLiteral("UsbUpgrade_Start"), device, ReportsFor(written), written);
     if (!device) {
         logs[5] = QStringLiteral("Verify: not reached");
         logs[6] = QStringLiteral("Result: failed, the device was removed at %1%").arg(percent);

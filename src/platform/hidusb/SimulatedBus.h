@@ -94,10 +94,6 @@ class SimulatedBus
     QVector<QByteArray> sentImages();
     void resetStats();
 
-    // Bytes of device data one 64-byte report carries (the rest is report id, command and offset).
-    static constexpr int ReportDataBytes = 60;
-    static int reportsFor(int bytes) { return bytes <= 0 ? 1 : (bytes + ReportDataBytes - 1) / ReportDataBytes; }
-
   private:
     SimulatedBus();
     void startFromEnvironment();
@@ -138,7 +134,7 @@ class SimulatedBus
     void countDeviceCallLocked(const SimDevice* device);
     // Counts a receiver-only call and gives its running receiver (counted too), or null.
     SimDevice* receiverForCallLocked(const QString& function, const char* path);
-    void accountLocked(const QString& function, const SimDevice* device, int reports, int bytes);
+    void accountLocked(const QString& function, const SimDevice* device, qint64 reports, qint64 bytes);
     void executeLocked(SimDevice& device, const PendingRequest& request);
     void sendReportLocked(SimDevice& device, const QString& function, uint8_t kind, uint8_t sub,
                           const QByteArray& payload);
