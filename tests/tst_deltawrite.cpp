@@ -6,6 +6,7 @@
 #include "support/SimBus.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QtTest>
 
 namespace sim = hidusb::sim;
@@ -25,6 +26,18 @@ int wholeImagesSeen()
 {
     QMutexLocker lock(&reportsMutex);
     return wholeImages;
+}
+
+// Holds the report thread inside the battery report until released.
+QSemaphore batteryEntered;
+QSemaphore batteryRelease;
+void onReportHoldingBattery(const uint8_t* header, int headerLength, const uint8_t* payload, int payloadLength)
+{
+    if (headerLength > 1 && header[1] == ReportBattery) {
+        batteryEntered.release();
+        batteryRelease.acquire();
+    }
+    onReport(header, headerLength, payload, payloadLength);
 }
 
 int hotPlugCalls = 0; // on this thread
@@ -52,6 +65,7 @@ class TestDeltaWrite : public QObject
     void chunksAtTheirOffsets();
     void wholeWhenTheMemoryIsUnknown_data();
     void wholeWhenTheMemoryIsUnknown();
+    void replyOlderThanAWriteIsNotBelieved();
 };
 
 void TestDeltaWrite::init()
@@ -127,6 +141,33 @@ void TestDeltaWrite::wholeWhenTheMemoryIsUnknown()
     sim::resetStats();
     QVERIFY(ProtocolDataUpdate(&image));
     QCOMPARE(writeReports(), event == QLatin1String("none") ? qint64(0) : WholeWrite);
+}
+
+// A whole image asked for before a write but arriving after it shows the memory before that write: the
+// library must not take it for what the mouse holds, or writing the old image back would send nothing.
+void TestDeltaWrite::replyOlderThanAWriteIsNotBelieved()
+{
+    SimBus bus;
+    const QString id = bus.plugReceiver(1);
+    const QByteArray path = SimBus::path(id);
+    QVERIFY(UsbServerC_Start(path.constData(), path.constData(), onReportHoldingBattery));
+    QVERIFY(UsbServer_ReadAllFlashData());
+    QTRY_COMPARE(wholeImagesSeen(), 1);
+    const FlashDataMap original = SimBus::image(id);
+
+    QVERIFY(UsbServer_ReadBatteryLevel());
+    QVERIFY(batteryEntered.tryAcquire(1, 10000)); // the report thread waits
+    QVERIFY(UsbServer_ReadAllFlashData());        // answered now, delivered after the write below
+    FlashDataMap changed = original;
+    changed.debounceTime = uint8_t(changed.debounceTime + 3);
+    QVERIFY(ProtocolDataUpdate(&changed));
+    batteryRelease.release();
+    QTRY_COMPARE(wholeImagesSeen(), 2);
+
+    QVERIFY(ProtocolDataUpdate(&original));
+    QByteArray expected(DeviceMemorySize, '\0');
+    hidusb::encodeImage(original, reinterpret_cast<uint8_t*>(expected.data()));
+    QCOMPARE(sim::memory(id), expected);
 }
 
 QTEST_MAIN(TestDeltaWrite)

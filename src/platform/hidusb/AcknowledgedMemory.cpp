@@ -29,6 +29,8 @@ void AcknowledgedMemory::written(const QVector<MemoryChunk>& chunks, bool taken)
         m_known.clear();
         return;
     }
+    if (!chunks.isEmpty() && m_readsOutstanding > 0)
+        m_writtenWhileReading = true;
     for (const MemoryChunk& chunk : chunks)
         setLocked(chunk.offset, reinterpret_cast<const uint8_t*>(chunk.bytes.constData()), chunk.bytes.size());
 }
@@ -36,7 +38,41 @@ void AcknowledgedMemory::written(const QVector<MemoryChunk>& chunks, bool taken)
 void AcknowledgedMemory::forget()
 {
     QMutexLocker lock(&m_mutex);
+    clearLocked();
+}
+
+void AcknowledgedMemory::clearLocked()
+{
     m_known.clear();
+    m_readsOutstanding = 0;
+    m_writtenWhileReading = false;
+}
+
+void AcknowledgedMemory::reading(bool asking)
+{
+    QMutexLocker lock(&m_mutex);
+    if (asking)
+        m_readsOutstanding++;
+    else if (m_readsOutstanding > 0)
+        m_readsOutstanding--;
+}
+
+// Replies come in the order of their requests, each showing the memory when it was asked. One that was
+// asked before a write it did not see would undo that write in the copy: its bytes are unknown instead.
+// (A request the device never answers keeps the count up: the library then believes no reply until the
+// next connection, and only sends more.)
+void AcknowledgedMemory::replyLocked(int offset, const uint8_t* bytes, int length)
+{
+    if (m_writtenWhileReading) {
+        if (length == DeviceMemorySize)
+            m_known.clear();
+        else
+            unknownLocked(offset, length);
+    } else {
+        setLocked(offset, bytes, length);
+    }
+    if (m_readsOutstanding > 0 && --m_readsOutstanding == 0)
+        m_writtenWhileReading = false;
 }
 
 void AcknowledgedMemory::setLocked(int offset, const uint8_t* bytes, int length)
@@ -66,19 +102,19 @@ void AcknowledgedMemory::observe(const uint8_t* header, int headerLength, const 
     QMutexLocker lock(&m_mutex);
     if (kind == ReportConfigData && header[ReportHeaderStatusByte] == 0) {
         if (sub == SubWholeImage && payloadLength == WholeImagePayloadSize) {
-            setLocked(0, payload, payloadLength);
+            replyLocked(0, payload, payloadLength);
         } else if (sub == SubReportRate && payloadLength == SingleValuePayloadSize) {
-            setLocked(mem::ReportRateOffset, payload, 1);
+            replyLocked(mem::ReportRateOffset, payload, 1);
         } else if (sub == SubCurrentDpi && payloadLength == SingleValuePayloadSize) {
-            setLocked(mem::CurrentDpiOffset, payload, 1);
+            replyLocked(mem::CurrentDpiOffset, payload, 1);
         } else if (sub == SubDpiLed && payloadLength == DpiLedPayloadSize) {
             DpiLedBlock block{};
             decodeDpiLed(payload, &block);
-            setLocked(mem::DpiLedOffset, reinterpret_cast<const uint8_t*>(&block), int(sizeof block));
+            replyLocked(mem::DpiLedOffset, reinterpret_cast<const uint8_t*>(&block), int(sizeof block));
         } else if (sub == SubLedBar && payloadLength == LedBarPayloadSize) {
             LedBarBlock block{};
             decodeLedBar(payload, &block);
-            setLocked(mem::LedBarOffset, reinterpret_cast<const uint8_t*>(&block), int(sizeof block));
+            replyLocked(mem::LedBarOffset, reinterpret_cast<const uint8_t*>(&block), int(sizeof block));
         }
     } else if (kind == ReportStatusChanged && payloadLength >= StatusChangedPayloadSize) {
         // The mouse changed these itself; they are sent again until their values are read back.

@@ -25,14 +25,22 @@ class AcknowledgedMemory
     void observe(const uint8_t* header, int headerLength, const uint8_t* payload, int payloadLength);
     // Nothing is known: the next write is whole.
     void forget();
+    // A read of memory values is asked for (true, before the request), or was refused (false, after).
+    // A reply that may have left the device before a later write is not believed.
+    void reading(bool asking);
 
   private:
     void setLocked(int offset, const uint8_t* bytes, int length);
     void unknownLocked(int offset, int length);
 
+    void replyLocked(int offset, const uint8_t* bytes, int length);
+    void clearLocked();
+
     QMutex m_mutex;
     QByteArray m_bytes;
     std::vector<bool> m_known; // empty: nothing known
+    int m_readsOutstanding = 0;
+    bool m_writtenWhileReading = false;
 };
 
 } // namespace hidusb

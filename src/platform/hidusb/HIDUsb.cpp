@@ -31,6 +31,17 @@ void onConnectionReport(const uint8_t* header, int headerLength, const uint8_t* 
         callback(header, headerLength, payload, payloadLength);
 }
 
+// A read of memory values: the acknowledged copy learns the order of replies and writes.
+bool readMemory(const char* function, hidusb::Request request)
+{
+    QMutexLocker lock(&writeMutex);
+    acknowledged.reading(true); // before the request: its reply may arrive at once
+    const bool asked = bus().request(function, request);
+    if (!asked)
+        acknowledged.reading(false);
+    return asked;
+}
+
 // A plugged or unplugged device may be another one behind the same path.
 void onPlugChange()
 {
@@ -142,27 +153,27 @@ bool UsbServer_SetPCDriverStatus(bool present)
 
 bool UsbServer_ReadAllFlashData()
 {
-    return bus().request(__func__, Request::ReadAll);
+    return readMemory(__func__, Request::ReadAll);
 }
 
 bool UsbServer_ReadCurrentDPI()
 {
-    return bus().request(__func__, Request::ReadCurrentDpi);
+    return readMemory(__func__, Request::ReadCurrentDpi);
 }
 
 bool UsbServer_ReadReportRate()
 {
-    return bus().request(__func__, Request::ReadReportRate);
+    return readMemory(__func__, Request::ReadReportRate);
 }
 
 bool UsbServer_ReadDPILed()
 {
-    return bus().request(__func__, Request::ReadDpiLed);
+    return readMemory(__func__, Request::ReadDpiLed);
 }
 
 bool UsbServer_ReadLedBar()
 {
-    return bus().request(__func__, Request::ReadLedBar);
+    return readMemory(__func__, Request::ReadLedBar);
 }
 
 bool UsbServer_ReadBatteryLevel()

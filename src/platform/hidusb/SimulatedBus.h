@@ -23,14 +23,15 @@ namespace hidusb {
 // The simulated bus: the library's back-end (Backend.h) and what SimControl.h controls. One instance,
 // created at the first call and never destroyed (its threads are never joined). One mutex guards all
 // state; it is never held while the program is called back. Its parts, one file each:
-//   SimulatedBus.cpp   the instance and finding devices
-//   SimDiscovery.cpp   searches and the direct device calls
-//   SimConnection.cpp  the report connection and its requests (the devices answer them, SimDevice.cpp)
-//   SimPairing.cpp     a receiver looking for its mouse
-//   SimUpgrade.cpp     firmware upgrades and their logs
-//   SimHotPlug.cpp     plug-change notification
-//   SimPlugging.cpp    plugging, scenarios and the persisted memories
-//   SimControlState.cpp  the control side's device state and statistics
+//   SimulatedBus.cpp     the instance and finding devices
+//   SimDiscovery.cpp     searches and the direct device calls
+//   SimConnection.cpp    the report connection and its requests (the devices answer them: SimDevice.cpp)
+//   SimPairing.cpp       a receiver looking for its mouse
+//   SimUpgrade.cpp       firmware upgrades and their logs
+//   SimHotPlug.cpp       plug-change notification
+//   SimPlugging.cpp      plugging, scenarios and the persisted memories
+//   SimControlState.cpp  the control side's device state
+//   WireStatistics.cpp   call statistics
 class SimulatedBus final : public Backend, private DeviceLink
 {
   public:
