@@ -970,10 +970,11 @@ void TestHidUsb::wireAccounting()
     const FlashDataMap image = SimBus::image(id);
     QVERIFY(ProtocolDataUpdate(&image));
     QVERIFY(ProtocolDataUpdate(&image));
+    // The first write is whole (the library has not seen the memory), the same image again sends nothing.
     const hidusb::WireStats update = sim::statsByFunction().value(QStringLiteral("ProtocolDataUpdate"));
     QCOMPARE(update.calls, qint64(2));
-    QCOMPARE(update.reports, qint64(2 * ((DeviceMemorySize + 59) / 60)));
-    QCOMPARE(update.bytes, qint64(2 * DeviceMemorySize));
+    QCOMPARE(update.reports, qint64((DeviceMemorySize + 59) / 60));
+    QCOMPARE(update.bytes, qint64(DeviceMemorySize));
     QVERIFY(UsbServer_ReadAllFlashData());
     QTRY_COMPARE(countReports(8), 1);
     const hidusb::WireStats read = sim::statsByFunction().value(QStringLiteral("UsbServer_ReadAllFlashData"));
@@ -982,7 +983,7 @@ void TestHidUsb::wireAccounting()
     QCOMPARE(read.reports, qint64(1 + (DeviceMemorySize + 59) / 60));
     const hidusb::WireStats device = sim::statsByDevice().value(id);
     QCOMPARE(device.calls, qint64(3));
-    QCOMPARE(device.bytes, qint64(3 * DeviceMemorySize));
+    QCOMPARE(device.bytes, qint64(2 * DeviceMemorySize));
     QCOMPARE(SimBus::callLog(),
              QStringList({"ProtocolDataUpdate", "ProtocolDataUpdate", "UsbServer_ReadAllFlashData"}));
 }

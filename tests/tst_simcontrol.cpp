@@ -224,7 +224,7 @@ void TestSimControl::shippedVersions_data()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.read(hidusb::FirmwareHeader::Size);
         hidusb::FirmwareHeader header;
-        QVERIFY(header.parse(reinterpret_cast<const uint8_t*>(head.constData())));
+        QVERIFY(header.parse(reinterpret_cast<const uint8_t*>(head.constData()), head.size()));
         if (header.cid != hidusb::ids::Cid)
             continue;
         if (header.kind == hidusb::FirmwareHeader::KindMouse) {

@@ -38,12 +38,6 @@ bool isWiredStatus(uint8_t status)
 }
 } // namespace
 
-QString VersionText(uint32_t version)
-{
-    return QStringLiteral("v") + QString::number(version >> 8) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(version & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 DeviceAllInfo GetCurrentDevice()
 {
     QMutexLocker lock(&currentMutex);

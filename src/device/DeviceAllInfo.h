@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/hidusb/Protocol.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,8 +25,12 @@ struct DeviceAllInfo
     QList<uint8_t> pairedAddress; // receiver address the mouse is paired with (3 bytes)
 };
 
-// "v" + major in decimal + "." + minor as two upper-case hexadecimal digits (0x0105 gives v1.05).
-QString VersionText(uint32_t version);
+// "v" + major in decimal + "." + minor as two upper-case hexadecimal digits (0x0105 gives v1.05), as
+// the device library writes it.
+inline QString VersionText(uint32_t version)
+{
+    return hidusb::versionText(version);
+}
 
 // --- The device in use. Written by the GUI thread, the report thread writes its mouse version and the
 // worker reads it, so it is reached only through these accessors, each a copy under a small mutex.

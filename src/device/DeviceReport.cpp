@@ -23,10 +23,6 @@ std::atomic<bool> ClearKeyDataPending{false};
 std::atomic<bool> ReceiverSettingsJustApplied{false};
 
 namespace {
-constexpr uint8_t SubReportRate = 0; // also the whole image, told apart by its length
-constexpr uint8_t SubCurrentDpi = 4;
-constexpr uint8_t SubDpiLed = 0x4C;
-constexpr uint8_t SubLedBar = 0xA0;
 constexpr uint8_t Receiver4K = 1;
 constexpr uint8_t NoLongRangeAnswer = 's';
 constexpr qint64 FullReadSpacingMs = 3000;
@@ -122,21 +118,21 @@ void handleWholeImage(const uint8_t* payload)
 void handleConfigData(uint8_t subKind, const uint8_t* payload, int payloadLength)
 {
     PostMsg* hub = PostMsg::GetInstance();
-    if (subKind == SubReportRate && payloadLength == 1) {
+    if (subKind == SubReportRate && payloadLength == SingleValuePayloadSize) {
         {
             QMutexLocker lock(&ImageMutex);
             CurrentFlashDataMap.reportRateCode = payload[0];
         }
         hub->PostSigUpDataReportRate(payload[0]);
         SendCurrentImage();
-    } else if (subKind == SubCurrentDpi && payloadLength == 1) {
+    } else if (subKind == SubCurrentDpi && payloadLength == SingleValuePayloadSize) {
         {
             QMutexLocker lock(&ImageMutex);
             CurrentFlashDataMap.currentDpiLevel = payload[0];
         }
         hub->PostSigUpDataDPI(payload[0]);
         SendCurrentImage();
-    } else if (subKind == SubDpiLed && payloadLength == 8) {
+    } else if (subKind == SubDpiLed && payloadLength == DpiLedPayloadSize) {
         DpiLedBlock block{};
         BufferToDPILed(payload, &block);
         {
@@ -144,7 +140,7 @@ void handleConfigData(uint8_t subKind, const uint8_t* payload, int payloadLength
             CurrentFlashDataMap.dpiLed = block;
         }
         hub->PostSigUpDataDPILed(CopyCurrentImage());
-    } else if (subKind == SubLedBar && payloadLength == 9) {
+    } else if (subKind == SubLedBar && payloadLength == LedBarPayloadSize) {
         LedBarBlock block{};
         BufferToLedBar(payload, &block);
         {
@@ -152,7 +148,7 @@ void handleConfigData(uint8_t subKind, const uint8_t* payload, int payloadLength
             CurrentFlashDataMap.ledBar = block;
         }
         hub->PostSigUpDataLightLight(CopyCurrentImage());
-    } else if (subKind == SubReportRate && payloadLength == DeviceMemorySize) {
+    } else if (subKind == SubWholeImage && payloadLength == WholeImagePayloadSize) {
         handleWholeImage(payload);
     }
 }
@@ -208,9 +204,9 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
 {
     if (!header)
         return;
-    const uint8_t kind = headerLength > 1 ? header[1] : 0;
-    const uint8_t status = headerLength > 3 ? header[3] : 0;
-    const uint8_t subKind = headerLength > 4 ? header[4] : 0;
+    const uint8_t kind = headerLength > ReportHeaderKindByte ? header[ReportHeaderKindByte] : 0;
+    const uint8_t status = headerLength > ReportHeaderStatusByte ? header[ReportHeaderStatusByte] : 0;
+    const uint8_t subKind = headerLength > ReportHeaderSubKindByte ? header[ReportHeaderSubKindByte] : 0;
     if (!payload)
         payloadLength = 0;
     PostMsg* hub = PostMsg::GetInstance();
@@ -218,7 +214,7 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
     switch (kind) {
     case ReportBattery:
         // The converter reads the level and the charging byte.
-        if (payloadLength < 2)
+        if (payloadLength < BatteryPayloadSize)
             return;
         GetDeviceBatteryStatus(payload, BatteryStatusBuffer);
         hub->PostSigBattery(BatteryStatusBuffer[1] != 0, BatteryStatusBuffer[0], ShowBatteryValue == 1);
@@ -237,7 +233,7 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
         ReadChangedValues();
         break;
     case ReportCurrentConfig:
-        if (payloadLength == 1)
+        if (payloadLength == SingleValuePayloadSize)
             hub->PostSigUpDataConfigUI(4, payload[0], true);
         else
             hub->PostSigUpDataConfigUI(0, 0, false);
@@ -249,7 +245,7 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
         hub->PostSigRGBValue(CurrentDongleRGB);
         break;
     case ReportLongRange:
-        if (payloadLength == 10)
+        if (payloadLength == LongRangeOffPayloadSize)
             hub->PostSigLongRangeMode(false);
         break;
     default:
@@ -259,18 +255,19 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
 
 void ReadChangedValues()
 {
-    if (StatusChangedFlags[0])
+    if (StatusChangedFlags[StatusDpiLevel])
         UsbServer_ReadCurrentDPI();
-    if (StatusChangedFlags[1])
+    if (StatusChangedFlags[StatusReportRate])
         UsbServer_ReadReportRate();
-    if (StatusChangedFlags[6])
+    if (StatusChangedFlags[StatusBattery])
         UsbServer_ReadBatteryLevel();
-    if (StatusChangedFlags[5])
+    if (StatusChangedFlags[StatusLightStrip])
         UsbServer_ReadLedBar();
-    if (StatusChangedFlags[3])
+    if (StatusChangedFlags[StatusDpiLight])
         UsbServer_ReadDPILed();
     // A configuration change asks for a whole re-read, at most once per 3 s.
-    if (StatusChangedFlags[2] && (!FullReadTimer.isValid() || FullReadTimer.elapsed() > FullReadSpacingMs)) {
+    if (StatusChangedFlags[StatusConfiguration] &&
+        (!FullReadTimer.isValid() || FullReadTimer.elapsed() > FullReadSpacingMs)) {
         FullReadTimer.start();
         RestartWhenOnline = true;
         FullReadRequested = true;

@@ -45,34 +45,6 @@ QString modelGroup(const DeviceAllInfo& entry)
     return QStringLiteral("Drive") + QString::number(entry.driveIndex + 1);
 }
 
-// The repair check's image test: an image of that kind, ids and name whose version text differs from the
-// device's. Nothing is kept; the tile click only needs the answer.
-bool repairImageDiffers(uint8_t kind, const QString& deviceVersion, const QString& imageName, int cid, int mid)
-{
-    QString deviceText = deviceVersion.isEmpty() ? QStringLiteral("0.0") : deviceVersion;
-    deviceText.remove(QLatin1Char('v'));
-    const QDir dir(FirmwareImageFolder());
-    if (!dir.exists())
-        return false;
-    bool found = false;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& info : files) {
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        FirmwareImageHeader header;
-        if (!ParseFirmwareHeader(file.read(FirmwareHeaderSize), &header))
-            continue;
-        if (header.kind != kind || header.cid != uint8_t(cid & 0xFF) || header.mid != uint8_t(mid & 0xFF) ||
-            header.name != imageName)
-            continue;
-        if (VersionText(header.version).mid(1) != deviceText)
-            found = true;
-    }
-    return found;
-}
-
 } // namespace
 
 DialogChange::DialogChange(QWidget* parent) : QWidget(parent), ui(new Ui::DialogChange)
@@ -352,7 +324,7 @@ DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAll
     if (!key.isEmpty()) {
         const QString name = config->GetValue(group, key);
         if (key == QLatin1String("DM") || !name.isEmpty())
-            receiverImageDiffers = repairImageDiffers(ReceiverImageKind, entry.usbVersion, name, cid, mid);
+            receiverImageDiffers = FirmwareImageDiffers(ReceiverImageKind, entry.usbVersion, name, cid, mid);
     }
 
     if (receiverImageDiffers && !mouseImageDiffers)

@@ -7,6 +7,7 @@
 #include "device/DeviceAllInfo.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "platform/hidusb/Protocol.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
 #include "windows/MessageDialogSkin.h"
@@ -29,10 +30,6 @@ QString PairButtonColor;
 QString PairPictureDir;
 
 namespace {
-constexpr uint8_t ReportPairResult = 6;
-constexpr uint8_t PairFailed = 2;
-constexpr uint8_t PairSucceeded = 3;
-
 void stopTimer(QTimer* timer)
 {
     if (timer)
@@ -43,9 +40,9 @@ void stopTimer(QTimer* timer)
 void OnPairingReport(const uint8_t* header, int headerLength, const uint8_t* payload, int payloadLength)
 {
     qDebug() << "in2";
-    const int kind = headerLength > 1 ? header[1] : 0;
+    const int kind = headerLength > ReportHeaderKindByte ? header[ReportHeaderKindByte] : 0;
     qDebug() << kind;
-    if (kind != ReportPairResult || payloadLength < 1)
+    if (kind != ReportPairResult || payloadLength < SingleValuePayloadSize)
         return;
 
     PostMsg* hub = PostMsg::GetInstance();
