@@ -8,21 +8,37 @@ const ProductDescription* current = nullptr;
 
 const ProductDescription& VellocProduct()
 {
-    static const ProductDescription product{
-        QStringLiteral("Velloc"),
-        QStringLiteral("Arvenna"),
-        {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 0, 255, 255, 128, 0, 255, 255, 255},
-        20};
+    static const ProductDescription product{QStringLiteral("Velloc"),
+                                            QStringLiteral("Arvenna"),
+                                            {QStringLiteral("255,255,0"), QStringLiteral("255,0,255"),
+                                             QStringLiteral("0,0,255"), QStringLiteral("255,255,0"),
+                                             QStringLiteral("255,192,203"), QStringLiteral("0,255,255"),
+                                             QStringLiteral("255,255,255"), QStringLiteral("0,212,252")},
+                                            20,
+                                            false,
+                                            false,
+                                            8000,
+                                            6,
+                                            1,
+                                            80};
     return product;
 }
 
 const ProductDescription& MorvaneProduct()
 {
-    static const ProductDescription product{
-        QStringLiteral("Morvane"),
-        QStringLiteral("Morvane Gaming Mouse"),
-        {0, 170, 255, 255, 64, 64, 64, 220, 96, 255, 176, 0, 160, 96, 255, 255, 96, 176, 0, 220, 200, 240, 240, 240},
-        36};
+    static const ProductDescription product{QStringLiteral("Morvane"),
+                                            QStringLiteral("Morvane Gaming Mouse"),
+                                            {QStringLiteral("255,0,0"), QStringLiteral("0,255,0"),
+                                             QStringLiteral("0,0,255"), QStringLiteral("255,255,0"),
+                                             QStringLiteral("0,255,255"), QStringLiteral("255,0,255"),
+                                             QStringLiteral("255,255,255"), QStringLiteral("0,212,252")},
+                                            36,
+                                            true,
+                                            true,
+                                            12000,
+                                            7,
+                                            3,
+                                            430};
     return product;
 }
 
