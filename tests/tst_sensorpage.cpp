@@ -73,6 +73,8 @@ class TestSensorPage : public QObject
     void markerDrag_data();
     void markerDrag();
     void dpiButtonOnMouse();
+    void screenshots_data();
+    void screenshots();
 
   private:
     void open(const ProductDescription& product, uint8_t mid, DeviceKind kind, const FlashDataMap* memory = nullptr);
@@ -396,6 +398,50 @@ void TestSensorPage::dpiButtonOnMouse()
     QCOMPARE(editor()->CurrentLevel(), 2);
     QCOMPARE(child<QSpinBox>("spinBoxA")->value(), 1600);
     QVERIFY(DeviceSyncEnabled);
+}
+
+void TestSensorPage::screenshots_data()
+{
+    QTest::addColumn<bool>("morvane");
+    QTest::addColumn<int>("mid");
+    QTest::addColumn<int>("kind");
+
+    for (bool morvane : {false, true}) {
+        const char* product = morvane ? "Morvane" : "Velloc";
+        QTest::newRow(qPrintable(QStringLiteral("%1 3395 8K").arg(product)))
+            << morvane << 1 << int(DeviceKind::Receiver8K);
+        QTest::newRow(qPrintable(QStringLiteral("%1 3950 4K").arg(product)))
+            << morvane << 2 << int(DeviceKind::Receiver4K);
+        QTest::newRow(qPrintable(QStringLiteral("%1 7100 cable").arg(product)))
+            << morvane << 3 << int(DeviceKind::CabledMouse);
+    }
+}
+
+// Pictures of the page in each language for a person to look at, on the per-device window's background.
+void TestSensorPage::screenshots()
+{
+    QFETCH(bool, morvane);
+    QFETCH(int, mid);
+    QFETCH(int, kind);
+    open(morvane ? MorvaneProduct() : VellocProduct(), uint8_t(mid), DeviceKind(kind));
+    QPalette palette = m_host->palette();
+    palette.setBrush(QPalette::Window,
+                     QPixmap(QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/BackGround.png"))
+                         .copy(137, 95, 883, 630));
+    m_host->setPalette(palette);
+    m_host->setAutoFillBackground(true);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    for (int language = 0; language < 3; ++language) {
+        PostMsg::GetInstance()->PostSigAllLanguage(language);
+        const QString file = QStringLiteral("%1/sensorpage_%2_model%3_%4.png")
+                                 .arg(folder, QLatin1String(morvane ? "morvane" : "velloc"))
+                                 .arg(mid)
+                                 .arg(names.at(language));
+        QVERIFY2(m_host->grab().save(file), qPrintable(file));
+    }
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
 }
 
 QTEST_MAIN(TestSensorPage)
