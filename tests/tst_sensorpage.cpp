@@ -73,6 +73,21 @@ class TestSensorPage : public QObject
     void markerDrag_data();
     void markerDrag();
     void dpiButtonOnMouse();
+    void rateButtonsByReceiver_data();
+    void rateButtonsByReceiver();
+    void highRateClick();
+    void rateFromMouse();
+    void vellocShowsLevelsAndRate();
+    void morvaneControls();
+    void morvaneShortLiftOff();
+    void cordedLock_data();
+    void cordedLock();
+    void resetDefaults_data();
+    void resetDefaults();
+    void offline_data();
+    void offline();
+    void languages();
+    void picturesExist();
     void screenshots_data();
     void screenshots();
 
@@ -398,6 +413,343 @@ void TestSensorPage::dpiButtonOnMouse()
     QCOMPARE(editor()->CurrentLevel(), 2);
     QCOMPARE(child<QSpinBox>("spinBoxA")->value(), 1600);
     QVERIFY(DeviceSyncEnabled);
+}
+
+void TestSensorPage::rateButtonsByReceiver_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("highest");
+
+    QTest::newRow("8K receiver, type 5") << int(DeviceKind::Receiver8K) << "Button8000HZ";
+    QTest::newRow("4K receiver, type 1") << int(DeviceKind::Receiver4K) << "Button4000HZ";
+    QTest::newRow("2K receiver, type 4") << int(DeviceKind::Receiver2K) << "Button2000HZ";
+    QTest::newRow("1K receiver, type 0") << int(DeviceKind::Receiver1K) << "Button1000HZ";
+    QTest::newRow("cable") << int(DeviceKind::CabledMouse) << "Button1000HZ";
+}
+
+// The rate buttons the receiver can carry; "2K" offers 2000 Hz alone above 1000.
+void TestSensorPage::rateButtonsByReceiver()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, highest);
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind(kind));
+    const QStringList rates{"Button125HZ",  "Button250HZ",  "Button500HZ", "Button1000HZ",
+                            "Button2000HZ", "Button4000HZ", "Button8000HZ"};
+    QStringList shown;
+    for (const QString& rate : rates) {
+        if (m_page->findChild<QToolButton*>(rate)->isVisibleTo(m_page))
+            shown << rate;
+    }
+    QCOMPARE(shown.last(), highest);
+    QCOMPARE(shown.size(), highest == QLatin1String("Button2000HZ") ? 5 : rates.indexOf(highest) + 1);
+    QVERIFY(child<QToolButton>("Button1000HZ")->isChecked());
+}
+
+void TestSensorPage::highRateClick()
+{
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    QSignalSpy hide(PostMsg::GetInstance(), SIGNAL(SigHideModel(int)));
+    QTest::mouseClick(child<QToolButton>("Button8000HZ"), Qt::LeftButton);
+    QTRY_COMPARE(memory().reportRateCode, uint8_t(0x40));
+    QCOMPARE(hide.count(), 1);
+    QCOMPARE(hide.at(0).at(0).toInt(), 1);
+}
+
+void TestSensorPage::rateFromMouse()
+{
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    QVERIFY(sim::setReportRateByButton(m_mouse, 0x02));
+    QTRY_VERIFY(child<QToolButton>("Button500HZ")->isChecked());
+    QVERIFY(sim::setReportRateByButton(m_mouse, 0x40));
+    QTRY_VERIFY(child<QToolButton>("Button8000HZ")->isChecked());
+    QVERIFY(!child<QToolButton>("Button500HZ")->isChecked());
+}
+
+// Velloc shows the level editor and the rate alone; the hidden frames are still filled and the DPI light
+// frame still answers the mouse's own light button.
+void TestSensorPage::vellocShowsLevelsAndRate()
+{
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    QStringList shown;
+    for (QWidget* widget : child<QFrame>("SenSorPage")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (widget->isVisibleTo(m_page))
+            shown << widget->objectName();
+    }
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"TitleButton", "TitleButton_2", "frameDpi", "frameRate"}));
+    // The hidden frames hold the mouse's values: 1 mm, steady DPI light at step 5.
+    QCOMPARE(child<QWidget>("frameLOD")->findChild<QComboBox*>(QStringLiteral("LOD"))->currentIndex(), 0);
+    auto* lightMode = child<QWidget>("frameEffect")->findChild<QComboBox*>(QStringLiteral("Model"));
+    QCOMPARE(lightMode->currentIndex(), 1);
+    QCOMPARE(child<QWidget>("frameEffect")->findChild<QSlider*>(QStringLiteral("LightH"))->value(), 5);
+
+    QVERIFY(sim::pressLightButton(m_mouse, 1));
+    QTRY_COMPARE(lightMode->currentIndex(), 0);
+    // The frame writes what it was shown: the light off, its mode kept.
+    QTRY_VERIFY(SimBus::sentImageCount() >= 1);
+    QCOMPARE(SimBus::lastSentImage().dpiLed.dpiLightEnabled, uint8_t(0));
+    QCOMPARE(SimBus::lastSentImage().dpiLed.dpiLightMode, uint8_t(1));
+    QVERIFY(!child<QWidget>("frameEffect")->isVisibleTo(m_page));
+}
+
+void TestSensorPage::morvaneControls()
+{
+    open(MorvaneProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    QCOMPARE(child<QCheckBox>("Performance")->pos(), QPoint(430, 360));
+    QCOMPARE(child<QComboBox>("PerformanceOpen")->pos(), QPoint(430, 390));
+    for (const char* name : {"frameEffect", "frameLOD", "ModelChoose", "Performance", "frame", "frame_4"})
+        QVERIFY2(child<QWidget>(name)->isVisibleTo(m_page), name);
+    QVERIFY(!child<QWidget>("frame_3")->isVisibleTo(m_page));
+    const int led = 0x3F;
+
+    auto* lightMode = child<QWidget>("frameEffect")->findChild<QComboBox*>(QStringLiteral("Model"));
+    lightMode->setCurrentIndex(0);
+    QTRY_COMPARE(coretest::bytesOf(memory()).at(led + 3), char(0x00));
+    QCOMPARE(coretest::bytesOf(memory()).at(led), char(0x01));
+    lightMode->setCurrentIndex(1);
+    QTRY_COMPARE(coretest::bytesOf(memory()).at(led + 3), char(0x01));
+    QCOMPARE(coretest::bytesOf(memory()).at(led), char(0x01));
+    child<QWidget>("frameEffect")->findChild<QSlider*>(QStringLiteral("LightH"))->setValue(9);
+    QTRY_COMPARE(uint8_t(coretest::bytesOf(memory()).at(led + 1)), uint8_t(0xE6));
+
+    child<QWidget>("frame")->findChild<QToolButton*>(QStringLiteral("RippeControl_2"))->click();
+    QTRY_COMPARE(memory().rippleControl, uint8_t(1));
+
+    child<QComboBox>("ModelChoose")->setCurrentIndex(1);
+    QTRY_COMPARE(memory().sensorMode, uint8_t(1));
+    QTest::mouseClick(child<QCheckBox>("Performance"), Qt::LeftButton);
+    QTRY_COMPARE(memory().fullPerformance, uint8_t(1));
+    QVERIFY(child<QComboBox>("PerformanceOpen")->isEnabled());
+    child<QComboBox>("PerformanceOpen")->setCurrentIndex(4);
+    QTRY_COMPARE(memory().fullPerformanceTime, uint8_t(60));
+}
+
+// Only the "3950" offers 0.7 mm, and the list follows the model at each refresh.
+void TestSensorPage::morvaneShortLiftOff()
+{
+    open(MorvaneProduct(), hidusb::ids::MidModel2, DeviceKind::Receiver4K);
+    auto* list = child<QWidget>("frameLOD")->findChild<QComboBox*>(QStringLiteral("LOD"));
+    QCOMPARE(list->count(), 3);
+    QVERIFY(list->isEnabled());
+    list->setCurrentIndex(0);
+    QTRY_COMPARE(memory().liftOffCode, uint8_t(3));
+
+    // The same page refreshed for a "7100" drops the short distance and the list.
+    DeviceAllInfo device = GetCurrentDevice();
+    device.driveIndex = 2;
+    SetCurrentDevice(device);
+    PostMsg::GetInstance()->PostSigUpDataSensorUIB(memory());
+    QCOMPARE(list->count(), 2);
+    QVERIFY(!list->isEnabled());
+}
+
+void TestSensorPage::cordedLock_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("locked");
+
+    QTest::newRow("cable") << int(DeviceKind::CabledMouse) << 0x01 << true;
+    QTest::newRow("8K at 1000 Hz") << int(DeviceKind::Receiver8K) << 0x01 << false;
+    QTest::newRow("8K at 2000 Hz") << int(DeviceKind::Receiver8K) << 0x10 << true;
+    QTest::newRow("4K at 4000 Hz") << int(DeviceKind::Receiver4K) << 0x20 << true;
+    QTest::newRow("2K at 2000 Hz") << int(DeviceKind::Receiver2K) << 0x10 << true;
+}
+
+// With a sensor that has modes, a cable or a high rate on a fast receiver fixes the list on "Corded".
+void TestSensorPage::cordedLock()
+{
+    QFETCH(int, kind);
+    QFETCH(int, rate);
+    QFETCH(bool, locked);
+    open(MorvaneProduct(), hidusb::ids::MidModel1, DeviceKind(kind));
+    if (rate != 0x01) {
+        QVERIFY(sim::setReportRateByButton(m_mouse, uint8_t(rate)));
+        QTRY_VERIFY(!child<QComboBox>("ModelChoose")->isEnabled());
+    }
+    auto* modes = child<QComboBox>("ModelChoose");
+    QCOMPARE(modes->isEnabled(), !locked);
+    QCOMPARE(modes->currentText(), locked ? QStringLiteral("Corded") : QStringLiteral("LP"));
+    QCOMPARE(qobject_cast<QListView*>(modes->view())->isRowHidden(2), !locked);
+    QCOMPARE(memory().sensorMode, uint8_t(0));
+
+    if (kind == int(DeviceKind::Receiver8K)) {
+        // The user's own rate change moves the lock both ways.
+        QTest::mouseClick(child<QToolButton>(rate == 0x01 ? "Button2000HZ" : "Button1000HZ"), Qt::LeftButton);
+        QTRY_COMPARE(modes->isEnabled(), locked);
+        QCOMPARE(modes->currentText(), locked ? QStringLiteral("LP") : QStringLiteral("Corded"));
+    }
+}
+
+void TestSensorPage::resetDefaults_data()
+{
+    QTest::addColumn<bool>("morvane");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("counts");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("colour0");
+
+    QTest::newRow("Velloc") << false << 8000 << 6 << "Button250HZ"
+                            << "255,255,0";
+    QTest::newRow("Morvane") << true << 12000 << 7 << "Button1000HZ"
+                             << "255,0,0";
+}
+
+// An offline mouse without a cached image: the page shows the product's defaults and writes nothing.
+void TestSensorPage::resetDefaults()
+{
+    QFETCH(bool, morvane);
+    QFETCH(int, maximum);
+    QFETCH(int, counts);
+    QFETCH(QString, rate);
+    QFETCH(QString, colour0);
+    SetCurrentProduct(morvane ? MorvaneProduct() : VellocProduct());
+    m_host.reset(new QWidget);
+    m_page = new Sensor(m_host.get());
+    QCOMPARE(editor()->LevelColour(0), colour0);
+    QCOMPARE(editor()->LevelColour(7), QStringLiteral("0,212,252"));
+
+    open(morvane ? MorvaneProduct() : VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    DeviceSyncEnabled = true;
+    QMetaObject::invokeMethod(m_page, "SlotFormReset");
+    QCOMPARE(child<MySlider>("horizontalSliderC")->maximum(), maximum);
+    QCOMPARE(child<QComboBox>("ChooseEvent")->count(), counts);
+    QCOMPARE(child<QComboBox>("ChooseEvent")->currentIndex(), counts - 1);
+    QVERIFY(m_page->findChild<QToolButton*>(rate)->isChecked());
+    QVERIFY(levelButton(2)->isChecked());
+    QCOMPARE(child<QSpinBox>("spinBoxA")->value(), 1600);
+    // Config.ini's DPIGrade of the model labels the levels.
+    QCOMPARE(levelButton(0)->text(), QStringLiteral("400"));
+    QVERIFY(levelButton(counts - 1)->isVisibleTo(m_page));
+    QVERIFY(!child<QCheckBox>("Performance")->isChecked());
+    QCOMPARE(SimBus::sentImageCount(), 0);
+}
+
+void TestSensorPage::offline_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("messages");
+
+    QTest::newRow("level button") << "level" << 2;
+    QTest::newRow("slider") << "slider" << 1;
+    QTest::newRow("plus") << "plus" << 1;
+    QTest::newRow("count") << "count" << 1;
+    QTest::newRow("colour") << "colour" << 1;
+    QTest::newRow("marker") << "marker" << 2;
+    QTest::newRow("rate") << "rate" << 1;
+    QTest::newRow("sensor mode") << "mode" << 1;
+    QTest::newRow("full performance") << "performance" << 1;
+    QTest::newRow("ripple") << "ripple" << 1;
+    QTest::newRow("lift-off") << "lod" << 1;
+    QTest::newRow("DPI light") << "light" << 1;
+}
+
+// Every control of the page tells an offline mouse to the user and sends nothing.
+void TestSensorPage::offline()
+{
+    QFETCH(QString, control);
+    QFETCH(int, messages);
+    open(MorvaneProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    const QByteArray before = coretest::bytesOf(memory());
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    QVERIFY(sim::setOnline(m_mouse, false));
+    SimBus::resetStats();
+
+    if (control == QLatin1String("level")) {
+        QTest::mouseClick(levelButton(3), Qt::LeftButton);
+    } else if (control == QLatin1String("slider")) {
+        child<MySlider>("horizontalSliderC")->setValue(2000);
+        QCOMPARE(child<QSpinBox>("spinBoxA")->value(), 2000);
+    } else if (control == QLatin1String("plus")) {
+        QTest::mouseClick(child<QToolButton>("AddLevelA"), Qt::LeftButton);
+        QCOMPARE(child<QSpinBox>("spinBoxA")->value(), 800);
+    } else if (control == QLatin1String("count")) {
+        child<QComboBox>("ChooseEvent")->setCurrentIndex(6);
+        QVERIFY(levelButton(6)->isVisibleTo(m_page));
+    } else if (control == QLatin1String("colour")) {
+        auto* dialog = editor()->findChild<QColorDialog*>();
+        QMetaObject::invokeMethod(dialog, "colorSelected", Q_ARG(QColor, QColor(10, 20, 30)));
+    } else if (control == QLatin1String("marker")) {
+        dragMarker(209);
+    } else if (control == QLatin1String("rate")) {
+        QTest::mouseClick(child<QToolButton>("Button500HZ"), Qt::LeftButton);
+    } else if (control == QLatin1String("mode")) {
+        child<QComboBox>("ModelChoose")->setCurrentIndex(1);
+    } else if (control == QLatin1String("performance")) {
+        QTest::mouseClick(child<QCheckBox>("Performance"), Qt::LeftButton);
+    } else if (control == QLatin1String("ripple")) {
+        child<QWidget>("frame")->findChild<QToolButton*>(QStringLiteral("RippeControl_2"))->click();
+    } else if (control == QLatin1String("lod")) {
+        child<QWidget>("frameLOD")->findChild<QComboBox*>(QStringLiteral("LOD"))->setCurrentIndex(1);
+    } else if (control == QLatin1String("light")) {
+        child<QWidget>("frameEffect")->findChild<QComboBox*>(QStringLiteral("Model"))->setCurrentIndex(2);
+    }
+
+    QCOMPARE(offline.count(), messages);
+    for (const QList<QVariant>& emitted : offline)
+        QCOMPARE(emitted.at(0).toInt(), 0);
+    QCOMPARE(SimBus::sentImageCount(), 0);
+    QCOMPARE(coretest::bytesOf(memory()), before);
+}
+
+// A language switch sets every text the page shows or keeps hidden.
+void TestSensorPage::languages()
+{
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    auto text = [this](const char* frame, const char* name) {
+        return child<QWidget>(frame)->findChild<QLabel*>(QLatin1String(name));
+    };
+    for (int language : {1, 2, 0}) {
+        PostMsg::GetInstance()->PostSigAllLanguage(language);
+        const QVector<QString>& t = SensorTexts.at(language);
+        QCOMPARE(t.size(), 27);
+        QCOMPARE(text("frameDpi", "label")->text(), t.at(0));
+        QCOMPARE(text("frameRate", "label")->text(), t.at(1));
+        QCOMPARE(child<QLabel>("label_5")->text(), t.at(2));
+        QCOMPARE(child<QLabel>("label_11")->text(), t.at(3));
+        QCOMPARE(text("frameLOD", "label")->text(), t.at(4));
+        QCOMPARE(child<QCheckBox>("Performance")->text(), t.at(5));
+        QCOMPARE(text("frame", "label")->text(), t.at(6));
+        QCOMPARE(text("frame_4", "label")->text(), t.at(7));
+        QCOMPARE(text("frame_3", "label")->text(), t.at(8));
+        for (int row = 0; row < 6; ++row)
+            QCOMPARE(child<QComboBox>("PerformanceOpen")->itemText(row), t.at(9 + row));
+        QCOMPARE(text("frameEffect", "label")->text(), t.at(15));
+        auto* lightMode = child<QWidget>("frameEffect")->findChild<QComboBox*>(QStringLiteral("Model"));
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(lightMode->itemText(row), t.at(16 + row));
+        QCOMPARE(text("frameEffect", "label_14")->text(), t.at(19));
+        QCOMPARE(text("frameEffect", "label_15")->text(), t.at(20));
+        QCOMPARE(child<QLabel>("label_11")->toolTip(), t.at(21));
+        QCOMPARE(text("frameLOD", "label")->toolTip(), t.at(22));
+        QCOMPARE(child<QCheckBox>("Performance")->toolTip(), t.at(23));
+        QCOMPARE(text("frame_3", "label")->toolTip(), t.at(24));
+        QCOMPARE(text("frame_4", "label")->toolTip(), t.at(25));
+        QCOMPARE(text("frame", "label")->toolTip(), t.at(26));
+        const QStringList modes{child<QComboBox>("ModelChoose")->itemText(0),
+                                child<QComboBox>("ModelChoose")->itemText(1),
+                                child<QComboBox>("ModelChoose")->itemText(2)};
+        QCOMPARE(modes, (QStringList{"LP", "HP", "Corded"}));
+    }
+}
+
+// Every picture a style sheet of the page names is in the program folder.
+void TestSensorPage::picturesExist()
+{
+    open(MorvaneProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    QList<QWidget*> widgets = m_page->findChildren<QWidget*>();
+    widgets << m_page;
+    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+    int named = 0;
+    for (QWidget* widget : widgets) {
+        auto it = url.globalMatch(widget->styleSheet());
+        while (it.hasNext()) {
+            const QString file = it.next().captured(1).trimmed();
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(widget->objectName() + QLatin1String(": ") + file));
+            ++named;
+        }
+    }
+    QVERIFY(named >= 40);
 }
 
 void TestSensorPage::screenshots_data()

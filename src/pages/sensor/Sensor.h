@@ -28,6 +28,14 @@ class Sensor : public QWidget
     void WriteLevelIni(int count);
     void SetButtonIcon(QToolButton* button, const QString& picture);
 
+    // Handlers for controls the form does not have (the frames carry their own switches). Plain members,
+    // so the form's by-name connection does not look for them.
+    void on_RippeControl_clicked(bool checked);
+    void on_StraightLine_clicked(bool checked);
+    void on_MotionSync_clicked(bool checked);
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+
   public slots:
     void SlotHideModel(int highRate);
     void SlotUpDataSenSorUISensor(FlashDataMap image);
@@ -44,11 +52,6 @@ class Sensor : public QWidget
     void on_PerformanceOpen_currentIndexChanged(int index);
     void on_ModelChoose_currentIndexChanged(int index);
     void on_LOD_currentIndexChanged(int index);
-    void on_RippeControl_clicked(bool checked);
-    void on_StraightLine_clicked(bool checked);
-    void on_MotionSync_clicked(bool checked);
-    void on_pushButton_clicked();
-    void on_pushButton_2_clicked();
 
   protected:
     void changeEvent(QEvent* event) override;
