@@ -161,6 +161,9 @@ FlashDataMap TestConfigImport::editedImage() const
 void TestConfigImport::runImport(const QString& path, QString* failText)
 {
     ModalDriver driver;
+    // The import wait stays up for its close timer and the pages' settling polls (5 s together); a busy
+    // machine may take twice that.
+    driver.setCloseTimeout(12000);
     driver.whenModal([&](QWidget* dialog) {
         // The wait dialog first: it shows the import text and closes itself.
         QCOMPARE(ModalDriver::textOf(dialog, QStringLiteral("label")), UpDataParamTexts.at(0).at(1));
