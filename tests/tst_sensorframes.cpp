@@ -1,3 +1,4 @@
+#include "app/ConfigIni.h"
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/state/ButtonPageState.h"
@@ -10,6 +11,7 @@
 #include "pages/sensor/DebounceTime.h"
 #include "pages/sensor/DebouncetimeB.h"
 #include "pages/sensor/DebouncetimeC.h"
+#include "pages/sensor/FrameSkin.h"
 #include "pages/sensor/LessThree.h"
 #include "pages/sensor/MotionSync.h"
 #include "pages/sensor/MotionSyncB.h"
@@ -48,6 +50,8 @@
 #include <memory>
 
 namespace sim = hidusb::sim;
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
 
@@ -177,7 +181,10 @@ class TestSensorFrames : public QObject
     void idleGuards();
     void idleVariant();
 
+    void offline_data();
+    void offline();
     void notice();
+    void brokenColourLists();
     void skinsNameExistingPictures();
     void screenshots();
 
@@ -419,7 +426,8 @@ void TestSensorFrames::debounce()
             QVERIFY(ModalDriver::click(dialog, QStringLiteral("NewHong")));
         });
     }
-    ModalCounter unexpected;
+    // Only where no notice is due: the counter would race the driver for the notice.
+    std::unique_ptr<ModalCounter> unexpected(notice ? nullptr : new ModalCounter);
     auto* combo = frame.findChild<QComboBox*>(QStringLiteral("Debunce"));
     combo->setCurrentIndex(ms);
     QCOMPARE(sim::sentImages().size(), sent + 1);
@@ -428,7 +436,8 @@ void TestSensorFrames::debounce()
         QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
         QCOMPARE(byteWhenShown, ms); // written before the notice opens
     }
-    QCOMPARE(unexpected.seen(), QStringList());
+    if (unexpected)
+        QCOMPARE(unexpected->seen(), QStringList());
 
     // The item already shown: no change, nothing sent.
     frame.SetIndex(ms);
@@ -741,6 +750,12 @@ void TestSensorFrames::lightMode()
     QVERIFY(speed->isVisible());
     QCOMPARE(sim::sentImages().size(), sent);
 
+    // Modes outside off, steady and breathing change nothing.
+    frame.SetMode(3);
+    frame.SetMode(-1);
+    QCOMPARE(mode->currentIndex(), 2);
+    QCOMPARE(sim::sentImages().size(), sent);
+
     // An emptied list (-1) is no mode and writes nothing.
     mode->clear();
     QCOMPARE(sim::sentImages().size(), sent);
@@ -878,6 +893,11 @@ void TestSensorFrames::idleGuards()
     QMetaObject::invokeMethod(list, "activated", Q_ARG(int, 10));
     QCOMPARE(sim::sentImages().size(), sent);
     QCOMPARE(memoryByte(IdleByte), 60);
+    // An index without an item keeps the shown time.
+    frame.SetIndex(3);
+    frame.SetIndex(11);
+    frame.SetIndex(-1);
+    QCOMPARE(list->currentIndex(), 3);
     // Texts of every language, no write.
     for (int language = 0; language < 3; ++language) {
         for (int i = 0; i < 11; ++i)
@@ -913,6 +933,83 @@ void TestSensorFrames::idleVariant()
     QCOMPARE(memoryByte(IdleByte), 6);
 }
 
+// ---- Every control with the mouse offline: one offline message per user action, nothing sent.
+
+void TestSensorFrames::offline_data()
+{
+    QTest::addColumn<std::function<void()>>("action");
+    QTest::newRow("rate check box") << std::function<void()>([] {
+        SensorRateB f;
+        f.show();
+        QTest::mouseClick(f.findChild<QCheckBox*>(QStringLiteral("Button250HZ")), Qt::LeftButton);
+    });
+    for (int i = 0; i < 6; ++i) {
+        const SwitchCase c = switchCases().at(i);
+        QTest::newRow(kSwitchNames[i]) << std::function<void()>([c] {
+            std::unique_ptr<QFrame> f(c.make());
+            f->show();
+            QTest::mouseClick(f->findChild<QToolButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+        });
+    }
+    QTest::newRow("lift-off list") << std::function<void()>([] {
+        SensorLOD f;
+        f.findChild<QComboBox*>(QStringLiteral("LOD"))->setCurrentIndex(1);
+    });
+    QTest::newRow("lift-off check box") << std::function<void()>([] {
+        SensorLODB f;
+        f.show();
+        QTest::mouseClick(f.findChild<QCheckBox*>(QStringLiteral("MM2")), Qt::LeftButton);
+    });
+    QTest::newRow("DPI light mode") << std::function<void()>([] {
+        SensorEffect f;
+        f.findChild<QComboBox*>(QStringLiteral("Model"))->setCurrentIndex(2);
+    });
+    QTest::newRow("DPI light speed") << std::function<void()>([] {
+        SensorEffect f;
+        f.findChild<QSlider*>(QStringLiteral("SpeedH"))->setValue(4);
+    });
+    QTest::newRow("DPI light brightness") << std::function<void()>([] {
+        SensorEffect f;
+        f.findChild<QSlider*>(QStringLiteral("LightH"))->setValue(4);
+    });
+    QTest::newRow("DPI light check box") << std::function<void()>([] {
+        SensorEffectB f;
+        f.show();
+        QTest::mouseClick(f.findChild<QCheckBox*>(QStringLiteral("MM2")), Qt::LeftButton);
+    });
+    QTest::newRow("debounce slider") << std::function<void()>([] {
+        DebouncetimeB f;
+        f.findChild<QSlider*>(QStringLiteral("Debunce"))->setValue(9);
+    });
+    QTest::newRow("debounce plus") << std::function<void()>([] {
+        DebouncetimeC f;
+        f.show();
+        QTest::mouseClick(f.findChild<QToolButton*>(QStringLiteral("AddLevelA")), Qt::LeftButton);
+    });
+    QTest::newRow("idle list") << std::function<void()>([] {
+        StopCloseTime f;
+        QMetaObject::invokeMethod(f.findChild<QComboBox*>(QStringLiteral("StopClose")), "activated", Q_ARG(int, 3));
+    });
+    QTest::newRow("idle slider") << std::function<void()>([] {
+        StopCloseTimeB f;
+        f.findChild<QSlider*>(QStringLiteral("StopClose"))->setValue(5);
+    });
+}
+
+void TestSensorFrames::offline()
+{
+    QFETCH(std::function<void()>, action);
+    QVERIFY(sim::setOnline(m_id, false));
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    const int sent = sim::sentImages().size();
+    const QByteArray before = coretest::bytesOf(coretest::currentImage());
+    action();
+    QCOMPARE(offline.size(), 1);
+    QCOMPARE(offline.first().first().toInt(), 0);
+    QCOMPARE(sim::sentImages().size(), sent);
+    QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
+}
+
 // ---- The notice on its own
 
 void TestSensorFrames::notice()
@@ -934,6 +1031,15 @@ void TestSensorFrames::notice()
     PostMsg::GetInstance()->PostSigAllLanguage(2);
     QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")), LessThreeTexts.at(2).at(0));
     PostMsg::GetInstance()->PostSigAllLanguage(0);
+}
+
+// A colour list that is missing or not three numbers gives the frame a readable default, never "rgb(,)".
+void TestSensorFrames::brokenColourLists()
+{
+    QCOMPARE(FrameColour(QStringLiteral("NoSuchColour")), QStringLiteral("255,255,255"));
+    QCOMPARE(FrameColour(QStringLiteral("NoSuchColour"), QStringLiteral("1,2,3")), QStringLiteral("1,2,3"));
+    const QStringList shipped = ConfigIni::Instance()->GetList(QStringLiteral("Option"), QStringLiteral("LabelColor"));
+    QCOMPARE(FrameColour(QStringLiteral("LabelColor")), QStringList(shipped.mid(0, 3)).join(QLatin1Char(',')));
 }
 
 // Every picture a frame's style sheet names exists in the program folder.
@@ -993,8 +1099,11 @@ void TestSensorFrames::screenshots()
     for (int language = 0; language < 3; ++language) {
         const QVector<QString>& s = SensorTexts.at(language);
         QWidget sheet;
-        sheet.setStyleSheet(QStringLiteral("background-color: rgb(30, 33, 38);"));
-        sheet.resize(760, 420);
+        QPalette back = sheet.palette();
+        back.setColor(QPalette::Window, QColor(30, 33, 38));
+        sheet.setPalette(back);
+        sheet.setAutoFillBackground(true);
+        sheet.resize(880, 420);
         auto* rate = new SensorRate(&sheet);
         rate->move(10, 10);
         rate->SetTitle(s.at(1));
@@ -1047,7 +1156,6 @@ void TestSensorFrames::screenshots()
         rateB->SetRateIndex(1);
         auto* lodB = new SensorLODB(&sheet);
         lodB->move(10, 360);
-        lodB->SetTitle(s.at(4));
         lodB->SetListEnabled(true);
         lodB->SetDistance(1);
         auto* debounceB = new DebouncetimeB(&sheet);
@@ -1060,6 +1168,13 @@ void TestSensorFrames::screenshots()
         debounceC->SetValue(8);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        // The frames the page places show their texts whole.
+        for (QWidget* frame : QList<QWidget*>{rate, lod, effect, ripple, straight, motion}) {
+            for (QLabel* label : frame->findChildren<QLabel*>()) {
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(label->text()));
+            }
+        }
         const QString path = QDir(dir).filePath(QStringLiteral("frames-%1.png").arg(language));
         QVERIFY(sheet.grab().save(path));
 

@@ -28,6 +28,7 @@ DebounceTime::~DebounceTime()
 
 void DebounceTime::applySkin()
 {
+    ClearFrameBorder(this);
     ui->Debunce->setStyleSheet(FrameComboStyle(pictureDir));
     SetFrameComboList(ui->Debunce, 5);
 }

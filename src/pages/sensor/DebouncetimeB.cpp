@@ -21,6 +21,7 @@ DebouncetimeB::~DebouncetimeB()
 
 void DebouncetimeB::applySkin()
 {
+    ClearFrameBorder(this);
     ui->spinBoxA->setStyleSheet(FrameDisplayStyle(QStringLiteral("LinEditColorSecond")));
     ui->Debunce->setStyleSheet(FrameThinSliderStyle(pictureDir));
 }

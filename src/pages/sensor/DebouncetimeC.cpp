@@ -27,6 +27,7 @@ DebouncetimeC::~DebouncetimeC()
 
 void DebouncetimeC::applySkin()
 {
+    ClearFrameBorder(this);
     ui->spinBoxA->setStyleSheet(FrameDisplayStyle(QStringLiteral("LinEditColorSecond")));
     ui->AddLevelA->setStyleSheet(pictureButtonStyle(QStringLiteral("AddLevelA"), pictureDir + "Add.png"));
     ui->ReduceLevelA->setStyleSheet(pictureButtonStyle(QStringLiteral("ReduceLevelA"), pictureDir + "Reduce.png"));

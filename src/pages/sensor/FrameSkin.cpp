@@ -105,3 +105,8 @@ QString FrameSwitchStyle(const QString& objectName, const QString& pictureDir)
     return QLatin1Char('#') + objectName + QStringLiteral("{") + base + QStringLiteral("Close.png);}#") + objectName +
            QStringLiteral(":checked{") + base + QStringLiteral("Open.png);}");
 }
+
+void ClearFrameBorder(QWidget* frame)
+{
+    frame->setStyleSheet(QString::fromLatin1(frame->metaObject()->className()) + QStringLiteral("{border:0px;}"));
+}

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class QWidget;
 
 // Style sheet pieces of the small setting frames (report rate, switches, lift-off, DPI light, debounce
 // and idle time). Each frame reads its pictures from a folder of its own; the colours come from the
@@ -38,3 +39,7 @@ QString FrameCheckStyle(const QString& pictureDir);
 
 // A picture switch addressed by object name: Close.png when off, Open.png when on.
 QString FrameSwitchStyle(const QString& objectName, const QString& pictureDir);
+
+// The frames keep their panel shape in the form, but the page's background shows through without a
+// border: a rule on the frame's own class, so it survives the page renaming the frame.
+void ClearFrameBorder(QWidget* frame);

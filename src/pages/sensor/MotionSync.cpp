@@ -19,6 +19,7 @@ MotionSync::~MotionSync()
 
 void MotionSync::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     ui->MotionSync_2->setStyleSheet(FrameSwitchStyle(ui->MotionSync_2->objectName(), pictureDir));
 }

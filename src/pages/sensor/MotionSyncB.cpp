@@ -19,6 +19,7 @@ MotionSyncB::~MotionSyncB()
 
 void MotionSyncB::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     ui->MotionSync_2->setStyleSheet(FrameSwitchStyle(ui->MotionSync_2->objectName(), pictureDir));
 }

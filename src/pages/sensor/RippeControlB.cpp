@@ -19,6 +19,7 @@ RippeControlB::~RippeControlB()
 
 void RippeControlB::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     ui->RippeControl_2->setStyleSheet(FrameSwitchStyle(ui->RippeControl_2->objectName(), pictureDir));
 }

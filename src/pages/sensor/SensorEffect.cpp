@@ -23,6 +23,7 @@ SensorEffect::~SensorEffect()
 
 void SensorEffect::applySkin()
 {
+    ClearFrameBorder(this);
     const QString label = FrameLabelStyle();
     ui->label->setStyleSheet(label);
     ui->label_14->setStyleSheet(label);
@@ -54,6 +55,9 @@ void SensorEffect::showRows(int mode)
 
 void SensorEffect::SetMode(int mode)
 {
+    // Only off, steady and breathing exist; another value would empty the list's current item.
+    if (mode < 0 || mode >= ui->Model->count())
+        return;
     ui->Model->setCurrentIndex(mode);
     const QSignalBlocker speed(ui->SpeedH);
     const QSignalBlocker light(ui->LightH);

@@ -27,6 +27,7 @@ SensorEffectB::~SensorEffectB()
 
 void SensorEffectB::applySkin()
 {
+    ClearFrameBorder(this);
     const QString label = FrameLabelStyle();
     ui->label->setStyleSheet(label);
     ui->label_14->setStyleSheet(label);

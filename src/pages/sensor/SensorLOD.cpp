@@ -20,6 +20,7 @@ SensorLOD::~SensorLOD()
 
 void SensorLOD::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     ui->LOD->setStyleSheet(FrameComboStyle(pictureDir));
     SetFrameComboList(ui->LOD, ui->LOD->maxVisibleItems());

@@ -28,6 +28,7 @@ SensorLODB::~SensorLODB()
 
 void SensorLODB::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     const QString sheet = FrameCheckStyle(pictureDir);
     ui->MM1->setStyleSheet(sheet);

@@ -24,6 +24,7 @@ SensorRate::~SensorRate()
 
 void SensorRate::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     const QString sheet = QStringLiteral("QToolButton{border:0px;color: rgb(") +
                           FrameColour(QStringLiteral("ButtonColor")) +

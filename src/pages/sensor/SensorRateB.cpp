@@ -24,6 +24,7 @@ SensorRateB::~SensorRateB()
 
 void SensorRateB::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     const QString sheet = FrameCheckStyle(pictureDir);
     for (int i = 0; i < sensorrate::RateCount; ++i)

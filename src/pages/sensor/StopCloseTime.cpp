@@ -27,6 +27,7 @@ StopCloseTime::~StopCloseTime()
 
 void StopCloseTime::applySkin()
 {
+    ClearFrameBorder(this);
     ui->StopClose->setStyleSheet(FrameComboStyle(pictureDir));
     SetFrameComboList(ui->StopClose, 15);
 }
@@ -38,6 +39,9 @@ int StopCloseTime::IdleCode(int index)
 
 void StopCloseTime::SetIndex(int index)
 {
+    // An index without an item would leave the box blank; the shown time stays instead.
+    if (index < 0 || index >= ui->StopClose->count())
+        return;
     const QSignalBlocker blocker(ui->StopClose);
     ui->StopClose->setCurrentIndex(index);
 }

@@ -28,6 +28,7 @@ StopCloseTimeB::~StopCloseTimeB()
 
 void StopCloseTimeB::applySkin()
 {
+    ClearFrameBorder(this);
     ui->spinBoxA->setStyleSheet(FrameDisplayStyle(QStringLiteral("LinEditColorSecond")));
     ui->StopClose->setStyleSheet(FrameThinSliderStyle(pictureDir));
 }

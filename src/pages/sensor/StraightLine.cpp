@@ -19,6 +19,7 @@ StraightLine::~StraightLine()
 
 void StraightLine::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     ui->StraightLine_2->setStyleSheet(FrameSwitchStyle(ui->StraightLine_2->objectName(), pictureDir));
 }

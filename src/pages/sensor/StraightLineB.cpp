@@ -19,6 +19,7 @@ StraightLineB::~StraightLineB()
 
 void StraightLineB::applySkin()
 {
+    ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     ui->StraightLine_2->setStyleSheet(FrameSwitchStyle(ui->StraightLine_2->objectName(), pictureDir));
 }
