@@ -18,6 +18,7 @@
 #include "support/SimBus.h"
 #include "windows/UpDataParam.h"
 
+#include <QComboBox>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,7 @@ class TestConfigImport : public QObject
     void runImport(const QString& path, QString* failText);
     // A changed copy of the mouse's configuration, still valid for its model.
     FlashDataMap editedImage() const;
+    QStringList sensorShows() const;
 
     std::unique_ptr<SimBus> m_bus;
     std::unique_ptr<QWidget> m_host;
@@ -130,6 +132,25 @@ void TestConfigImport::init()
 {
     hidusb::sim::resetStats();
     ImportResult = 0;
+}
+
+// What the sensor page shows of a configuration: the level texts and their visibility, the count, the
+// checked level and the checked report-rate button.
+QStringList TestConfigImport::sensorShows() const
+{
+    QStringList shown;
+    for (const char* name : {"BlueButton", "BrightRedButton", "RedButton", "YellowButton", "GreenButton",
+                             "PurpleButton", "LightBlueButton", "LightYellowButton"}) {
+        auto* level = m_sensor->findChild<QToolButton*>(QLatin1String(name));
+        shown << level->text() + (level->isVisibleTo(m_sensor) ? QStringLiteral(" shown") : QStringLiteral(" hidden")) +
+                     (level->isChecked() ? QStringLiteral(" current") : QString());
+    }
+    shown << m_sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->currentText();
+    for (QToolButton* rate : m_sensor->findChild<QWidget*>(QStringLiteral("frameRate"))->findChildren<QToolButton*>()) {
+        if (rate->isChecked())
+            shown << rate->objectName();
+    }
+    return shown;
 }
 
 FlashDataMap TestConfigImport::editedImage() const
@@ -282,7 +303,7 @@ void TestConfigImport::refused()
     if (!file.isEmpty())
         QVERIFY(writeFile(path, file));
     const QByteArray before = coretest::bytesOf(coretest::currentImage());
-    const QByteArray shown = coretest::bytesOf(m_sensor->ShownImage());
+    const QStringList shown = sensorShows();
     QSignalSpy pages(PostMsg::GetInstance(), SIGNAL(SigUpDataButtonUIC(FlashDataMap)));
 
     QString failText;
@@ -291,7 +312,7 @@ void TestConfigImport::refused()
     QCOMPARE(ImportResult, result);
     QCOMPARE(failText, InportFailTexts.at(0).at(result - 1));
     QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
-    QCOMPARE(coretest::bytesOf(m_sensor->ShownImage()), shown);
+    QCOMPARE(sensorShows(), shown);
     QCOMPARE(pages.count(), 0);
     QCOMPARE(SimBus::sentImageCount(), 0);
     QCOMPARE(SimBus::calls("ProtocolDataUpdate"), 0);
@@ -312,7 +333,12 @@ void TestConfigImport::accepted()
     QCOMPARE(SimBus::sentImageCount(), 1);
     QCOMPARE(coretest::bytesOf(SimBus::lastSentImage()), coretest::bytesOf(image));
     QCOMPARE(coretest::bytesOf(coretest::currentImage()), coretest::bytesOf(image));
-    QCOMPARE(coretest::bytesOf(m_sensor->ShownImage()), coretest::bytesOf(image));
+    // Four levels, the third current, at the mouse's own DPI values and rate.
+    const QStringList shown = sensorShows();
+    QCOMPARE(shown.mid(0, 5),
+             (QStringList{"400 shown", "800 shown", "1600 shown current", "3200 shown", "6400 hidden"}));
+    QCOMPARE(shown.at(8), QStringLiteral("4"));
+    QCOMPARE(shown.at(9), QStringLiteral("Button1000HZ"));
     QCOMPARE(m_buttons->buttonCategories.value(2), 2);
     QCOMPARE(m_buttons->buttonValues.value(2), 3);
     QCOMPARE(m_buttons->SelectorOf(2)->text(), QStringLiteral("DPI-"));

@@ -8,16 +8,23 @@ const ProductDescription* current = nullptr;
 
 const ProductDescription& VellocProduct()
 {
-    static const ProductDescription product{
-        QStringLiteral("Velloc"),
-        QStringLiteral("Arvenna"),
-        {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 0, 255, 255, 128, 0, 255, 255, 255},
-        20,
-        {},
-        {},
-        {},
-        QStringLiteral("Velloc/"),
-        false};
+    static const ProductDescription product{QStringLiteral("Velloc"),
+                                            QStringLiteral("Arvenna"),
+                                            {QStringLiteral("255,255,0"), QStringLiteral("255,0,255"),
+                                             QStringLiteral("0,0,255"), QStringLiteral("255,255,0"),
+                                             QStringLiteral("255,192,203"), QStringLiteral("0,255,255"),
+                                             QStringLiteral("255,255,255"), QStringLiteral("0,212,252")},
+                                            20,
+                                            {},
+                                            {},
+                                            {},
+                                            QStringLiteral("Velloc/"),
+                                            false,
+                                            false,
+                                            8000,
+                                            6,
+                                            1,
+                                            80};
     return product;
 }
 
@@ -26,7 +33,9 @@ const ProductDescription& MorvaneProduct()
     static const ProductDescription product{
         QStringLiteral("Morvane"),
         QStringLiteral("Morvane Gaming Mouse"),
-        {0, 170, 255, 255, 64, 64, 64, 220, 96, 255, 176, 0, 160, 96, 255, 255, 96, 176, 0, 220, 200, 240, 240, 240},
+        {QStringLiteral("255,0,0"), QStringLiteral("0,255,0"), QStringLiteral("0,0,255"), QStringLiteral("255,255,0"),
+         QStringLiteral("0,255,255"), QStringLiteral("255,0,255"), QStringLiteral("255,255,255"),
+         QStringLiteral("0,212,252")},
         36,
         {{QStringLiteral("Number1"), 110, 60},
          {QStringLiteral("Number2"), 210, 20},
@@ -47,7 +56,12 @@ const ProductDescription& MorvaneProduct()
         {{QStringLiteral("label_18"), QStringLiteral("9")}},
         {QStringLiteral("Number6"), QStringLiteral("label_18"), QStringLiteral("Button9")},
         QStringLiteral("Morvane/"),
-        true};
+        true,
+        true,
+        12000,
+        7,
+        3,
+        430};
     return product;
 }
 

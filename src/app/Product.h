@@ -23,7 +23,7 @@ struct ProductDescription
 {
     QString executable;     // "Velloc" or "Morvane"
     QString name;           // product name: per-user folder, registry, window title
-    QVector<int> dpiColors; // default colours of the eight DPI levels, r, g, b each
+    QStringList dpiColors;  // default colours of the eight DPI levels, "r,g,b" each
     int settingsLabelX = 0; // horizontal position of the one label that differs on the settings page
     // The button page: badges and selector rows placed for the product's own mouse, the widgets it hides
     // besides the shared ones, and its mouse drawing's folder under Picture/Buttoninterface/.
@@ -31,9 +31,19 @@ struct ProductDescription
     QVector<WidgetText> buttonPageTexts;
     QStringList buttonPageHidden;
     QString mousePictureFolder;
-    // driver_sensor.h as the sensor page reads it: a three-field line only with a comment and a
-    // tab-separated decimal value.
-    bool sensorHeaderCommentedThreeFields = false;
+
+    // driver_sensor.h: a three-field line counts only as "NAME<TAB>decimal //..." (otherwise the wider
+    // reading of such lines applies).
+    bool sensorThreeFieldNeedsComment = false;
+    // The sensor page shows the DPI light, and with the wide layout lift-off, sensor mode, full
+    // performance and the listed switches; otherwise only the DPI levels and the report rate.
+    bool sensorPageShowsExtras = false;
+    // The sensor page's defaults when an offline mouse has no cached configuration.
+    int resetSliderMaximum = 8000;
+    int resetLevelCount = 6;
+    int resetRateIndex = 1; // 250 Hz
+    // x of the full-performance check box and its duration list.
+    int performanceX = 80;
 };
 
 const ProductDescription& VellocProduct();

@@ -37,19 +37,25 @@ enum class Art {
     LinkCable,
     RateBadge, // variant = rate in kHz
     InfoMark,
-    ActionButton,  // text button backdrop; variant is a Tone
-    UpdateButton,  // text button backdrop with the update-available dot
-    CheckBox,      // variant 0 clear, 1 ticked
-    MouseDrawing,  // the mouse of the button page, transparent around it; variant is the product (0, 1)
-    OptionStrip,   // second-level option of the button page; variant 1 chosen
-    SelectorStrip, // physical-button selector; variant 1 chosen
-    RowNumber,     // disc behind a selector's row number
-    CategoryStrip, // first-level option; variant bit 0 chosen, bit 1 opens a page of options
-    NumberBadge,   // numbered badge on the mouse drawing; variant is a State
-    ProfileIcon,   // the icon beside the profile box
-    BottomBand,    // the band behind the button lists
-    RateButton,   // report-rate button backdrop; variant Normal or Pressed (checked)
-    SwitchToggle, // on/off switch; variant 0 off, 1 on
+    ActionButton,   // text button backdrop; variant is a Tone
+    UpdateButton,   // text button backdrop with the update-available dot
+    CheckBox,       // variant 0 clear, 1 ticked
+    MouseDrawing,   // the mouse of the button page, transparent around it; variant is the product (0, 1)
+    OptionStrip,    // second-level option of the button page; variant 1 chosen
+    SelectorStrip,  // physical-button selector; variant 1 chosen
+    RowNumber,      // disc behind a selector's row number
+    CategoryStrip,  // first-level option; variant bit 0 chosen, bit 1 opens a page of options
+    NumberBadge,    // numbered badge on the mouse drawing; variant is a State
+    ProfileIcon,    // the icon beside the profile box
+    BottomBand,     // the band behind the button lists
+    RateButton,     // report-rate button backdrop; variant Normal or Pressed (checked)
+    SwitchToggle,   // on/off switch; variant 0 off, 1 on
+    DpiMarker,      // the current-level marker under the DPI level row; variant is a State
+    SliderHandle,   // value slider handle
+    StepGlyph,      // variant 0 minus, 1 plus
+    LevelBackdrop,  // DPI level button; variant 0 normal, 1 selected
+    ColourBarFrame, // drawn over a DPI level's colour; variant 0 normal, 1 selected
+    SectionMark,    // small accent mark before a section title
 };
 
 // State of a button picture.
@@ -190,6 +196,23 @@ inline constexpr PictureSpec kPictures[] = {
     {"Buttoninterface", "Config.png", 20, 14, Art::ProfileIcon, 0, "profile icon"},
     {"Buttoninterface", "TiltleBack.png", 862, 216, Art::BottomBand, 0, "band behind the button lists"},
 
+    // Sensor page and its DPI level editor.
+    {"Sensor", "Level.png", 30, 30, Art::DpiMarker, Normal, "current DPI level marker"},
+    {"Sensor", "LevelHover.png", 30, 30, Art::DpiMarker, Hover, "current DPI level marker, hover"},
+    {"Sensor", "ComboboxBack.png", 130, 30, Art::ComboField, 0, "list field"},
+    {"Sensor", "ComboboxTextBack.png", 130, 77, Art::ComboPopup, 0, "list pop-up"},
+    {"Sensor", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "list arrow"},
+    {"Sensor", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "list arrow, open"},
+    {"Sensor", "HuaKuai.png", 6, 18, Art::SliderHandle, 0, "slider handle"},
+    {"Sensor", "Reduce.png", 14, 4, Art::StepGlyph, 0, "DPI step down"},
+    {"Sensor", "Add.png", 14, 14, Art::StepGlyph, 1, "DPI step up"},
+    {"Sensor", "MinA.png", 54, 56, Art::LevelBackdrop, 0, "DPI level button"},
+    {"Sensor", "MaxA.png", 68, 70, Art::LevelBackdrop, 1, "DPI level button, selected"},
+    {"Sensor", "MinB.png", 50, 12, Art::ColourBarFrame, 0, "DPI level colour bar"},
+    {"Sensor", "MaxB.png", 66, 14, Art::ColourBarFrame, 1, "DPI level colour bar, selected"},
+    {"Sensor", "CheckBox.png", 14, 14, Art::CheckBox, 0, "check box, clear"},
+    {"Sensor", "CheckBoxChecked.png", 14, 14, Art::CheckBox, 1, "check box, ticked"},
+    {"Sensor", "Title.png", 16, 10, Art::SectionMark, 0, "mark before a section title"},
     // Sensor page frames: report rate, switches, check boxes of the variants.
     {"Sensor", "ReportRate.png", 74, 26, Art::RateButton, Normal, "report-rate button"},
     {"Sensor", "ReportRateClick.png", 74, 26, Art::RateButton, Pressed, "report-rate button, checked"},
