@@ -260,6 +260,7 @@ void FormSetting::applyLayout(bool tall)
     tallLayout = tall;
     const int extra = tall ? 170 : 0;
     const int x = CurrentProduct().settingsLabelX;
+    ui->pushButton_4->resize(CurrentProduct().settingsLabelWidth, ui->pushButton_4->height());
     ui->scrollAreaWidgetContents->setFixedSize(880, layoutOffset + 630 + extra);
     ui->pushButton_3->move(610, layoutOffset + 540 + extra);
     ui->pushButton_4->move(x, layoutOffset + 560 + extra);
