@@ -791,6 +791,31 @@ void drawComboArrow(QPainter& p, bool up)
     p.drawPath(chevron);
 }
 
+// ---- Setting frames
+
+// A flat pill; checked fills it with the accent so the chosen rate reads at a glance.
+void drawRateButton(QPainter& p, const QSize& size, bool checked)
+{
+    const QRectF r = inset(size);
+    p.setPen(QPen(checked ? Accent : Border, 1));
+    p.setBrush(checked ? alpha(Accent, 70) : Raised);
+    p.drawRoundedRect(r, size.height() / 2.0 - 1, size.height() / 2.0 - 1);
+}
+
+void drawSwitchToggle(QPainter& p, const QSize& size, bool on)
+{
+    const QRectF track = inset(size, 1);
+    const qreal radius = track.height() / 2.0;
+    p.setPen(QPen(on ? Accent : BorderLight, 1));
+    p.setBrush(on ? Accent : Sunken);
+    p.drawRoundedRect(track, radius, radius);
+    const qreal knob = track.height() - 4;
+    const qreal x = on ? track.right() - 2 - knob : track.left() + 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? Text : Muted);
+    p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+}
+
 } // namespace
 
 QImage drawPicture(const PictureSpec& spec)
@@ -906,6 +931,11 @@ QImage drawPicture(const PictureSpec& spec)
         break;
     case Art::MouseIcon:
         drawMouseGlyph(p, QPointF(size.width() / 2.0, 2), size.height() - 4, Muted, 1.3);
+    case Art::RateButton:
+        drawRateButton(p, size, spec.variant == Pressed);
+        break;
+    case Art::SwitchToggle:
+        drawSwitchToggle(p, size, spec.variant == 1);
         break;
     }
     p.end();

@@ -43,6 +43,8 @@ enum class Art {
     MouseDrawing, // the mouse of the button page, transparent around it
     SectionMark,  // the small accent bar in front of a section title
     MouseIcon,    // a small mouse outline in front of a text link
+    RateButton,   // report-rate button backdrop; variant Normal or Pressed (checked)
+    SwitchToggle, // on/off switch; variant 0 off, 1 on
 };
 
 // State of a button picture.
@@ -179,6 +181,26 @@ inline constexpr PictureSpec kPictures[] = {
 
     // Button page: the mouse drawing the numbered buttons sit on.
     {"Buttoninterface", "mouse0.png", 432, 356, Art::MouseDrawing, 0, "mouse drawing of the button page"},
+
+    // Sensor page frames: report rate, switches, check boxes of the variants.
+    {"Sensor", "ReportRate.png", 74, 26, Art::RateButton, Normal, "report-rate button"},
+    {"Sensor", "ReportRateClick.png", 74, 26, Art::RateButton, Pressed, "report-rate button, checked"},
+    {"Sensor", "Close.png", 36, 18, Art::SwitchToggle, 0, "sensor switch, off"},
+    {"Sensor", "Open.png", 36, 18, Art::SwitchToggle, 1, "sensor switch, on"},
+    {"Sensor", "LOD.png", 14, 14, Art::CheckBox, 0, "choice box, clear"},
+    {"Sensor", "LODCheck.png", 14, 14, Art::CheckBox, 1, "choice box, ticked"},
+
+    // Button page: the debounce-time list.
+    {"Buttoninterface", "ComboboxBack.png", 131, 34, Art::ComboField, 0, "debounce list field"},
+    {"Buttoninterface", "ComboboxTextBack.png", 131, 125, Art::ComboPopup, 0, "debounce list pop-up"},
+    {"Buttoninterface", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "debounce list arrow"},
+    {"Buttoninterface", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "debounce list arrow, open"},
+
+    // Idle light-off list (settings and lighting pages).
+    {"Light", "ComboboxBack.png", 131, 34, Art::ComboField, 0, "idle-time list field"},
+    {"Light", "ComboboxTextBack.png", 131, 275, Art::ComboPopup, 0, "idle-time list pop-up"},
+    {"Light", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "idle-time list arrow"},
+    {"Light", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "idle-time list arrow, open"},
 };
 
 inline constexpr int kPictureCount = int(sizeof(kPictures) / sizeof(kPictures[0]));

@@ -372,6 +372,11 @@ void FormSetting::SlotAllLanguage(int index)
     errorText = LanguageTextOr(t, index, 25, errorText);
     multiMouseText = LanguageTextOr(t, index, 26, multiMouseText);
     multiDongleText = LanguageTextOr(t, index, 27, multiDongleText);
+    for (int item = 0; item <= 10; ++item) {
+        QString text;
+        if (LanguageText(t, index, 28 + item, &text))
+            ui->frameClose->SetItemText(item, text);
+    }
     ui->label_12->setText(LanguageTextOr(t, index, 39, ui->label_12->text()));
     ui->label_13->setText(LanguageTextOr(t, index, 40, ui->label_13->text()));
 }
@@ -539,7 +544,7 @@ void FormSetting::SlotLightToFrom(int seconds)
     static const int table[] = {10, 30, 60, 300, 600, 900, 1200, 1500, 1800, 2100, 2400};
     for (int item = 0; item < int(sizeof(table) / sizeof(table[0])); ++item) {
         if (table[item] == seconds) {
-            Q_UNUSED(item) // FRAMECLOSE
+            ui->frameClose->SetIndex(item);
             return;
         }
     }

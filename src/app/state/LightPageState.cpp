@@ -1,0 +1,3 @@
+#include "app/state/LightPageState.h"
+
+std::atomic<bool> LightPageRefreshing{false};
