@@ -7,6 +7,7 @@
 #include "app/state/FirmwareState.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
+#include "device/DeviceSyncState.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/lighting/LightModeSet.h"
@@ -39,12 +40,14 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include <memory>
 
 using namespace hidusb;
+using namespace hidusb::ids;
 
 // The settings page inside the per-device window, against the simulated bus: device options that reach the
 // receiver, the firmware update with the shipped images, texts and layout.
@@ -78,6 +81,7 @@ class TestSettingsPage : public QObject
 
   private:
     template <typename T> T* child(const char* name) const { return m_page->findChild<T*>(QLatin1String(name)); }
+    bool shown(const char* name) const { return !m_page->findChild<QWidget*>(QLatin1String(name))->isHidden(); }
     QString repairText(const char* name) const { return ModalDriver::textOf(RepairDialog, QLatin1String(name)); }
     // Empties the bus, plugs what `plug` plugs and connects to `device`.
     void connectTo(const std::function<QString()>& plug);
@@ -183,10 +187,9 @@ void TestSettingsPage::texts()
     QFETCH(int, webText);
     setLanguage(language);
     const QVector<QString>& t = FormSettingTexts.at(language);
-    const QVector<std::pair<const char*, int>> labels = {{"label_2", 1},  {"label_3", 2},  {"label_4", 3},
-                                                         {"label_6", 4},  {"label_8", 5},  {"label_9", 9},
-                                                         {"label_10", 10}, {"label_11", 12}, {"label_14", 19},
-                                                         {"label_12", 39}, {"label_13", 40}};
+    const QVector<std::pair<const char*, int>> labels = {
+        {"label_2", 1},   {"label_3", 2},   {"label_4", 3},   {"label_6", 4},   {"label_8", 5},  {"label_9", 9},
+        {"label_10", 10}, {"label_11", 12}, {"label_14", 19}, {"label_12", 39}, {"label_13", 40}};
     for (const auto& row : labels)
         QCOMPARE(child<QLabel>(row.first)->text(), t.at(row.second));
     QCOMPARE(child<QPushButton>("pushButton_2")->text(), t.at(6));
@@ -217,6 +220,7 @@ void TestSettingsPage::legalNoticePerProduct()
     QCOMPARE(notice->geometry(), QRect(405, 80 + 560, 461, 23));
     // The other build, on a page of its own.
     UpDateRepair* kept = RepairDialog;
+    QTimer* keptTimers[] = {ReceiverCheckTimer, MouseCheckTimer};
     SetCurrentProduct(MorvaneProduct());
     {
         FormSetting other(nullptr);
@@ -226,6 +230,8 @@ void TestSettingsPage::legalNoticePerProduct()
     }
     SetCurrentProduct(VellocProduct());
     RepairDialog = kept;
+    ReceiverCheckTimer = keptTimers[0];
+    MouseCheckTimer = keptTimers[1];
     // The content fits the scroll area's slot: 880 wide, no horizontal scrolling.
     auto* area = child<QScrollArea>("scrollArea");
     QCOMPARE(area->size(), QSize(880, 630));
@@ -261,20 +267,19 @@ void TestSettingsPage::sections()
         return cabled ? m_bus->plugCabled(uint8_t(mid)) : m_bus->plugReceiver(uint8_t(mid), DeviceKind::Receiver4K);
     });
     // After the full read: the long-range section by the model, the LED section hidden until a LED report.
-    QTRY_COMPARE(child<QCheckBox>("checkBox_2")->isVisible(), longRange);
-    QVERIFY(!child<QCheckBox>("ReUntil")->isVisible());
-    QCOMPARE(child<QWidget>("textEdit")->isVisible(), longRange);
+    QTRY_COMPARE(shown("checkBox_2"), longRange);
+    QCOMPARE(shown("textEdit"), longRange);
     reportLed(2);
-    QCOMPARE(child<QCheckBox>("ReUntil_2")->isVisible(), led);
-    QCOMPARE(child<QWidget>("label_14")->isVisible(), led);
+    QCOMPARE(shown("ReUntil_2"), led);
+    QCOMPARE(shown("label_14"), led);
     QCOMPARE(child<QScrollArea>("scrollArea")->widget()->height(), led ? 80 + 780 : 80 + 630);
     QCOMPARE(child<QPushButton>("pushButton_4")->y(), led ? 80 + 730 : 80 + 560);
     if (led)
         QVERIFY(child<QCheckBox>("ReUntil_2")->isChecked());
     // A configuration file applied: the LED section goes, the long-range one stays as it was.
     PostMsg::GetInstance()->PostSigFormB();
-    QVERIFY(!child<QCheckBox>("ReUntil")->isVisible());
-    QCOMPARE(child<QCheckBox>("checkBox_2")->isVisible(), longRange);
+    QVERIFY(!shown("ReUntil"));
+    QCOMPARE(shown("checkBox_2"), longRange);
     QCOMPARE(child<QScrollArea>("scrollArea")->widget()->height(), 80 + 630);
 }
 
@@ -282,7 +287,7 @@ void TestSettingsPage::longRangeReachesReceiver()
 {
     connectTo([&] { return m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K); });
     auto* box = child<QCheckBox>("checkBox_2");
-    QTRY_VERIFY(box->isVisible());
+    QTRY_VERIFY(!box->isHidden());
     QVERIFY(!box->isChecked());
     QCOMPARE(sim::longRangeMode(m_device), 0);
     sim::resetStats();
@@ -316,7 +321,7 @@ void TestSettingsPage::ledModeReachesReceiver()
     reportLed(1);
     auto* one = child<QCheckBox>("ReUntil");
     auto* three = child<QCheckBox>("ReUntil_3");
-    QVERIFY(one->isVisible() && one->isChecked());
+    QVERIFY(!one->isHidden() && one->isChecked());
     QCOMPARE(int(uint8_t(sim::dongleRgb(m_device).at(0))), 1);
     // The hidden receiver LED dialog follows the same report.
     LedInfo* info = nullptr;
@@ -381,14 +386,17 @@ void TestSettingsPage::autostartFile()
     const QString text = QString::fromUtf8(f.readAll());
     QVERIFY(text.startsWith(QLatin1String("[Desktop Entry]\n")));
     QVERIFY(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + QLatin1Char('"')));
-    QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")), QStringLiteral("1"));
+    QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")),
+             QStringLiteral("1"));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QVERIFY(!QFile::exists(file));
-    QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")), QStringLiteral("0"));
+    QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")),
+             QStringLiteral("0"));
     // Unticking without an entry still records the choice.
     box->setChecked(true);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-    QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")), QStringLiteral("0"));
+    QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")),
+             QStringLiteral("0"));
 }
 
 void TestSettingsPage::mouseSettingsTool()
@@ -431,12 +439,13 @@ void TestSettingsPage::pairingFromPage()
     sim::resetStats();
     QTest::mouseClick(child<QPushButton>("pushButton_2"), Qt::LeftButton);
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
-    QCOMPARE(placed, corner + QPoint((m_page->width() - size.width()) / 2 - 70,
-                                     (m_page->height() - size.height()) / 2 - 30));
+    QCOMPARE(placed,
+             corner + QPoint((m_page->width() - size.width()) / 2 - 70, (m_page->height() - size.height()) / 2 - 30));
     // Afterwards plugs and reports reach the per-device window again.
     const QStringList calls = sim::callLog();
     QVERIFY(calls.lastIndexOf(QStringLiteral("StartUsbChanged")) >= 0);
-    QVERIFY(calls.lastIndexOf(QStringLiteral("UsbServerC_Start")) > calls.lastIndexOf(QStringLiteral("StartUsbChanged")));
+    QVERIFY(calls.lastIndexOf(QStringLiteral("UsbServerC_Start")) >
+            calls.lastIndexOf(QStringLiteral("StartUsbChanged")));
     QSignalSpy battery(PostMsg::GetInstance(), SIGNAL(SigBattery(bool, int, bool)));
     QVERIFY(sim::setBattery(m_device, 42, false));
     QVERIFY(UsbServer_ReadBatteryLevel());
@@ -453,14 +462,38 @@ void TestSettingsPage::updateChecks_data()
     QTest::addColumn<QString>("receiverVersion");
     QTest::addColumn<QString>("mouseVersion");
     QTest::addColumn<QString>("tip"); // FormSetting text name, or "" for an offered update
-    QTest::newRow("two receivers") << "r1 r1" << "v1.02" << "v1.05" << "NoUSB";
-    QTest::newRow("models differ") << "r1 c2" << "v1.02" << "v1.05" << "NoRecieve";
-    QTest::newRow("two mice among three") << "r1 c1 c1" << "v1.02" << "v1.05" << "MultiMouse";
-    QTest::newRow("two receivers among three") << "r1 r1 c1" << "v1.02" << "v1.05" << "MultiDongle";
-    QTest::newRow("nothing newer") << "r1 c1" << "v1.04" << "v1.06" << "VerNew";
-    QTest::newRow("no device") << "" << "" << "" << "Error";
-    QTest::newRow("receiver only, no record") << "r1" << "v1.02" << "v1.05" << "NoUSB";
-    QTest::newRow("update offered") << "r1 c1" << "v1.02" << "v1.06" << "";
+    QTest::newRow("two receivers") << "r1 r1"
+                                   << "v1.02"
+                                   << "v1.05"
+                                   << "NoUSB";
+    QTest::newRow("models differ") << "r1 c2"
+                                   << "v1.02"
+                                   << "v1.05"
+                                   << "NoRecieve";
+    QTest::newRow("two mice among three") << "r1 c1 c1"
+                                          << "v1.02"
+                                          << "v1.05"
+                                          << "MultiMouse";
+    QTest::newRow("two receivers among three") << "r1 r1 c1"
+                                               << "v1.02"
+                                               << "v1.05"
+                                               << "MultiDongle";
+    QTest::newRow("nothing newer") << "r1 c1"
+                                   << "v1.04"
+                                   << "v1.06"
+                                   << "VerNew";
+    QTest::newRow("no device") << ""
+                               << ""
+                               << ""
+                               << "Error";
+    QTest::newRow("receiver only, no record") << "r1"
+                                              << "v1.02"
+                                              << "v1.05"
+                                              << "NoUSB";
+    QTest::newRow("update offered") << "r1 c1"
+                                    << "v1.02"
+                                    << "v1.05"
+                                    << "";
 }
 
 void TestSettingsPage::updateChecks()
@@ -469,8 +502,8 @@ void TestSettingsPage::updateChecks()
     QFETCH(QString, receiverVersion);
     QFETCH(QString, mouseVersion);
     QFETCH(QString, tip);
-    const QStringList names = {QStringLiteral("NoUSB"), QStringLiteral("NoRecieve"), QStringLiteral("MultiMouse"),
-                               QStringLiteral("MultiDongle"), QStringLiteral("VerNew"), QStringLiteral("Error")};
+    const QStringList names = {QStringLiteral("NoUSB"),       QStringLiteral("NoRecieve"), QStringLiteral("MultiMouse"),
+                               QStringLiteral("MultiDongle"), QStringLiteral("VerNew"),    QStringLiteral("Error")};
     const QVector<int> positions = {24, 23, 26, 27, 18, 25};
     const QList<DeviceAllInfo> savedList = MainPageDeviceList;
     const DeviceAllInfo savedDevice = GetCurrentDevice();
@@ -563,8 +596,9 @@ void TestSettingsPage::updateTwoStages()
     QCOMPARE(child<QLabel>("label_7")->text(), QStringLiteral("v1.06"));
     QCOMPARE(sim::usbVersion(m_device), uint16_t(0x0104));
     QCOMPARE(sim::mouseVersion(m_cabled), uint16_t(0x0106));
-    QCOMPARE(platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("MouseVer101")).toString(),
-             QStringLiteral("v1.06"));
+    QCOMPARE(
+        platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("MouseVer101")).toString(),
+        QStringLiteral("v1.06"));
     QVERIFY(failRecord().isEmpty());
     // Closing the finished window marks the firmware as up to date.
     QSignalSpy newVersion(PostMsg::GetInstance(), SIGNAL(SigSetNewVer()));

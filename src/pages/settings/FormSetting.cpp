@@ -154,6 +154,10 @@ FormSetting::FormSetting(QWidget* parent) : QWidget(parent), ui(new Ui::FormSett
 
 FormSetting::~FormSetting()
 {
+    if (ReceiverCheckTimer && ReceiverCheckTimer->parent() == this)
+        ReceiverCheckTimer = nullptr;
+    if (MouseCheckTimer && MouseCheckTimer->parent() == this)
+        MouseCheckTimer = nullptr;
     delete ui;
 }
 
@@ -188,7 +192,8 @@ void FormSetting::applySkin()
     ui->pushButton->setStyleSheet(link.arg(QStringLiteral("left")));
     ui->pushButton_3->setStyleSheet(link.arg(QStringLiteral("right")));
     ui->pushButton_4->setStyleSheet(link.arg(QStringLiteral("right")));
-    const QString title = QStringLiteral("QToolButton{border-image: url(") + pictureDir + QStringLiteral("Title.png);}");
+    const QString title =
+        QStringLiteral("QToolButton{border-image: url(") + pictureDir + QStringLiteral("Title.png);}");
     for (QToolButton* b : {ui->TitleButton_2, ui->TitleButton_3, ui->TitleButton_4, ui->TitleButton_5,
                            ui->TitleButton_6, ui->TitleButton_7, ui->TitleButton_8})
         b->setStyleSheet(title);
@@ -205,8 +210,8 @@ void FormSetting::applySkin()
                        "QComboBox::drop-down{border:0px;border-radius:5px;background-color: rgb(") +
         comboBack + QStringLiteral(";);}QComboBox::down-arrow{image: url(") + pictureDir +
         QStringLiteral("Menu.png);right:8px;}QComboBox::down-arrow:on{image: url(") + pictureDir +
-        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView{border:1px solid gray;color: rgb(") +
-        comboText + QStringLiteral(";);border-image: url(") + pictureDir +
+        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView{border:1px solid gray;color: rgb(") + comboText +
+        QStringLiteral(";);border-image: url(") + pictureDir +
         QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + comboSelect +
         QStringLiteral(";);}QComboBox QAbstractItemView::item{height:25px;}"));
     auto* view = new QListView(ui->comboBox);
@@ -227,8 +232,8 @@ void FormSetting::applySkin()
                            pictureDir + QStringLiteral("CheckBox2.png);}");
     for (QCheckBox* b : {ui->ReUntil, ui->ReUntil_2, ui->ReUntil_3})
         b->setStyleSheet(ledBox);
-    const QString caption =
-        QStringLiteral("QTextEdit{border:0px;background: transparent;color: rgb(") + labelColour + QStringLiteral(";);}");
+    const QString caption = QStringLiteral("QTextEdit{border:0px;background: transparent;color: rgb(") + labelColour +
+                            QStringLiteral(";);}");
     for (QTextEdit* edit : {ui->textEdit, ui->textEdit_2, ui->textEdit_3, ui->textEdit_4})
         edit->setStyleSheet(caption);
     const QString marker = QStringLiteral("QToolButton{border:0px;color: rgb(255,106,0);background-position:center;"
@@ -261,7 +266,7 @@ void FormSetting::applyLayout(bool tall)
     const int extra = tall ? 170 : 0;
     const int x = CurrentProduct().settingsLabelX;
     ui->pushButton_4->resize(CurrentProduct().settingsLabelWidth, ui->pushButton_4->height());
-    ui->scrollAreaWidgetContents->setFixedSize(880, layoutOffset + 630 + extra);
+    ui->scrollAreaWidgetContents->setFixedSize(880, layoutOffset + (tall ? 780 : 630));
     ui->pushButton_3->move(610, layoutOffset + 540 + extra);
     ui->pushButton_4->move(x, layoutOffset + 560 + extra);
 }
@@ -407,13 +412,15 @@ void FormSetting::setReceiveStyle(bool updateAvailable)
 {
     if (updateAvailable) {
         ui->Receive_2->setStyleSheet(
-            QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
+            QStringLiteral(
+                "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
             buttonColour + QStringLiteral(";);background-image: url(") + pictureDir +
             QStringLiteral("WaitUpdate.png);}QToolButton::hover{background-image: url(") + pictureDir +
             QStringLiteral("WaitUpdateHover.png);}"));
     } else {
         ui->Receive_2->setStyleSheet(
-            QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
+            QStringLiteral(
+                "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
             buttonColour + QStringLiteral(";);border-image: url(") + pictureDir + QStringLiteral("Confirm.png);}"));
     }
 }
@@ -720,10 +727,10 @@ bool FormSetting::ChechIsUpDate()
 {
     UpdateReceiverClass = 0;
     mouseStageFollows = 0;
-    const QStringList record = platform::registry::value(platform::registry::mouseDriveTestKey(),
-                                                         QStringLiteral("UpdateFailInfo"))
-                                   .toString()
-                                   .split(QLatin1Char(','));
+    const QStringList record =
+        platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
+            .toString()
+            .split(QLatin1Char(','));
     const bool recordValid = record.size() == 4;
     driveGroup = QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
     UpdateCid = ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
@@ -790,9 +797,9 @@ bool FormSetting::ChechIsUpDate()
     }
     if (entry.cid != record[2].trimmed().toInt())
         return tip(errorText);
-    const bool found =
-        FindFirmwareImage(uint8_t(kind), QString(), kind == ReceiverImageKind ? resumeReceiverImageName : mouseImageName,
-                          record[2].trimmed().toInt() & 0xFF, modelMid());
+    const bool found = FindFirmwareImage(uint8_t(kind), QString(),
+                                         kind == ReceiverImageKind ? resumeReceiverImageName : mouseImageName,
+                                         record[2].trimmed().toInt() & 0xFF, modelMid());
     const QList<QByteArray> images = UpdateImageList();
     // Without an image there is nothing to ask the library about.
     if (!found || images.isEmpty())
@@ -833,8 +840,8 @@ void FormSetting::on_Start()
     if (!receiverFound && mouseStageFollows == 1) {
         popupOnFailure = true;
         on_Mouse_clicked();
-    } else if (ReceiverUpgradeState != UpgradeFlashing && MouseUpgradeState != UpgradeFlashing &&
-               !mouseUpdateStarted && !receiverUpToDate) {
+    } else if (ReceiverUpgradeState != UpgradeFlashing && MouseUpgradeState != UpgradeFlashing && !mouseUpdateStarted &&
+               !receiverUpToDate) {
         startRun(ReceiverImageKind);
     } else if (receiverUpToDate) {
         setReceiveStyle(false);
@@ -859,9 +866,8 @@ void FormSetting::on_Receive_clicked()
 void FormSetting::on_Mouse_clicked()
 {
     const DeviceAllInfo device = GetCurrentDevice();
-    if (!device.wired &&
-        (MainPageDeviceList.isEmpty() || !MainPageDeviceList.first().wired ||
-         MainPageDeviceList.first().mid != device.mid)) {
+    if (!device.wired && (MainPageDeviceList.isEmpty() || !MainPageDeviceList.first().wired ||
+                          MainPageDeviceList.first().mid != device.mid)) {
         PostMsg::GetInstance()->PostSigProgress(0, 5);
         return;
     }
@@ -875,8 +881,7 @@ void FormSetting::SlotContinue(int value)
 {
     Q_UNUSED(value)
     bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
-    if (MouseUpdateAvailable &&
-        (ReceiverUpgradeState == UpgradeSucceeded || ReceiverUpgradeState == UpgradeNoImage)) {
+    if (MouseUpdateAvailable && (ReceiverUpgradeState == UpgradeSucceeded || ReceiverUpgradeState == UpgradeNoImage)) {
         popupOnFailure = true;
         on_Mouse_clicked();
     }
@@ -959,8 +964,7 @@ void FormSetting::UpdateStep(int kind, const QString& versionText)
                 found = lookup(ReceiverImageKind, QString(), name);
                 const QList<QByteArray> images = UpdateImageList();
                 if (found && !images.isEmpty())
-                    UsbUpgradeC_FindBootDevices(reinterpret_cast<const uint8_t*>(images.first().constData()),
-                                                counter);
+                    UsbUpgradeC_FindBootDevices(reinterpret_cast<const uint8_t*>(images.first().constData()), counter);
             }
             const DeviceAllInfo device = GetCurrentDevice();
             for (const DeviceAllInfo& entry : MainPageDeviceList) {

@@ -33,8 +33,9 @@ LedInfo::~LedInfo()
 void LedInfo::applySkin()
 {
     const QString label = OptionColour(QStringLiteral("LabelColor"));
-    ui->LedInfoFrame->setStyleSheet(QStringLiteral("#LedInfoFrame{border:0px;background-image: url(") + pictureDir +
-                                    QStringLiteral("Back.png);background-position:center;background-repeat:no-repeat;}"));
+    ui->LedInfoFrame->setStyleSheet(
+        QStringLiteral("#LedInfoFrame{border:0px;background-image: url(") + pictureDir +
+        QStringLiteral("Back.png);background-position:center;background-repeat:no-repeat;}"));
     ui->TitleButton_7->setStyleSheet(QStringLiteral("QToolButton{border-image: url(") + pictureDir +
                                      QStringLiteral("Title.png);}"));
     ui->label_14->setStyleSheet(QStringLiteral("QLabel{color: rgb(") + label + QStringLiteral(";);}"));

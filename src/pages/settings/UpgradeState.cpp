@@ -77,9 +77,8 @@ void upgradeCallback(const uint8_t* report)
         if (MouseUpgradeState == UpgradeFlashing) {
             MouseUpgradeState = UpgradeSucceeded;
             const QString version = flashedVersion();
-            platform::registry::setValue(key, QStringLiteral("MouseVer") + QString::number(UpdateCid) +
-                                                  QString::number(UpdateMid),
-                                         version);
+            platform::registry::setValue(
+                key, QStringLiteral("MouseVer") + QString::number(UpdateCid) + QString::number(UpdateMid), version);
             hub->PostSigProgress(0, 2);
             hub->PostSigLabelText(1, version);
         }

@@ -17,7 +17,13 @@ extern std::atomic<int> UpdateMid;
 // Kind (210 mouse, 211 receiver) of the image last handed to the library.
 extern std::atomic<int> UpdateKind;
 
-enum UpgradeStateValue { UpgradeIdle = 0, UpgradeFlashing = 1, UpgradeSucceeded = 2, UpgradeFailed = 3, UpgradeNoImage = 4 };
+enum UpgradeStateValue {
+    UpgradeIdle = 0,
+    UpgradeFlashing = 1,
+    UpgradeSucceeded = 2,
+    UpgradeFailed = 3,
+    UpgradeNoImage = 4
+};
 extern std::atomic<int> ReceiverUpgradeState;
 extern std::atomic<int> MouseUpgradeState;
 // 2 while the receiver and then the mouse are flashed: each fills half of the bar.
