@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,6 +63,7 @@ class TestSettingsPage : public QObject
     void texts_data();
     void texts();
     void legalNoticePerProduct();
+    void skinPicturesExist();
     void sections_data();
     void sections();
     void longRangeReachesReceiver();
@@ -72,6 +74,7 @@ class TestSettingsPage : public QObject
     void pairingFromPage();
     void updateChecks_data();
     void updateChecks();
+    void mouseRunNeedsCable();
     void updateTwoStages();
     void updateFailure_data();
     void updateFailure();
@@ -211,6 +214,11 @@ void TestSettingsPage::texts()
         auto* l = child<QLabel>(name);
         QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), name);
     }
+    for (const char* name : {"pushButton_3", "pushButton_4", "pushButton"}) {
+        auto* b = child<QPushButton>(name);
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), name);
+        QVERIFY2(b->geometry().right() < 880 - 13, name);
+    }
     setLanguage(0);
 }
 
@@ -241,6 +249,30 @@ void TestSettingsPage::legalNoticePerProduct()
     area->verticalScrollBar()->setValue(80);
     QCOMPARE(child<QLabel>("label")->pos(), QPoint(600, 110));
     area->verticalScrollBar()->setValue(0);
+}
+
+// Every picture a style sheet of the page or its dialogs names is in the program folder.
+void TestSettingsPage::skinPicturesExist()
+{
+    QList<QWidget*> roots = {m_page, RepairDialog};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<LedInfo*>(w) || qobject_cast<LightModeSet*>(w))
+            roots << w;
+    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+    int named = 0;
+    for (QWidget* root : roots) {
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* w : widgets) {
+            auto it = url.globalMatch(w->styleSheet());
+            while (it.hasNext()) {
+                const QString file = it.next().captured(1).trimmed();
+                QVERIFY2(QFileInfo(file).isFile(), qPrintable(w->objectName() + QLatin1Char(' ') + file));
+                ++named;
+            }
+        }
+    }
+    QVERIFY(named > 30);
 }
 
 void TestSettingsPage::sections_data()
@@ -538,6 +570,27 @@ void TestSettingsPage::updateChecks()
     }
 }
 
+// The mouse reached only through its receiver cannot be flashed: the error view, and no run starts.
+void TestSettingsPage::mouseRunNeedsCable()
+{
+    const QList<DeviceAllInfo> savedList = MainPageDeviceList;
+    const DeviceAllInfo savedDevice = GetCurrentDevice();
+    DeviceAllInfo receiver;
+    receiver.mid = MidModel1;
+    receiver.receiverType = Type4K;
+    receiver.online = true;
+    MainPageDeviceList = {receiver};
+    SetCurrentDevice(receiver);
+    QSignalSpy progress(PostMsg::GetInstance(), SIGNAL(SigProgress(int, int)));
+    m_page->on_Mouse_clicked();
+    MainPageDeviceList = savedList;
+    SetCurrentDevice(savedDevice);
+    QCOMPARE(progress.count(), 1);
+    QCOMPARE(progress.first().at(1).toInt(), 5);
+    QVERIFY(!MouseCheckTimer->isActive() && !ReceiverCheckTimer->isActive());
+    QVERIFY(!UpgradeBusy);
+}
+
 QString TestSettingsPage::plugUpdatePair(int mouseFailAt, int receiverFailAt)
 {
     DeviceSpec receiver = SimBus::receiverSpec(MidModel1, DeviceKind::Receiver4K);
@@ -708,6 +761,7 @@ void TestSettingsPage::screenshots()
     for (int language = 0; language < 3; ++language) {
         setLanguage(language);
         m_page->SlotLongRangeMode(true);
+        reportLed(2);
         QVERIFY(m_window->grab().save(QStringLiteral("%1/settings_%2.png").arg(folder, names.at(language))));
         child<QScrollArea>("scrollArea")->verticalScrollBar()->setValue(400);
         QVERIFY(m_window->grab().save(QStringLiteral("%1/settings_%2_lower.png").arg(folder, names.at(language))));

@@ -92,6 +92,9 @@ FormSetting::FormSetting(QWidget* parent) : QWidget(parent), ui(new Ui::FormSett
     ui->textEdit_2->move(90, o + 580);
     ui->textEdit_3->move(90, o + 620);
     ui->textEdit_4->move(90, o + 660);
+    // The separators stay above the titles they belong to once those have moved down.
+    ui->line_4->move(40, o + 335);
+    ui->line_5->move(40, o + 465);
 
     PostMsg* hub = PostMsg::GetInstance();
     connect(hub, SIGNAL(SigLanguageSameB(int)), this, SLOT(SlotLanguageSameB(int)));
@@ -127,6 +130,7 @@ FormSetting::FormSetting(QWidget* parent) : QWidget(parent), ui(new Ui::FormSett
     ui->toolButton_3->hide();
 
     ui->scrollArea->setFrameShape(QFrame::NoFrame);
+    ui->frameClose->setFrameShape(QFrame::NoFrame);
 
     ReceiverCheckTimer = new QTimer(this);
     MouseCheckTimer = new QTimer(this);
@@ -267,7 +271,7 @@ void FormSetting::applyLayout(bool tall)
     const int x = CurrentProduct().settingsLabelX;
     ui->pushButton_4->resize(CurrentProduct().settingsLabelWidth, ui->pushButton_4->height());
     ui->scrollAreaWidgetContents->setFixedSize(880, layoutOffset + (tall ? 780 : 630));
-    ui->pushButton_3->move(610, layoutOffset + 540 + extra);
+    ui->pushButton_3->move(ui->pushButton_3->x(), layoutOffset + 540 + extra);
     ui->pushButton_4->move(x, layoutOffset + 560 + extra);
 }
 
@@ -341,6 +345,7 @@ void FormSetting::SlotAllLanguage(int index)
     const bool chinese = index == 1 || index == 2;
     ui->pushButton_4->setText(LanguageTextOr(EnglishTexts, 0, chinese ? 0 : 1, ui->pushButton_4->text()));
     ui->pushButton_3->setText(LanguageTextOr(EnglishTexts, 0, chinese ? 2 : 3, ui->pushButton_3->text()));
+    fitWebButton();
 
     const LanguageTable& t = FormSettingTexts;
     QString version;
@@ -423,6 +428,14 @@ void FormSetting::setReceiveStyle(bool updateAvailable)
                 "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
             buttonColour + QStringLiteral(";);border-image: url(") + pictureDir + QStringLiteral("Confirm.png);}"));
     }
+}
+
+void FormSetting::fitWebButton()
+{
+    // A longer address grows to the left; the right edge stays where the form puts it.
+    const int right = 610 + 251;
+    const int width = qMax(251, ui->pushButton_3->fontMetrics().horizontalAdvance(ui->pushButton_3->text()) + 12);
+    ui->pushButton_3->setGeometry(right - width, ui->pushButton_3->y(), width, ui->pushButton_3->height());
 }
 
 void FormSetting::SlotScroolChange(int value)

@@ -76,6 +76,7 @@ class FormSetting : public QWidget
     void showReceiverLed(bool show);
     // Base layout (false) or the tall one with the receiver LED section (true).
     void applyLayout(bool tall);
+    void fitWebButton();
     // Items 0 (long range) and 1 (receiver LED) of the model's Adveanced list; "-1" marks a missing feature.
     QString advancedItem(int item) const;
     void ledModeToggled(bool ticked, int mode);
