@@ -24,6 +24,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "windows/Dialog.h"
+#include "windows/DialogPlacement.h"
 #include "windows/UpDateRepair.h"
 
 #include <QCheckBox>
@@ -751,9 +752,7 @@ void TestSettingsPage::smallDialogs()
 
 void TestSettingsPage::screenshots()
 {
-    connectTo([&] { return plugUpdatePair(); });
-    QTRY_VERIFY_WITH_TIMEOUT(RepairDialog->isVisible(), 10000);
-    reportLed(2);
+    connectTo([&] { return m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K); });
     QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("FormSetting")), Qt::LeftButton);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QVERIFY(QDir().mkpath(folder));
@@ -762,10 +761,13 @@ void TestSettingsPage::screenshots()
         setLanguage(language);
         m_page->SlotLongRangeMode(true);
         reportLed(2);
+        QVERIFY(shown("ReUntil_2"));
         QVERIFY(m_window->grab().save(QStringLiteral("%1/settings_%2.png").arg(folder, names.at(language))));
-        child<QScrollArea>("scrollArea")->verticalScrollBar()->setValue(400);
+        child<QScrollArea>("scrollArea")->verticalScrollBar()->setValue(230);
         QVERIFY(m_window->grab().save(QStringLiteral("%1/settings_%2_lower.png").arg(folder, names.at(language))));
         child<QScrollArea>("scrollArea")->verticalScrollBar()->setValue(0);
+        MoveOverOpener(RepairDialog, m_page, QPoint(-75, -65));
+        RepairDialog->show();
         RepairDialog->ResetUpgradeState();
         RepairDialog->ShowReadyState();
         QVERIFY(RepairDialog->grab().save(QStringLiteral("%1/update_ready_%2.png").arg(folder, names.at(language))));
