@@ -24,7 +24,8 @@ struct ProductDescription
     QString executable;     // "Velloc" or "Morvane"
     QString name;           // product name: per-user folder, registry, window title
     QStringList dpiColors;  // default colours of the eight DPI levels, "r,g,b" each
-    int settingsLabelX = 0; // horizontal position of the one label that differs on the settings page
+    int settingsLabelX = 0;     // x of the settings page's legal notice line
+    int settingsLabelWidth = 0; // and its width
     // The button page: badges and selector rows placed for the product's own mouse, the widgets it hides
     // besides the shared ones, and its mouse drawing's folder under Picture/Buttoninterface/.
     QVector<WidgetPlace> buttonPagePlaces;

@@ -1171,6 +1171,9 @@ QImage drawPicture(const PictureSpec& spec)
     case Art::SectionMark:
         drawSectionMark(p, size);
         break;
+    case Art::MouseIcon:
+        drawMouseGlyph(p, QPointF(size.width() / 2.0, 2), size.height() - 4, Muted, 1.3);
+        break;
     case Art::RateButton:
         drawRateButton(p, size, spec.variant == Pressed);
         break;
