@@ -6,6 +6,7 @@
 #include "windows/MyConmboBox.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QListView>
 
 namespace {
@@ -17,9 +18,12 @@ DebounceTime::DebounceTime(QWidget* parent) : QFrame(parent), m_box(new MyConmbo
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("DebounceTime"));
     m_box->setObjectName(QStringLiteral("Debunce"));
-    m_box->setGeometry(0, 0, 131, 34);
     m_box->setMinimumSize(131, 34);
     m_box->setMaximumSize(220, 34);
+    // The box takes the frame's width from its top-left corner.
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_box, 0, 0, Qt::AlignTop);
     QFont font(QStringLiteral("微软雅黑"));
     font.setPointSize(11);
     m_box->setFont(font);
