@@ -999,6 +999,15 @@ void TestButtonAssign::macroUpdates()
     PostMsg::GetInstance()->PostSigUpDataMacro(QStringLiteral("Fire"), 2);
     QCOMPARE(memory(), before);
 
+    // A macro named like a function leaves the buttons that show that function alone.
+    before = memory();
+    const QString reportRate = textOf("DPI_2");
+    QCOMPARE(selectorText(8), reportRate);
+    PostMsg::GetInstance()->PostSigMacroRename(reportRate, QStringLiteral("Go"));
+    PostMsg::GetInstance()->PostSigUpDataMacro(reportRate, 1);
+    QCOMPARE(selectorText(8), reportRate);
+    QCOMPARE(memory(), before);
+
     QVERIFY(QFile::rename(file, MacroFolder() + QStringLiteral("/Go.ini")));
     PostMsg::GetInstance()->PostSigMacroRename(QStringLiteral("Fire"), QStringLiteral("Go"));
     const QByteArray after = memory();
