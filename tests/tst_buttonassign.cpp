@@ -724,6 +724,11 @@ void TestButtonAssign::offline()
     QCOMPARE(m_page->ButtonCategory(1), 1);
     QCOMPARE(m_page->ButtonValue(1), 2);
     checkRestingView();
+
+    // A badge asks too, and selects all the same.
+    press("Number3");
+    QCOMPARE(offline.count(), 2);
+    QCOMPARE(m_page->SelectedButton(), 2);
 }
 
 // No selector checked: nothing written, no message.
