@@ -25,6 +25,7 @@ const ProductDescription& VellocProduct()
         p.resetLevelCount = 6;
         p.resetRateIndex = 1;
         p.performanceX = 80;
+        p.sixthBadgeButton = 8;
         return p;
     }();
     return product;
@@ -60,6 +61,7 @@ const ProductDescription& MorvaneProduct()
         p.resetLevelCount = 7;
         p.resetRateIndex = 3;
         p.performanceX = 430;
+        p.sixthBadgeButton = 5;
         return p;
     }();
     return product;

@@ -21,9 +21,9 @@ struct WidgetText
 // What differs between the two builds of the program.
 struct ProductDescription
 {
-    QString executable;     // "Velloc" or "Morvane"
-    QString name;           // product name: per-user folder, registry, window title
-    QStringList dpiColors;  // default colours of the eight DPI levels, "r,g,b" each
+    QString executable;         // "Velloc" or "Morvane"
+    QString name;               // product name: per-user folder, registry, window title
+    QStringList dpiColors;      // default colours of the eight DPI levels, "r,g,b" each
     int settingsLabelX = 0;     // x of the settings page's legal notice line
     int settingsLabelWidth = 0; // and its width
     // The button page: badges and selector rows placed for the product's own mouse, the widgets it hides
@@ -45,6 +45,8 @@ struct ProductDescription
     int resetRateIndex = 1; // 250 Hz
     // x of the full-performance check box and its duration list.
     int performanceX = 80;
+    // The button the sixth badge on the mouse picture selects (Velloc: Button9, Morvane: BackMusic).
+    int sixthBadgeButton = 8;
 };
 
 const ProductDescription& VellocProduct();
