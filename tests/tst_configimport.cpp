@@ -139,6 +139,8 @@ FlashDataMap TestConfigImport::editedImage() const
 void TestConfigImport::runImport(const QString& path, QString* failText)
 {
     ModalDriver driver;
+    // The wait dialog stays up for its close delay (2.5 s) and the import's settle polls (2.5 s): twice that.
+    driver.setCloseTimeout(10000);
     driver.whenModal([&](QWidget* dialog) {
         // The wait dialog first: it shows the import text and closes itself.
         QCOMPARE(ModalDriver::textOf(dialog, QStringLiteral("label")), UpDataParamTexts.at(0).at(1));

@@ -219,16 +219,19 @@ void CrashDumpHandler::Install(const QString& exceptionFolder)
     void* warmUp[2];
     backtrace(warmUp, 2);
 
-    static bool stackReady = false;
-    if (!stackReady) {
-        // A stack overflow can only be reported from a stack of its own.
+    // A stack overflow can only be reported from a stack of its own. It is kept, deliberately, for the
+    // life of the process: a signal may arrive until the very end, so there is no moment to free it.
+    static void* alternateStack = nullptr;
+    if (!alternateStack) {
         const size_t size = std::max<size_t>(SIGSTKSZ, 64 * 1024);
         stack_t stack;
         std::memset(&stack, 0, sizeof stack);
         stack.ss_sp = std::malloc(size);
         stack.ss_size = size;
         if (stack.ss_sp && sigaltstack(&stack, nullptr) == 0)
-            stackReady = true;
+            alternateStack = stack.ss_sp;
+        else
+            std::free(stack.ss_sp);
     }
 
     struct sigaction action;

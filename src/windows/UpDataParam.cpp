@@ -2,6 +2,8 @@
 #include "ui_UpDataParam.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
+#include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "app/state/ButtonPageState.h"
@@ -20,10 +22,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
 #include <cstring>
@@ -57,27 +56,7 @@ QByteArray readBlock(QDataStream& stream)
     }
     return block;
 }
-
-QString modelGroup()
-{
-    return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
-}
 } // namespace
-
-void WaitProcessingEvents(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 left = ms;
-    while (left > 0) {
-        // A nested loop woken by a timer: events (and the pages' blocking-queued device data) keep
-        // flowing without spinning the processor.
-        QEventLoop loop;
-        QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        left = ms - clock.elapsed();
-    }
-}
 
 UpDataParam::UpDataParam(QWidget* parent) : QDialog(parent), ui(new Ui::UpDataParam)
 {
@@ -197,12 +176,7 @@ void UpDataParam::importFile()
         // The mouse went away while the file was chosen or read: nothing is applied.
         hub->PostSigMouseOffLineo(0);
     } else {
-        {
-            QMutexLocker lock(&ImageMutex);
-            CurrentFlashDataMap = image;
-        }
-        ImageHoldsCurrentDevice = true;
-        ProtocolDataUpdate(&image);
+        ReplaceAndSendCurrentImage(image);
         hub->PostSigUpDataLightUIA(image);
         hub->PostSigUpDataSensorUIB(image);
         hub->PostSigUpDataButtonUIC(image);
@@ -266,7 +240,7 @@ int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)
     if (blockText(tag) != QLatin1String("Brisq"))
         return 1;
     ConfigIni* config = ConfigIni::Instance();
-    const QString group = modelGroup();
+    const QString group = ModelGroup(GetCurrentDevice().driveIndex);
     if (blockText(sensor) != config->GetValue(group, QStringLiteral("Sensor")))
         return 2;
     // Only a whole image may ever reach the mouse: a short, long or cut block is refused.

@@ -2,6 +2,7 @@
 #include "ui_Buttoninterface.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/LanguageTables.h"
 #include "app/state/ButtonPageState.h"
 #include "device/DeviceAllInfo.h"
@@ -31,11 +32,6 @@ constexpr int NameBlockSize = 12;
 const int DefaultCategories[12] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 7, 4, 0};
 const int DefaultValues[12] = {1, 2, 4, 8, 16, 1, 2, 3, 1, 0, 10, 0};
 
-QString modelGroup()
-{
-    return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
-}
-
 QByteArray nameBlock(const QByteArray& text)
 {
     QByteArray block = text.left(NameBlockSize);
@@ -51,8 +47,8 @@ bool ExportButtonFile(const QString& path, const FlashDataMap& record)
         return false;
     QDataStream stream(&file);
     const QByteArray tag = nameBlock(QByteArrayLiteral("Brisq"));
-    const QByteArray sensor =
-        nameBlock(ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")).toUtf8());
+    const QByteArray sensor = nameBlock(
+        ConfigIni::Instance()->GetValue(ModelGroup(GetCurrentDevice().driveIndex), QStringLiteral("Sensor")).toUtf8());
     stream.writeBytes(tag.constData(), uint(tag.size()));
     stream.writeBytes(sensor.constData(), uint(sensor.size()));
     stream.writeBytes(reinterpret_cast<const char*>(&record), uint(sizeof(record)));
@@ -120,7 +116,9 @@ void Buttoninterface::SlotAllLanguage(int index)
 void Buttoninterface::fillFromImage(const FlashDataMap& image)
 {
     bool ok = false;
-    int count = ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("KeyNumber")).toInt(&ok);
+    int count = ConfigIni::Instance()
+                    ->GetValue(ModelGroup(GetCurrentDevice().driveIndex), QStringLiteral("KeyNumber"))
+                    .toInt(&ok);
     if (!ok || count < 0)
         count = 0;
     count = qMin(count, 12);

@@ -112,9 +112,9 @@ bool ControlServer::start(QString* error)
         cleanupRegistered = true;
         // A program that ends normally leaves no socket file behind (a crashed one is taken over above).
         std::atexit([] {
-            const QString path = ControlServer::instance().m_path;
-            if (!path.isEmpty() && !path.startsWith(QLatin1Char('@')))
-                ::unlink(QFile::encodeName(path).constData());
+            const QString socketPath = ControlServer::instance().m_path;
+            if (!socketPath.isEmpty() && !socketPath.startsWith(QLatin1Char('@')))
+                ::unlink(QFile::encodeName(socketPath).constData());
         });
     }
     m_wakeWrite = wake[1];
