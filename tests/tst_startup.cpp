@@ -49,8 +49,9 @@ qint64 lockOwner(const QString& path)
     return file.readLine().trimmed().toLongLong();
 }
 
-// Child mode of this program: installs the crash handler and dies the given way.
-int crashChild(const char* how, bool removeFolder)
+// Child mode of this program: installs the crash handler and dies the given way. The faults are meant:
+// the undefined-behaviour sanitizer must let them reach the handler as signals.
+__attribute__((no_sanitize("undefined"))) int crashChild(const char* how, bool removeFolder)
 {
     struct rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
