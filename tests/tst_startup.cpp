@@ -63,8 +63,9 @@ int overflow(volatile int depth)
     return overflow(depth + 1) + frame[0];
 }
 
-// Child mode of this program: installs the crash handler and dies the given way.
-int crashChild(const char* how, bool removeFolder)
+// Child mode of this program: installs the crash handler and dies the given way. The faults are meant:
+// the undefined-behaviour sanitizer must let them reach the handler as signals.
+__attribute__((no_sanitize("undefined"))) int crashChild(const char* how, bool removeFolder)
 {
     struct rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);

@@ -1,6 +1,7 @@
 #include "device/DeviceReport.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceAllInfo.h"
@@ -27,11 +28,6 @@ constexpr uint8_t Receiver4K = 1;
 constexpr uint8_t NoLongRangeAnswer = 's';
 constexpr qint64 FullReadSpacingMs = 3000;
 
-QString modelGroup(const DeviceAllInfo& device)
-{
-    return QStringLiteral("Drive%1").arg(device.driveIndex + 1);
-}
-
 // After a factory reset only the buttons whose factory function is a key (KeyParam list starting with
 // "0x05") keep their key record; every other key record and macro block is cleared.
 void clearUnkeptKeyData(FlashDataMap& image, const DeviceAllInfo& device)
@@ -40,7 +36,7 @@ void clearUnkeptKeyData(FlashDataMap& image, const DeviceAllInfo& device)
     bool kept[16] = {};
     bool anyKept = false;
     for (int k = 1; k <= 6; ++k) {
-        const QStringList list = config->GetList(modelGroup(device), QStringLiteral("KeyParam%1").arg(k));
+        const QStringList list = config->GetList(ModelGroup(device.driveIndex), QStringLiteral("KeyParam%1").arg(k));
         if (!list.isEmpty() && list.first() == QLatin1String("0x05")) {
             kept[k - 1] = true;
             anyKept = true;
@@ -87,7 +83,7 @@ void handleWholeImage(const uint8_t* payload)
     UsbServer_ReadConfig();
 
     if (!ReceiverSettingsJustApplied) {
-        const QByteArray path = device.devicePath.toLatin1();
+        const QByteArray path = DevicePathBytes(device.devicePath);
         if (!device.wired && device.receiverType == Receiver4K) {
             UsbFinderC_Get4KDongleRGBValue(path.constData(), CurrentDongleRGB);
             if (CurrentDongleRGB->dongleLedMode != 0)
@@ -161,10 +157,11 @@ void handleDefaultsRestored()
     UsbServer_SetBatteryOptimizeEnable(true);
 
     // A missing item counts as "-1": the model lacks the feature.
-    const QStringList advanced = ConfigIni::Instance()->GetList(modelGroup(device), QStringLiteral("Adveanced"));
+    const QStringList advanced =
+        ConfigIni::Instance()->GetList(ModelGroup(device.driveIndex), QStringLiteral("Adveanced"));
     const int longRange = advanced.value(0, QStringLiteral("-1")).toInt();
     const int ledMode = advanced.value(1, QStringLiteral("-1")).toInt();
-    const QByteArray path = device.devicePath.toLatin1();
+    const QByteArray path = DevicePathBytes(device.devicePath);
 
     if (ledMode > 0 && !device.wired && device.receiverType == Receiver4K) {
         CurrentDongleRGB->dongleLedMode = uint8_t(ledMode);
@@ -188,16 +185,13 @@ void handleDefaultsRestored()
 void handleVersion()
 {
     const DeviceAllInfo device = GetCurrentDevice();
-    const int version = UsbFinderC_GetVersion(device.devicePath.toLatin1().constData());
+    const int version = UsbFinderC_GetVersion(DevicePathBytes(device.devicePath).constData());
     const QString text = VersionText(uint32_t(version));
     UpdateCurrentDeviceMouseVersion(text);
     PostMsg::GetInstance()->PostSigSetver(0);
 
-    ConfigIni* config = ConfigIni::Instance();
-    const QString name = QStringLiteral("MouseVer") +
-                         config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")) +
-                         config->GetValue(modelGroup(device), QStringLiteral("MID"));
-    platform::registry::setValue(platform::registry::mouseDriveTestKey(), name, text);
+    platform::registry::setValue(platform::registry::mouseDriveTestKey(), MouseVersionValueName(device.driveIndex),
+                                 text);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "device/FirmwareImages.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "device/DeviceAllInfo.h"
 
 #include <QCoreApplication>
@@ -192,7 +193,7 @@ bool HasFirmwareImage(uint8_t kind, QString deviceVersion, QString imageName, in
 bool IsFirmwareUpdateAvailable(int kind, QString version, int rateClass)
 {
     ConfigIni* config = ConfigIni::Instance();
-    const QString group = QStringLiteral("Drive%1").arg(GetCurrentDevice().driveIndex + 1);
+    const QString group = ModelGroup(GetCurrentDevice().driveIndex);
     UpdateCid = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
     const int mid = config->GetValue(group, QStringLiteral("MID")).toInt();
 

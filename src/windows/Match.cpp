@@ -11,6 +11,7 @@
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
 #include "windows/MessageDialogSkin.h"
+#include "windows/PictureButtonStyle.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -91,12 +92,7 @@ Match::Match(QWidget* parent) : QDialog(parent), ui(new Ui::Match)
         QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:"
                        "no-repeat;color: rgb(255,255,255);background-image: url(") +
         p + QStringLiteral("Picture.png);}"));
-    ui->CloseButton->setStyleSheet(
-        QStringLiteral("QToolButton{border:0px;background-image: url(") + p +
-        QStringLiteral("CloseSecondPage.png);background-position:center;background-repeat:no-repeat;}"
-                       "QToolButton:hover{background-image: url(") +
-        p + QStringLiteral("CloseSecondPageHover.png);}QToolButton:pressed{background-image: url(") + p +
-        QStringLiteral("CloseSecondPageClick.png);}"));
+    ui->CloseButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("CloseSecondPage")));
     ui->MatchA->setStyleSheet(
         QStringLiteral("#MatchA{border:0px;background-position:center;background-repeat:no-repeat;"
                        "background-image: url(") +
@@ -245,7 +241,7 @@ void Match::StartPairing()
     qDebug() << "Enter";
     PairingInProgress = true;
     m_pairTimer->start();
-    const QByteArray path = pairDevicePath.toUtf8();
+    const QByteArray path = DevicePathBytes(pairDevicePath);
     UsbServerC_Start(path.constData(), path.constData(), OnPairingReport);
     UsbServer_EnterDonglePairOnlyCid(pairCid);
 }
@@ -283,7 +279,7 @@ void Match::onPairTimeupDestroy()
                                                               pairPid.toLatin1().constData(), &count);
     bool found = false;
     for (int i = 0; paths && i < count; ++i) {
-        if (paths[i] && QString::fromUtf8(paths[i]) == pairDevicePath) {
+        if (paths[i] && DevicePathText(paths[i]) == pairDevicePath) {
             found = true;
             break;
         }

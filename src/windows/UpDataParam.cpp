@@ -2,6 +2,8 @@
 #include "ui_UpDataParam.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
+#include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "app/state/ButtonPageState.h"
@@ -21,10 +23,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
 #include <cstring>
@@ -59,27 +58,7 @@ bool readBlock(QDataStream& stream, int size, QByteArray* block)
     block->resize(size);
     return stream.readRawData(block->data(), size) == size;
 }
-
-QString modelGroup()
-{
-    return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
-}
 } // namespace
-
-void WaitProcessingEvents(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 left = ms;
-    while (left > 0) {
-        // A nested loop woken by a timer: events (and the pages' blocking-queued device data) keep
-        // flowing without spinning the processor.
-        QEventLoop loop;
-        QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        left = ms - clock.elapsed();
-    }
-}
 
 UpDataParam::UpDataParam(QWidget* parent) : QDialog(parent), ui(new Ui::UpDataParam)
 {
@@ -199,12 +178,7 @@ void UpDataParam::importFile()
         // The mouse went away while the file was chosen or read: nothing is applied.
         hub->PostSigMouseOffLineo(0);
     } else {
-        {
-            QMutexLocker lock(&ImageMutex);
-            CurrentFlashDataMap = image;
-        }
-        ImageHoldsCurrentDevice = true;
-        ProtocolDataUpdate(&image);
+        ReplaceAndSendCurrentImage(image);
         hub->PostSigUpDataLightUIA(image);
         hub->PostSigUpDataSensorUIB(image);
         hub->PostSigUpDataButtonUIC(image);
@@ -269,7 +243,7 @@ int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)
     if (!readBlock(stream, NameBlockSize, &sensor))
         return 1;
     ConfigIni* config = ConfigIni::Instance();
-    const QString group = modelGroup();
+    const QString group = ModelGroup(GetCurrentDevice().driveIndex);
     // Compared as the export writes the name: its first 12 bytes, cut on a character boundary.
     if (blockText(sensor) != blockText(SensorNameBlock(config->GetValue(group, QStringLiteral("Sensor")))))
         return 2;

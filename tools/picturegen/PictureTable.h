@@ -89,6 +89,7 @@ inline constexpr PictureSpec kPictures[] = {
     // Top-level window and per-device window.
     {"Dialog", "BackGround.png", 1020, 700, Art::DeviceWindowBack, 0, "per-device window background"},
     {"Dialog", "Logo.png", 64, 64, Art::Logo, 0, "tray icon"},
+    {"Dialog", "AppIcon.png", 256, 256, Art::Logo, 0, "icon of the installed program's menu entry"},
     {"Dialog", "Battery.png", 43, 20, Art::Battery, 0, "battery outline around the level bar"},
     {"Dialog", "Charg.png", 17, 7, Art::ChargeMark, 0, "charging mark over the battery"},
     {"Dialog", "Home.png", 30, 30, Art::PageButtonMapping, Normal, "button page tab"},

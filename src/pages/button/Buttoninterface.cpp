@@ -2,6 +2,8 @@
 #include "ui_Buttoninterface.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
+#include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/Product.h"
 #include "app/state/ButtonPageState.h"
@@ -72,7 +74,7 @@ const char* const SelectorNames[LabelledButtons] = {"FireKey",    "RightKey",  "
 
 QString modelGroup()
 {
-    return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
+    return ModelGroup(GetCurrentDevice().driveIndex);
 }
 
 // "KeyNumber" of the model, bounded by the buttons the image holds.

@@ -2,6 +2,7 @@
 #include "ui_FormSetting.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/Product.h"
@@ -277,7 +278,7 @@ void FormSetting::applyLayout(bool tall)
 
 QString FormSetting::advancedItem(int item) const
 {
-    const QString group = QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
+    const QString group = ModelGroup(GetCurrentDevice().driveIndex);
     const QStringList list = ConfigIni::Instance()->GetList(group, QStringLiteral("Adveanced"));
     // A model without the list offers neither feature.
     return item < list.size() ? list.at(item).trimmed() : QStringLiteral("-1");

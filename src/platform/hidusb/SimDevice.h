@@ -22,7 +22,8 @@ struct MouseMemory
     int profile = 0;
     QByteArray profiles[Profiles];
 
-    uint8_t* current() { return reinterpret_cast<uint8_t*>(profiles[profile].data()); }
+    // Out of line: inlined, the compiler follows QByteArray's empty shared data and warns of writes past it.
+    uint8_t* current();
     const uint8_t* current() const { return reinterpret_cast<const uint8_t*>(profiles[profile].constData()); }
 };
 
