@@ -3,29 +3,29 @@
 #   platform <- app <- device <- ui (windows, pages/*) <- products
 # Usage: scripts/check-layers.sh [source root]   (default: the project's src/)
 root="${1:-$(dirname "$0")/../src}"
-rank() {
-    case "$1" in
-    platform) echo 0 ;;
-    app) echo 1 ;;
-    device) echo 2 ;;
-    windows | pages) echo 3 ;;
-    products) echo 4 ;;
-    *) echo -1 ;;
-    esac
-}
-status=0
-# grep prints file:line:text; the layer of the file is the first folder below the root.
-for line in $(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/' --include='*.h' --include='*.cpp' . | sed 's%^\./%%' | tr ' ' '\001'); do
-    line=$(printf '%s' "$line" | tr '\001' ' ')
-    file=${line%%:*}
-    file=${file#./}
-    inc=$(printf '%s' "$line" | sed -n 's/.*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p')
-    from=$(rank "${file%%/*}")
-    to=$(rank "${inc%%/*}")
-    [ "$from" -lt 0 ] || [ "$to" -lt 0 ] && continue
-    if [ "$to" -gt "$from" ]; then
-        echo "layer violation: src/$line" >&2
-        status=1
-    fi
-done
-exit $status
+cd "$root" || exit 2
+# grep prints file:line:text; the layer of the file is the first folder below the root. One awk pass:
+# a process per include line would take minutes on a busy machine.
+grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/' --include='*.h' --include='*.cpp' . |
+    sed 's%^\./%%' |
+    awk '
+    function rank(folder) {
+        if (folder == "platform") return 0
+        if (folder == "app") return 1
+        if (folder == "device") return 2
+        if (folder == "windows" || folder == "pages") return 3
+        if (folder == "products") return 4
+        return -1
+    }
+    {
+        file = $0; sub(/:.*/, "", file)
+        inc = $0; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
+        fileFolder = file; sub(/\/.*/, "", fileFolder)
+        incFolder = inc; sub(/\/.*/, "", incFolder)
+        from = rank(fileFolder); to = rank(incFolder)
+        if (from >= 0 && to >= 0 && to > from) {
+            print "layer violation: src/" $0 > "/dev/stderr"
+            status = 1
+        }
+    }
+    END { exit status }'

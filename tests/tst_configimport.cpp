@@ -12,16 +12,20 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/HubRecorder.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "windows/UpDataParam.h"
 
+#include <QComboBox>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -74,6 +78,8 @@ class TestConfigImport : public QObject
     void accepted();
     void importFromButtonPage();
     void offlineAtApplyChangesNothing();
+    void oversizedFileIsRefused();
+    void failedExportIsShown();
 
   private:
     // Runs an import wait dialog on `path` as the button page does; `failText` receives the text of the
@@ -81,6 +87,7 @@ class TestConfigImport : public QObject
     void runImport(const QString& path, QString* failText);
     // A changed copy of the mouse's configuration, still valid for its model.
     FlashDataMap editedImage() const;
+    QStringList sensorShows() const;
 
     std::unique_ptr<SimBus> m_bus;
     std::unique_ptr<QWidget> m_host;
@@ -125,6 +132,25 @@ void TestConfigImport::init()
 {
     hidusb::sim::resetStats();
     ImportResult = 0;
+}
+
+// What the sensor page shows of a configuration: the level texts and their visibility, the count, the
+// checked level and the checked report-rate button.
+QStringList TestConfigImport::sensorShows() const
+{
+    QStringList shown;
+    for (const char* name : {"BlueButton", "BrightRedButton", "RedButton", "YellowButton", "GreenButton",
+                             "PurpleButton", "LightBlueButton", "LightYellowButton"}) {
+        auto* level = m_sensor->findChild<QToolButton*>(QLatin1String(name));
+        shown << level->text() + (level->isVisibleTo(m_sensor) ? QStringLiteral(" shown") : QStringLiteral(" hidden")) +
+                     (level->isChecked() ? QStringLiteral(" current") : QString());
+    }
+    shown << m_sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->currentText();
+    for (QToolButton* rate : m_sensor->findChild<QWidget*>(QStringLiteral("frameRate"))->findChildren<QToolButton*>()) {
+        if (rate->isChecked())
+            shown << rate->objectName();
+    }
+    return shown;
 }
 
 FlashDataMap TestConfigImport::editedImage() const
@@ -220,6 +246,14 @@ void TestConfigImport::readImportFile_data()
     QTest::newRow("no image block") << exportFile(brisq, sensor, good).left(32) << 1;
     QTest::newRow("image cut in the middle") << exportFile(brisq, sensor, good).left(36 + 5000) << 1;
     QTest::newRow("empty file") << QByteArray("") << 1;
+    QByteArray hugeBlock = exportFile(brisq, sensor, good);
+    hugeBlock.replace(32, 4, QByteArray::fromHex("80000000"));
+    QTest::newRow("image block declaring 2 GiB") << hugeBlock << 1;
+    QByteArray hugeTag = exportFile(brisq, sensor, good);
+    hugeTag.replace(0, 4, QByteArray::fromHex("FFFFFFF0"));
+    QTest::newRow("tag block declaring 4 GiB") << hugeTag << 1;
+    QTest::newRow("tag block of another size")
+        << exportFile(brisq + QByteArray(4, '\0'), sensor, good).left(10464) << 1;
 }
 
 // The reader alone: its result for each kind of file, and the image it hands back when it accepts one.
@@ -269,7 +303,7 @@ void TestConfigImport::refused()
     if (!file.isEmpty())
         QVERIFY(writeFile(path, file));
     const QByteArray before = coretest::bytesOf(coretest::currentImage());
-    const QByteArray shown = coretest::bytesOf(m_sensor->ShownImage());
+    const QStringList shown = sensorShows();
     QSignalSpy pages(PostMsg::GetInstance(), SIGNAL(SigUpDataButtonUIC(FlashDataMap)));
 
     QString failText;
@@ -278,7 +312,7 @@ void TestConfigImport::refused()
     QCOMPARE(ImportResult, result);
     QCOMPARE(failText, InportFailTexts.at(0).at(result - 1));
     QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
-    QCOMPARE(coretest::bytesOf(m_sensor->ShownImage()), shown);
+    QCOMPARE(sensorShows(), shown);
     QCOMPARE(pages.count(), 0);
     QCOMPARE(SimBus::sentImageCount(), 0);
     QCOMPARE(SimBus::calls("ProtocolDataUpdate"), 0);
@@ -299,7 +333,12 @@ void TestConfigImport::accepted()
     QCOMPARE(SimBus::sentImageCount(), 1);
     QCOMPARE(coretest::bytesOf(SimBus::lastSentImage()), coretest::bytesOf(image));
     QCOMPARE(coretest::bytesOf(coretest::currentImage()), coretest::bytesOf(image));
-    QCOMPARE(coretest::bytesOf(m_sensor->ShownImage()), coretest::bytesOf(image));
+    // Four levels, the third current, at the mouse's own DPI values and rate.
+    const QStringList shown = sensorShows();
+    QCOMPARE(shown.mid(0, 5),
+             (QStringList{"400 shown", "800 shown", "1600 shown current", "3200 shown", "6400 hidden"}));
+    QCOMPARE(shown.at(8), QStringLiteral("4"));
+    QCOMPARE(shown.at(9), QStringLiteral("Button1000HZ"));
     QCOMPARE(m_buttons->buttonCategories.value(2), 2);
     QCOMPARE(m_buttons->buttonValues.value(2), 3);
     QCOMPARE(m_buttons->SelectorOf(2)->text(), QStringLiteral("DPI-"));
@@ -364,6 +403,70 @@ void TestConfigImport::offlineAtApplyChangesNothing()
     QCOMPARE(offline.at(0).at(0).toInt(), 0);
     QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
     QCOMPARE(SimBus::sentImageCount(), 0);
+}
+
+// A file larger than any export is refused from its size, even when it starts as a valid export; nothing
+// reaches the mouse.
+void TestConfigImport::oversizedFileIsRefused()
+{
+    const QString path = m_dir.filePath(QStringLiteral("oversized.bin"));
+    QVERIFY(writeFile(path, exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(editedImage()))));
+    {
+        QFile file(path);
+        QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: no disk space taken
+    }
+    const QByteArray before = coretest::bytesOf(coretest::currentImage());
+    QString failText;
+    runImport(path, &failText);
+
+    QCOMPARE(ImportResult, 1);
+    QCOMPARE(failText, InportFailTexts.at(0).at(0));
+    QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
+    QCOMPARE(SimBus::sentImageCount(), 0);
+    QFile::remove(path);
+}
+
+// An export onto a full disk keeps the file it would replace and tells the user so.
+void TestConfigImport::failedExportIsShown()
+{
+    const QString path = m_dir.filePath(QStringLiteral("kept.bin"));
+    const QByteArray before = exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(editedImage()));
+    QVERIFY(writeFile(path, before));
+
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    });
+    // The file dialog asks before it replaces the file.
+    driver.whenModal([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        QVERIFY(box->button(QMessageBox::Yes));
+        box->button(QMessageBox::Yes)->click();
+    });
+    QString shown;
+    driver.whenModal([&](QWidget* dialog) {
+        shown = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    {
+        FileSizeLimit full(1000);
+        QVERIFY(full.active());
+        QMetaObject::invokeMethod(m_buttons, "on_OutputData_clicked");
+    }
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+
+    QCOMPARE(shown, InportFailTexts.at(0).at(2));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.bin*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("kept.bin")});
 }
 
 QTEST_MAIN(TestConfigImport)

@@ -108,6 +108,7 @@ class TestCoreReport : public QObject
     void lightBlocks();
     void smallReports();
     void configurationChangeReadOnce();
+    void damagedImageIsNotAdopted();
 };
 
 void TestCoreReport::initTestCase()
@@ -493,6 +494,36 @@ void TestCoreReport::configurationChangeReadOnce()
     // The flag alone asks the mouse for nothing.
     QCOMPARE(sim::callLog(),
              (QStringList{QStringLiteral("GetDeviceStatusChanged"), QStringLiteral("GetDeviceStatusChanged")}));
+}
+
+// A whole image the converter refuses (a damaged magic byte) is neither adopted nor written back: the
+// mouse keeps its memory and the setters treat it as not read.
+void TestCoreReport::damagedImageIsNotAdopted()
+{
+    const QString id = sim::plug(specOf(DeviceKind::Receiver8K, ids::MidModel2));
+    QByteArray damaged = sim::memory(id);
+    damaged[0] = 'X';
+    QVERIFY(sim::setMemory(id, damaged));
+    HubRecorder recorder;
+    sim::resetStats();
+
+    coretest::chooseDevice(id);
+    QTRY_VERIFY_WITH_TIMEOUT(sim::callLog().contains(QStringLiteral("UsbServer_ReadAllFlashData")), 10000);
+    // Reports arrive in order: once the version asked for now is in, the image report has been handled.
+    QVERIFY(UsbServer_ReadVersion());
+    QTRY_VERIFY_WITH_TIMEOUT(!GetCurrentDevice().mouseVersion.isEmpty(), 10000);
+    QVERIFY(coretest::waitForWorkerIdle());
+
+    QVERIFY(!ImageHoldsCurrentDevice);
+    QCOMPARE(sim::callCount("ProtocolDataUpdate"), 0);
+    QCOMPARE(sim::memory(id), damaged);
+    QCOMPARE(recorder.count(QStringLiteral("SigForm")), 0);
+    QCOMPARE(bytesOf(coretest::currentImage()), bytesOf(FlashDataMap{}));
+
+    QVERIFY(!SetReportRate(2));
+    QTRY_VERIFY(recorder.count(QStringLiteral("SigMouseOffLineo")) > 0);
+    QCOMPARE(sim::callCount("ProtocolDataUpdate"), 0);
+    QCOMPARE(sim::memory(id), damaged);
 }
 
 QTEST_MAIN(TestCoreReport)

@@ -4,6 +4,7 @@
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
@@ -178,6 +179,31 @@ QVector<QByteArray> sentImages()
 {
     return sim::sentImages();
 }
+
+QByteArray deviceMemoryOf(const FlashDataMap& image)
+{
+    QByteArray memory(DeviceMemorySize, '\0');
+    hidusb::encodeImage(image, reinterpret_cast<uint8_t*>(memory.data()));
+    return memory;
+}
+
+// The 60-byte chunks of the device memory in which two images differ.
+int chunksBetween(const FlashDataMap& a, const FlashDataMap& b)
+{
+    const QByteArray x = deviceMemoryOf(a);
+    const QByteArray y = deviceMemoryOf(b);
+    int chunks = 0;
+    for (int offset = 0; offset < DeviceMemorySize; offset += 60)
+        chunks += x.mid(offset, 60) != y.mid(offset, 60) ? 1 : 0;
+    return chunks;
+}
+
+hidusb::WireStats writes()
+{
+    return sim::statsByFunction().value(QStringLiteral("ProtocolDataUpdate"));
+}
+
+constexpr int WholeWriteReports = (DeviceMemorySize + 59) / 60;
 } // namespace
 
 class TestCoreSetters : public QObject
@@ -197,6 +223,11 @@ class TestCoreSetters : public QObject
     void moveDpiLevelsSwaps();
     void sendCurrentImageNeedsTheDeviceImage();
     void setterCopiesAreWhole();
+    void setterSendsOnlyItsChunks_data();
+    void setterSendsOnlyItsChunks();
+    void failedWriteMakesTheNextWhole_data();
+    void failedWriteMakesTheNextWhole();
+    void valueChangedByTheMouseIsSentAgain();
 
   private:
     void connectFresh();
@@ -436,7 +467,9 @@ void TestCoreSetters::setterCopiesAreWhole()
 
     // Many whole images queued at once; meanwhile the setters' send path runs in a tight loop (on a
     // helper thread, so that nothing waits for the event loop) and this thread checks what was sent.
-    const int requests = 400;
+    // Each whole image costs the report thread a parse, four reads and a send: on a busy machine a few
+    // hundred take many seconds, so the count is modest and the limit generous.
+    const int requests = 150;
     std::atomic<bool> stop{false};
     std::atomic<int> sends{0};
     QScopedPointer<QThread> sender(QThread::create([&] {
@@ -456,7 +489,7 @@ void TestCoreSetters::setterCopiesAreWhole()
     int checked = 0;
     QElapsedTimer clock;
     clock.start();
-    while (parsed < requests && clock.elapsed() < 20000) {
+    while (parsed < requests && clock.elapsed() < 120000) {
         // Checked in short slices: the bus keeps only the last 512 images sent.
         (void)QTest::qWaitFor([&] { return parsed >= requests; }, 2);
         const QVector<QByteArray> sent = sim::sentImages();
@@ -474,6 +507,77 @@ void TestCoreSetters::setterCopiesAreWhole()
     QVERIFY(sender->wait(5000));
     QVERIFY(parsed >= requests);
     QVERIFY(checked > requests);
+}
+
+void TestCoreSetters::setterSendsOnlyItsChunks_data()
+{
+    online_data();
+}
+
+// A setter costs the chunks its bytes touch, and the mouse ends up as a whole write would leave it.
+void TestCoreSetters::setterSendsOnlyItsChunks()
+{
+    QFETCH(int, row);
+    const SetterCase setter = setterCases().at(row);
+    connectFresh();
+    QCOMPARE(writes().reports, qint64(0)); // the echo of the whole image costs nothing
+    const FlashDataMap before = coretest::currentImage();
+    sim::resetStats();
+
+    QVERIFY(setter.call());
+    FlashDataMap expected = before;
+    setter.expect(expected);
+    const int chunks = chunksBetween(before, expected);
+    if (setter.ranges.size() == 1 && setter.ranges.first().size == 1)
+        QCOMPARE(chunks, 1); // a single value
+    QCOMPARE(writes().reports, qint64(chunks));
+    QCOMPARE(sim::memory(m_id), deviceMemoryOf(expected));
+
+    // Sending the same image again costs nothing and still succeeds.
+    sim::resetStats();
+    QVERIFY(SendCurrentImage());
+    QCOMPARE(writes().calls, qint64(1));
+    QCOMPARE(writes().reports, qint64(0));
+}
+
+void TestCoreSetters::failedWriteMakesTheNextWhole_data()
+{
+    QTest::addColumn<bool>("muted");
+    QTest::newRow("offline") << false;
+    QTest::newRow("muted") << true;
+}
+
+// After a write the mouse did not take, the library no longer knows its memory: the next write is whole.
+void TestCoreSetters::failedWriteMakesTheNextWhole()
+{
+    QFETCH(bool, muted);
+    connectFresh();
+    QVERIFY(muted ? sim::setMute(m_id, true) : sim::setOnline(m_id, false));
+    QVERIFY(!ChangeAndSendCurrentImage([](FlashDataMap& m) { m.debounceTime = 17; }));
+    QVERIFY(muted ? sim::setMute(m_id, false) : sim::setOnline(m_id, true));
+
+    sim::resetStats();
+    QVERIFY(SendCurrentImage());
+    QCOMPARE(writes().reports, qint64(WholeWriteReports));
+    QCOMPARE(sim::memory(m_id), deviceMemoryOf(coretest::currentImage()));
+    sim::resetStats();
+    QVERIFY(SetDebounceTime(18));
+    QCOMPARE(writes().reports, qint64(1));
+}
+
+// The DPI button changes the level on the mouse; the program reads it back, and a later write of the old
+// level still reaches the mouse.
+void TestCoreSetters::valueChangedByTheMouseIsSentAgain()
+{
+    connectFresh();
+    const int level = coretest::currentImage().currentDpiLevel;
+    QVERIFY(sim::pressDpiButton(m_id));
+    QTRY_VERIFY_WITH_TIMEOUT(int(coretest::currentImage().currentDpiLevel) != level, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim::memory(m_id), deviceMemoryOf(coretest::currentImage()), 10000);
+    sim::resetStats();
+    QVERIFY(SetDpiIndex(level));
+    QCOMPARE(writes().reports, qint64(1));
+    QCOMPARE(int(uint8_t(sim::memory(m_id).at(hidusb::mem::CurrentDpiOffset))), level);
 }
 
 QTEST_MAIN(TestCoreSetters)

@@ -1,5 +1,6 @@
 #include "device/DeviceImage.h"
 #include "platform/UserFolder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -106,42 +107,67 @@ class TestDeviceCache : public QObject
                  QStringList{"Device_CID0A_MID04.bin"});
     }
 
+    // Only a file of exactly one length-prefixed image is a cache; anything else leaves the destination.
     void partialFiles_data()
     {
         QTest::addColumn<quint32>("prefix");
         QTest::addColumn<int>("bodySize");
-        QTest::addColumn<int>("copied"); // leading bytes of the destination replaced
-        QTest::newRow("longer block copies only the image") << quint32(12000) << 12000 << 10428;
-        QTest::newRow("shorter block fills only its bytes") << quint32(100) << 100 << 100;
-        QTest::newRow("truncated body copies nothing") << quint32(10428) << 500 << 0;
-        QTest::newRow("empty block") << quint32(0) << 0 << 0;
+        QTest::addColumn<bool>("isCache");
+        QTest::newRow("whole image") << quint32(10428) << 10428 << true;
+        QTest::newRow("longer block") << quint32(12000) << 12000 << false;
+        QTest::newRow("shorter block") << quint32(100) << 100 << false;
+        QTest::newRow("truncated body") << quint32(10428) << 500 << false;
+        QTest::newRow("one byte too many") << quint32(10428) << 10429 << false;
+        QTest::newRow("right size, wrong prefix") << quint32(10427) << 10428 << false;
+        QTest::newRow("empty block") << quint32(0) << 0 << false;
     }
     void partialFiles()
     {
         QFETCH(quint32, prefix);
         QFETCH(int, bodySize);
-        QFETCH(int, copied);
+        QFETCH(bool, isCache);
         QByteArray body(bodySize, char(0x5A));
         writeRawCache("Device_CID0A_MID02.bin", prefix, body);
 
         const FlashDataMap before = patternImage(9);
         FlashDataMap read = before;
-        QVERIFY(ReadDeviceCache("Device_CID0A_MID02.bin", &read));
+        QCOMPARE(ReadDeviceCache("Device_CID0A_MID02.bin", &read), isCache);
         const auto* bytes = reinterpret_cast<const uint8_t*>(&read);
         const auto* old = reinterpret_cast<const uint8_t*>(&before);
         for (int i = 0; i < FlashDataMapSize; ++i)
-            QCOMPARE(int(bytes[i]), i < copied ? 0x5A : int(old[i]));
+            QCOMPARE(int(bytes[i]), isCache ? 0x5A : int(old[i]));
     }
 
-    void emptyFileStillReadsTrue()
+    // An empty file (what a full disk used to leave) would show an all-zero configuration.
+    void emptyFileIsNoCache()
     {
         QFile file(DeviceCachePath("Device_CID0A_MID03.bin"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         const FlashDataMap before = patternImage(4);
         FlashDataMap read = before;
-        QVERIFY(ReadDeviceCache("Device_CID0A_MID03.bin", &read));
+        QVERIFY(!ReadDeviceCache("Device_CID0A_MID03.bin", &read));
         QCOMPARE(std::memcmp(&read, &before, sizeof(read)), 0);
+    }
+
+    // A disk that fills while the cache is rewritten keeps the previous cache byte for byte.
+    void fullDiskKeepsTheOldCache()
+    {
+        QVERIFY(WriteDeviceCache("Device_CID0A_MID05.bin", patternImage(2)));
+        QFile old(DeviceCachePath("Device_CID0A_MID05.bin"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray before = old.readAll();
+        old.close();
+        QCOMPARE(before.size(), 10432);
+        {
+            FileSizeLimit full(1000);
+            QVERIFY(full.active());
+            QVERIFY(!WriteDeviceCache("Device_CID0A_MID05.bin", patternImage(3)));
+        }
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+        QCOMPARE(QDir(platform::userFolder() + "/Device_Info").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Device_CID0A_MID05.bin"});
     }
 
     void missingFileLeavesTheDestination()

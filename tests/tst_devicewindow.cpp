@@ -341,6 +341,10 @@ void TestDeviceWindow::labelsFit()
         for (QLabel* label : root->findChildren<QLabel*>()) {
             if (label->text().isEmpty() || label->isHidden())
                 continue;
+            // Qt's own dialogs that a page keeps as children (the DPI colour picker) lay out their texts
+            // when they are shown; they are not this window's labels.
+            if (label->window() != root->window())
+                continue;
             const QFontMetrics metrics(label->font());
             const QRect room = label->contentsRect();
             if (label->wordWrap()) {
@@ -360,7 +364,8 @@ void TestDeviceWindow::labelsFit()
             ++checked;
         }
         for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-            if (button->text().isEmpty() || button->isHidden() || button->inherits("QCheckBox"))
+            if (button->text().isEmpty() || button->isHidden() || button->inherits("QCheckBox") ||
+                button->window() != root->window())
                 continue;
             const QFontMetrics metrics(button->font());
             QVERIFY2(metrics.horizontalAdvance(button->text()) + 8 <= button->width(),

@@ -66,10 +66,10 @@ void onReportAskingInside(const uint8_t* header, int headerLength, const uint8_t
     events << QStringLiteral("leave %1").arg(kind);
 }
 
-int secondCallbackReports = 0;
+// Written on the library's report thread, read by the test's waits: atomic.
+std::atomic<int> secondCallbackReports{0};
 void onReportSecond(const uint8_t*, int, const uint8_t*, int)
 {
-    QMutexLocker lock(&reportsMutex);
     secondCallbackReports++;
 }
 
@@ -120,9 +120,10 @@ Report lastReport(int kind)
 }
 
 // Hot-plug callbacks.
-int hotPlugCalls = 0;
-int otherHotPlugCalls = 0;
-bool hotPlugOffGuiThread = false;
+// Atomic: a callback run off the GUI thread (the fault checked for) must not also be a data race.
+std::atomic<int> hotPlugCalls{0};
+std::atomic<int> otherHotPlugCalls{0};
+std::atomic<bool> hotPlugOffGuiThread{false};
 void onHotPlug()
 {
     hotPlugCalls++;
@@ -139,7 +140,7 @@ QMutex upgradeMutex;
 QVector<QByteArray> upgradeReports;
 QVector<QThread*> upgradeThreads;
 QByteArray chainedImage;
-bool chainedStarted = false;
+std::atomic<bool> chainedStarted{false};
 void onUpgrade(const uint8_t* report)
 {
     QMutexLocker lock(&upgradeMutex);
@@ -351,7 +352,7 @@ void TestHidUsb::startAgainReplacesTheCallback()
     QVERIFY(startConnection(SimBus::path(id)));
     QVERIFY(startConnection(SimBus::path(id), onReportSecond));
     QVERIFY(UsbServer_ReadVersion());
-    QTRY_COMPARE(secondCallbackReports, 1);
+    QTRY_COMPARE(secondCallbackReports.load(), 1);
     QCOMPARE(takeReports().size(), 0);
 
     // A new path moves the connection to the other device.
@@ -360,33 +361,33 @@ void TestHidUsb::startAgainReplacesTheCallback()
     QVERIFY(UsbServer_ReadAllFlashData());
     QTRY_COMPARE(countReports(8), 1);
     QCOMPARE(lastReport(8).payload, sim::memory(cabled));
-    QCOMPARE(secondCallbackReports, 1);
+    QCOMPARE(secondCallbackReports.load(), 1);
 }
 
 void TestHidUsb::hotPlugOnRegistrationAndAfterChanges()
 {
     SimBus bus;
     QVERIFY(StartUsbChanged(onHotPlug, 600));
-    QCOMPARE(hotPlugCalls, 1); // synchronously, on this (the GUI) thread
+    QCOMPARE(hotPlugCalls.load(), 1); // synchronously, on this (the GUI) thread
     const QString id = bus.plugReceiver(3);
-    QTRY_COMPARE(hotPlugCalls, 2);
+    QTRY_COMPARE(hotPlugCalls.load(), 2);
     QVERIFY(sim::unplug(id));
-    QTRY_COMPARE(hotPlugCalls, 3);
+    QTRY_COMPARE(hotPlugCalls.load(), 3);
     QVERIFY(!hotPlugOffGuiThread);
 
     // A new registration replaces the callback; the old one hears nothing more.
     QVERIFY(StartUsbChanged(onOtherHotPlug, 600));
-    QCOMPARE(otherHotPlugCalls, 1);
+    QCOMPARE(otherHotPlugCalls.load(), 1);
     bus.plugCabled(1);
-    QTRY_COMPARE(otherHotPlugCalls, 2);
-    QCOMPARE(hotPlugCalls, 3);
+    QTRY_COMPARE(otherHotPlugCalls.load(), 2);
+    QCOMPARE(hotPlugCalls.load(), 3);
 
     // After StopUsbChanged a change calls nobody.
     StopUsbChanged();
     bus.plugCabled(2);
     QCoreApplication::processEvents();
-    QCOMPARE(otherHotPlugCalls, 2);
-    QCOMPARE(hotPlugCalls, 3);
+    QCOMPARE(otherHotPlugCalls.load(), 2);
+    QCOMPARE(hotPlugCalls.load(), 3);
 }
 
 void TestHidUsb::offlineMouse()
@@ -969,10 +970,11 @@ void TestHidUsb::wireAccounting()
     const FlashDataMap image = SimBus::image(id);
     QVERIFY(ProtocolDataUpdate(&image));
     QVERIFY(ProtocolDataUpdate(&image));
+    // The first write is whole (the library has not seen the memory), the same image again sends nothing.
     const hidusb::WireStats update = sim::statsByFunction().value(QStringLiteral("ProtocolDataUpdate"));
     QCOMPARE(update.calls, qint64(2));
-    QCOMPARE(update.reports, qint64(2 * ((DeviceMemorySize + 59) / 60)));
-    QCOMPARE(update.bytes, qint64(2 * DeviceMemorySize));
+    QCOMPARE(update.reports, qint64((DeviceMemorySize + 59) / 60));
+    QCOMPARE(update.bytes, qint64(DeviceMemorySize));
     QVERIFY(UsbServer_ReadAllFlashData());
     QTRY_COMPARE(countReports(8), 1);
     const hidusb::WireStats read = sim::statsByFunction().value(QStringLiteral("UsbServer_ReadAllFlashData"));
@@ -981,7 +983,7 @@ void TestHidUsb::wireAccounting()
     QCOMPARE(read.reports, qint64(1 + (DeviceMemorySize + 59) / 60));
     const hidusb::WireStats device = sim::statsByDevice().value(id);
     QCOMPARE(device.calls, qint64(3));
-    QCOMPARE(device.bytes, qint64(3 * DeviceMemorySize));
+    QCOMPARE(device.bytes, qint64(2 * DeviceMemorySize));
     QCOMPARE(SimBus::callLog(),
              QStringList({"ProtocolDataUpdate", "ProtocolDataUpdate", "UsbServer_ReadAllFlashData"}));
 }

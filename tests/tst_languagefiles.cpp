@@ -99,7 +99,7 @@ const QVector<ElementSpec>& elementTable()
                      "textEdit_3", "textEdit_4", "NoRecieve", "NoUSB",      "Error",      "MultiMouse", "MultiDongle"} +
              numbered("StopCloseTime", 11) +
              QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode"}},
-        {"InportFail", {"label", "label_1"}},
+        {"InportFail", {"label", "label_1", "label_2"}},
         {"NewVer", {"label", "NoApear"}},
         {"LessThree", {"label"}},
         {"ScreenInfo", QStringList{"label", "label_2", "label_3", "Input", "Output", "Light"} +

@@ -78,6 +78,8 @@ class TestLanguageLoader : public QObject
     void loadsFixtures_data();
     void loadsFixtures();
     void notALabelsFile();
+    void deepNestingIsDamage_data();
+    void deepNestingIsDamage();
     void boundedRead_data();
     void boundedRead();
     void shippedFiles_data();
@@ -224,6 +226,36 @@ void TestLanguageLoader::notALabelsFile()
     QCOMPARE(errors.at(0), english + QStringLiteral(": Not a labels file"));
     QCOMPARE(errors.at(1), simplified + QStringLiteral(": "));
     QCOMPARE(errors.at(3), net + QStringLiteral(": Not a labels file"));
+}
+
+void TestLanguageLoader::deepNestingIsDamage_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("a few levels") << 8 << false;
+    QTest::newRow("a million levels") << 1000000 << true;
+}
+
+// Unknown markup is skipped; nesting far beyond any real file ends that file as damaged instead of
+// exhausting the stack. Texts before it count, and the next files still load.
+void TestLanguageLoader::deepNestingIsDamage()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, damaged);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString deep = QStringLiteral("<x>").repeated(depth) + QStringLiteral("</x>").repeated(depth);
+    QVERIFY(writeFile(folder.filePath(english), total(dialogMain("e", "e") + deep + match("e"))));
+    QVERIFY(writeFile(folder.filePath(simplified), total(dialogMain("s", "s"))));
+    QVERIFY(writeFile(folder.filePath(traditional), total(dialogMain("t", "t"))));
+    QVERIFY(writeFile(folder.filePath(net), doc("Profile", "")));
+
+    LanguageLoader loader;
+    loader.LoadLanguageFiles(folder.path());
+    QCOMPARE(tableOf("DialogMain"), (Entries{{"e", "e"}, {"s", "s"}, {"t", "t"}}));
+    QCOMPARE(tableOf("Match"), damaged ? Entries{} : Entries{matchTexts("e")});
+    QCOMPARE(loader.FileErrors().value(0) != english + QStringLiteral(": "), damaged);
+    QCOMPARE(loader.FileErrors().value(1), simplified + QStringLiteral(": "));
 }
 
 void TestLanguageLoader::boundedRead_data()

@@ -175,23 +175,24 @@ void TestLighting::writes_data()
     };
     QTest::newRow("mode item 4") << mode(4) << ModeByte << 4 << EnabledByte << 1;
     QTest::newRow("mode item 0 keeps the mode") << mode(0) << EnabledByte << 0 << ModeByte << 2;
-    QTest::newRow("green box")
-        << std::function<void(LampLight*)>([](LampLight* p) { child<QSpinBox>(p, "GSpinBox")->setValue(77); })
-        << GreenByte << 77 << RedByte << 0;
+    QTest::newRow("green box") << std::function<void(LampLight*)>(
+                                      [](LampLight* p) { child<QSpinBox>(p, "GSpinBox")->setValue(77); })
+                               << GreenByte << 77 << RedByte << 0;
     QTest::newRow("brightness released at 7")
         << std::function<void(LampLight*)>([](LampLight* p) { release(child<QSlider>(p, "horizontalLight"), 7); })
         << BrightnessByte << 6 << SpeedByte << 4;
-    QTest::newRow("speed at 3")
-        << std::function<void(LampLight*)>([](LampLight* p) { release(child<QSlider>(p, "horizontalSpeed"), 3); })
-        << SpeedByte << 2 << BrightnessByte << 4;
-    QTest::newRow("switch on")
-        << std::function<void(LampLight*)>([](LampLight* p) { button(p, "RippeControl")->click(); }) << MovingByte
-        << 1 << IdleByte << 6;
+    QTest::newRow("speed at 3") << std::function<void(LampLight*)>(
+                                       [](LampLight* p) { release(child<QSlider>(p, "horizontalSpeed"), 3); })
+                                << SpeedByte << 2 << BrightnessByte << 4;
+    QTest::newRow("switch on") << std::function<void(LampLight*)>(
+                                      [](LampLight* p) { button(p, "RippeControl")->click(); })
+                               << MovingByte << 1 << IdleByte << 6;
     QTest::newRow("idle item 10") << std::function<void(LampLight*)>([](LampLight* p) {
         auto* list = child<QComboBox>(p, "StopClose");
         list->setCurrentIndex(10);
         emit list->activated(10);
-    }) << IdleByte << 0xF0 << MovingByte << 0;
+    }) << IdleByte << 0xF0 << MovingByte
+                                  << 0;
 }
 
 void TestLighting::writes()
@@ -405,7 +406,7 @@ void TestLighting::languageSetsEveryText()
 
 void TestLighting::dialogLayoutAndPresets()
 {
-    sim::unplug(m_id);
+    QVERIFY(sim::setOnline(m_id, false));
     QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
     const int sent = sentCount();
     LightModeSet dialog;
@@ -427,13 +428,6 @@ void TestLighting::dialogLayoutAndPresets()
     QCOMPARE(rgbOf(&dialog).at(1), 26);
     QCOMPARE(offline.count(), 0);
     QCOMPARE(sentCount(), sent);
-    m_id = sim::plug([] {
-        hidusb::DeviceSpec spec;
-        spec.kind = hidusb::DeviceKind::Receiver8K;
-        spec.mid = hidusb::ids::MidModel1;
-        return spec;
-    }());
-    QVERIFY(coretest::connectDevice(m_id));
 }
 
 void TestLighting::dialogCloseButton()
@@ -461,11 +455,22 @@ void TestLighting::picturesAndScreenshots()
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY(named > 20);
     }
+    // The page draws no background of its own: the per-device window's dark one shows through.
+    QWidget host;
+    QPalette dark = host.palette();
+    dark.setColor(QPalette::Window, QColor(33, 36, 42));
+    host.setPalette(dark);
+    host.setAutoFillBackground(true);
+    host.resize(883, 630);
+    auto* hosted = new LampLight(&host);
+    hosted->SlotUpDataLightUILight(coretest::currentImage());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
     const char* const names[] = {"en", "zh_CN", "zh_TW"};
     for (int language = 0; language < 3 && language < LightTexts.size(); ++language) {
         PostMsg::GetInstance()->PostSigAllLanguage(language);
-        QVERIFY(m_page->grab().save(skincheck::screenshotFolder() + QStringLiteral("/lighting_") +
-                                    QLatin1String(names[language]) + QStringLiteral(".png")));
+        QVERIFY(host.grab().save(skincheck::screenshotFolder() + QStringLiteral("/lighting_") +
+                                 QLatin1String(names[language]) + QStringLiteral(".png")));
     }
     PostMsg::GetInstance()->PostSigAllLanguage(0);
     QVERIFY(dialog.grab().save(skincheck::screenshotFolder() + QStringLiteral("/lightmodeset.png")));

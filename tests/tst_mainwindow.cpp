@@ -868,23 +868,26 @@ void TestMainWindow::offlineMessageClosesWhenTheMouseAnswers()
             name = dialog->objectName();
             position = dialog->pos();
             flagsSet = OfflineDetected && RestartWhenOnline;
-            // Left open: the connection's online check closes it.
+            // Left open: once the mouse answers, the connection's online check (every 1.3 s) closes it;
+            // the driver would close it only after its own 5 s and count that as a failure.
+            QVERIFY(hidusb::sim::setOnline(m_receiver, true));
         },
-        3000);
-    QElapsedTimer clock;
-    clock.start();
+        5000);
+    // Asleep until the driver has seen the message: on a busy machine the online check could otherwise
+    // close it before the driver's first look.
+    QVERIFY(hidusb::sim::setOnline(m_receiver, false));
     PostMsg::GetInstance()->PostSigMouseOffLineo(0);
 
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
-    QVERIFY(clock.elapsed() < 5000);
     QCOMPARE(name, QStringLiteral("MouseOffLine"));
     QCOMPARE(OfflineReason, 0);
     QVERIFY(flagsSet);
     MouseOffLine probe;
     const QPoint origin = m_window->mapToGlobal(QPoint(0, 0));
     QCOMPARE(position, origin + QPoint((1020 - probe.width()) / 2, (700 - probe.height()) / 2 - 20));
-    // The connection starts again and re-reads the mouse.
-    QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden > 0 && !wait->isVisible(), 15000);
+    // The connection starts again and re-reads the mouse: the online check (1.3 s), the wait dialog's
+    // close delay (2.5 s) and at most twelve 0.5 s polls for the pages, twice over.
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden > 0 && !wait->isVisible(), 2 * (1300 + 2500 + 12 * 500));
     QVERIFY(coretest::waitForWorkerIdle());
     QVERIFY(!OfflineDetected);
     QVERIFY(!QApplication::activeModalWidget());

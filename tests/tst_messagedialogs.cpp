@@ -490,6 +490,8 @@ void TestMessageDialogs::textsFit_data()
             << "ContainReset" << 0 << "DialogChange/MouseIsNewTips" << language;
         QTest::addRow("UpDateWarning wired mode, language %d", language)
             << "UpDateWarning" << 0 << "FormSetting/WiredMode" << language;
+        QTest::addRow("UpDateWarning export failed, language %d", language)
+            << "UpDateWarning" << 0 << "InportFail/label_2" << language;
         QTest::addRow("ExeIsRun, language %d", language) << "ExeIsRun" << 0 << QString() << language;
         QTest::addRow("ExeIsRun select a macro, language %d", language)
             << "ExeIsRun" << 0 << "EXEIsRun/label_2" << language;

@@ -440,7 +440,7 @@ class TestProgramData : public QObject
 
         // The device library flashes it to that target and reports the same version.
         hidusb::FirmwareHeader header;
-        QVERIFY(header.parse(reinterpret_cast<const uint8_t*>(image.constData())));
+        QVERIFY(header.parse(reinterpret_cast<const uint8_t*>(image.constData()), image.size()));
         QCOMPARE(int(header.length), image.size());
         QCOMPARE(header.name, name);
         for (int receiverClass : {1, 2, 4, 8})

@@ -46,6 +46,8 @@ class TestSimControl : public QObject
     void statsCountTheWire();
     void clientAgainstRunningBus();
     void clientWithAnotherProduct();
+    void clientHelpWithoutProgram_data();
+    void clientHelpWithoutProgram();
     void clientRefusesLineBreaks();
     void stuckClientReleasesTheChannel();
     void restartWhileAClientHangs();
@@ -147,7 +149,7 @@ void TestSimControl::demoScenario()
 {
     SimBus bus;
     bus.plugDemo();
-    QCOMPARE(sim::devices(), QStringList({SimBus::demoReceiver(), SimBus::demoCabled()}));
+    QCOMPARE(sim::devices(), QStringList({SimBus::demoReceiver(), SimBus::demoCabled(), SimBus::demoReceiver4K()}));
     const QByteArray receiver = SimBus::path(SimBus::demoReceiver());
     const QByteArray cabled = SimBus::path(SimBus::demoCabled());
     int count = 5;
@@ -162,6 +164,16 @@ void TestSimControl::demoScenario()
     QCOMPARE(int(cabledInfo.mid), 1);
     QCOMPARE(int(cabledInfo.status), int(hidusb::ids::TypeCabled));
     QVERIFY(sim::describe(SimBus::demoReceiver()).startsWith(QStringLiteral("dev1 receiver8k")));
+    // Every model is in the demo: model 2 (the 3950 sensor) behind a 4K receiver.
+    const QByteArray receiver4K = SimBus::path(SimBus::demoReceiver4K());
+    count = 5;
+    paths = UsbFinderC_FindHidDevicesByDefaultDeviceId("3A1C", "7104", &count);
+    QCOMPARE(count, 1);
+    QCOMPARE(QByteArray(paths[0]), receiver4K);
+    const UsbDeviceInfo receiver4KInfo = UsbFinderC_GetDeviceInfo(receiver4K.constData());
+    QCOMPARE(int(receiver4KInfo.mid), 2);
+    QCOMPARE(int(receiver4KInfo.status), int(hidusb::ids::Type4K));
+    QVERIFY(UsbFinderC_GetDeviceOnLine(receiver4K.constData()));
 }
 
 void TestSimControl::scenarioStates()
@@ -194,18 +206,16 @@ void TestSimControl::updateScenarioOffersUpdates()
     QString error;
     QVERIFY2(sim::loadScenario(QStringLiteral("update"), &error), qPrintable(error));
     const QStringList updated = sim::devices();
-    QCOMPARE(updated.size(), 2);
+    QCOMPARE(updated.size(), 3);
     // The same devices with the versions of the shipped images.
-    QString shippedReceiver, shippedCabled;
-    {
-        const hidusb::DeviceSpec receiver = SimBus::receiverSpec(3);
-        const hidusb::DeviceSpec cabled = SimBus::cabledSpec(1);
-        shippedReceiver = sim::plug(receiver);
-        shippedCabled = sim::plug(cabled);
-    }
+    const QString shippedReceiver = sim::plug(SimBus::receiverSpec(3));
+    const QString shippedCabled = sim::plug(SimBus::cabledSpec(1));
+    const QString shippedReceiver4K = sim::plug(SimBus::receiverSpec(2, DeviceKind::Receiver4K));
     QVERIFY(sim::mouseVersion(updated[0]) < sim::mouseVersion(shippedReceiver));
     QVERIFY(sim::usbVersion(updated[0]) < sim::usbVersion(shippedReceiver));
     QVERIFY(sim::mouseVersion(updated[1]) < sim::mouseVersion(shippedCabled));
+    QVERIFY(sim::mouseVersion(updated[2]) < sim::mouseVersion(shippedReceiver4K));
+    QVERIFY(sim::usbVersion(updated[2]) < sim::usbVersion(shippedReceiver4K));
     QVERIFY(sim::mouseVersion(shippedReceiver) > 0x0100); // read from an image, not the fallback
 }
 
@@ -222,7 +232,7 @@ void TestSimControl::shippedVersions_data()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray head = file.read(hidusb::FirmwareHeader::Size);
         hidusb::FirmwareHeader header;
-        QVERIFY(header.parse(reinterpret_cast<const uint8_t*>(head.constData())));
+        QVERIFY(header.parse(reinterpret_cast<const uint8_t*>(head.constData()), head.size()));
         if (header.cid != hidusb::ids::Cid)
             continue;
         if (header.kind == hidusb::FirmwareHeader::KindMouse) {
@@ -400,10 +410,10 @@ void TestSimControl::commands_data()
                           << "mute";
     QTest::newRow("screen reply on a receiver") << "screen-bad-reply dev1 on" << false << "does not apply"
                                                 << "";
-    QTest::newRow("plug") << "plug receiver1k mid=2 name=\"Spare mouse\"" << true << "dev3"
+    QTest::newRow("plug") << "plug receiver1k mid=2 name=\"Spare mouse\"" << true << "dev4"
                           << "plugged";
     QTest::newRow("plug with states") << "plug receiver2k mid=2 mute=yes pairable=yes fail_upgrade=40 not_ready=1"
-                                      << true << "dev3"
+                                      << true << "dev4"
                                       << "plugged states";
     QTest::newRow("plug bad line") << "plug receiver9k" << false << "unknown device kind"
                                    << "";
@@ -449,14 +459,14 @@ void TestSimControl::commands()
     else if (state == QLatin1String("mute"))
         QVERIFY(sim::describe(receiver).contains(QStringLiteral("mute=yes")));
     else if (state == QLatin1String("plugged"))
-        QVERIFY(sim::describe(QStringLiteral("dev3")).contains(QStringLiteral("name=\"Spare mouse\"")));
+        QVERIFY(sim::describe(QStringLiteral("dev4")).contains(QStringLiteral("name=\"Spare mouse\"")));
     else if (state == QLatin1String("plugged states"))
-        QVERIFY2(sim::describe(QStringLiteral("dev3"))
+        QVERIFY2(sim::describe(QStringLiteral("dev4"))
                      .contains(QStringLiteral("mute=yes boot=no pairable=yes "
                                               "fail_upgrade=40")),
-                 qPrintable(sim::describe(QStringLiteral("dev3"))));
+                 qPrintable(sim::describe(QStringLiteral("dev4"))));
     else if (state == QLatin1String("unplugged"))
-        QCOMPARE(sim::devices(), QStringList{receiver});
+        QCOMPARE(sim::devices(), QStringList({receiver, SimBus::demoReceiver4K()}));
 }
 
 void TestSimControl::dumpShowsTheMemory()
@@ -505,18 +515,20 @@ void TestSimControl::clientAgainstRunningBus()
     QVERIFY(list.waitForFinished(10000));
     QCOMPARE(list.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(QStringLiteral("dev1 receiver8k")));
     QVERIFY(lines[0].contains(QStringLiteral("mid=3 online=yes")));
     QVERIFY(lines[1].startsWith(QStringLiteral("dev2 cabled")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("dev3 receiver4k")));
+    QVERIFY(lines[2].contains(QStringLiteral("mid=2 online=yes")));
 
     QProcess plug;
     plug.start(client, {QStringLiteral("plug"), QStringLiteral("receiver2k"), QStringLiteral("mid=2"),
                         QStringLiteral("name=Spare mouse")});
     QVERIFY(plug.waitForFinished(10000));
     QCOMPARE(plug.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(plug.readAllStandardOutput()).trimmed(), QStringLiteral("dev3"));
-    QVERIFY(sim::describe(QStringLiteral("dev3")).contains(QStringLiteral("name=\"Spare mouse\"")));
+    QCOMPARE(QString::fromUtf8(plug.readAllStandardOutput()).trimmed(), QStringLiteral("dev4"));
+    QVERIFY(sim::describe(QStringLiteral("dev4")).contains(QStringLiteral("name=\"Spare mouse\"")));
 
     QProcess offline;
     offline.start(client, {QStringLiteral("offline"), QStringLiteral("dev1")});
@@ -557,9 +569,38 @@ void TestSimControl::clientWithAnotherProduct()
                        {QStringLiteral("--product"), QStringLiteral("Morvane Gaming Mouse"), QStringLiteral("list")});
     QVERIFY(rightProduct.waitForFinished(10000));
     QCOMPARE(rightProduct.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(rightProduct.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size(), 2);
+    QCOMPARE(QString::fromUtf8(rightProduct.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size(), 3);
     sim::stopControlServer();
     platform::setProductName(QStringLiteral("Arvenna"));
+}
+
+// Help needs no running program and goes to the output channel; bad usage goes to the error channel.
+void TestSimControl::clientHelpWithoutProgram_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0;
+    QTest::newRow("help") << QStringList{QStringLiteral("help")} << 0;
+    QTest::newRow("nothing") << QStringList{} << 2;
+}
+
+void TestSimControl::clientHelpWithoutProgram()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    sim::stopControlServer();
+    const QString client = QCoreApplication::applicationDirPath() + QStringLiteral("/mousesim-ctl");
+    QProcess process;
+    process.start(client, QStringList{QStringLiteral("--product"), QStringLiteral("No Such Product")} + arguments);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(out.startsWith(QStringLiteral("usage: mousesim-ctl")), exitCode == 0);
+    QCOMPARE(err.startsWith(QStringLiteral("usage: mousesim-ctl")), exitCode != 0);
+    QVERIFY((exitCode == 0 ? out : err).contains(QStringLiteral("reset-stats")));
 }
 
 // One command per line: an argument with a line break in it is refused, not sent as two commands.
@@ -577,7 +618,7 @@ void TestSimControl::clientRefusesLineBreaks()
     QVERIFY(plug.waitForFinished(10000));
     QCOMPARE(plug.exitCode(), 2);
     QVERIFY(QString::fromUtf8(plug.readAllStandardError()).contains(QStringLiteral("line break")));
-    QCOMPARE(sim::devices(), QStringList({SimBus::demoReceiver(), SimBus::demoCabled()}));
+    QCOMPARE(sim::devices(), QStringList({SimBus::demoReceiver(), SimBus::demoCabled(), SimBus::demoReceiver4K()}));
     sim::stopControlServer();
 }
 
@@ -685,9 +726,14 @@ void TestSimControl::clientAgainstVelloc()
     program.waitForFinished(10000);
     QVERIFY(listed);
     QCOMPARE(state, QProcess::Running);
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith(QStringLiteral("dev1 receiver8k")), qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith(QStringLiteral("dev2 cabled")), qPrintable(lines[1]));
+    // Every model: 3, 1 and 2.
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("dev1 receiver8k")) && lines[0].contains(QStringLiteral("mid=3")),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("dev2 cabled")) && lines[1].contains(QStringLiteral("mid=1")),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("dev3 receiver4k")) && lines[2].contains(QStringLiteral("mid=2")),
+             qPrintable(lines[2]));
 }
 
 QTEST_MAIN(TestSimControl)

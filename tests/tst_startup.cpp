@@ -4,6 +4,8 @@
 #include "platform/CrashHandler.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolder.h"
+#include "platform/hidusb/TaskThread.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,12 +14,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolTip>
 #include <QtTest>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sys/resource.h>
 #include <utime.h>
 
@@ -49,8 +53,19 @@ qint64 lockOwner(const QString& path)
     return file.readLine().trimmed().toLongLong();
 }
 
-// Child mode of this program: installs the crash handler and dies the given way.
-int crashChild(const char* how, bool removeFolder)
+// Deep enough to overflow any thread's stack; the volatile depth keeps it a real recursion.
+int overflow(volatile int depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth < 0)
+        return 0;
+    return overflow(depth + 1) + frame[0];
+}
+
+// Child mode of this program: installs the crash handler and dies the given way. The faults are meant:
+// the undefined-behaviour sanitizer must let them reach the handler as signals.
+__attribute__((no_sanitize("undefined"))) int crashChild(const char* how, bool removeFolder)
 {
     struct rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
@@ -67,6 +82,22 @@ int crashChild(const char* how, bool removeFolder)
         (void)result;
     } else if (std::strcmp(how, "abort") == 0) {
         std::abort();
+    } else if (std::strcmp(how, "overflow") == 0) {
+        overflow(0);
+    } else if (std::strcmp(how, "library overflow") == 0) {
+        // On a thread of the device library, which is neither the one that installed the handler nor
+        // one Qt knows.
+        auto* thread = new hidusb::TaskThread;
+        thread->post([] { overflow(0); });
+        for (int i = 0; i < 300; ++i)
+            QThread::msleep(100);
+    } else if (std::strcmp(how, "segv in a new zone") == 0) {
+        // The local offset changes while the program runs (a daylight-saving change); the refresh that
+        // runs each minute takes the new one.
+        setenv("TZ", "XST-3", 1);
+        CrashDumpHandler::RefreshLocalTime();
+        volatile int* volatile pointer = nullptr;
+        *pointer = 1;
     }
     return 3;
 }
@@ -88,6 +119,8 @@ class TestStartUp : public QObject
     void fontFactor();
     void scaleFonts();
     void singleInstance();
+    void singleInstanceLock_data();
+    void singleInstanceLock();
     void crashDump_data();
     void crashDump();
 };
@@ -348,6 +381,50 @@ void TestStartUp::singleInstance()
     QVERIFY(third.waitForFinished(10000));
 }
 
+void TestStartUp::singleInstanceLock_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("result"); // SingleInstance::Result
+    const int acquired = int(platform::SingleInstance::Result::Acquired);
+    const int held = int(platform::SingleInstance::Result::HeldByLive);
+    const int unavailable = int(platform::SingleInstance::Result::Unavailable);
+    QTest::newRow("free") << "free" << acquired;
+    QTest::newRow("held by a live owner") << "held" << held;
+    QTest::newRow("lock file naming no owner") << "empty file" << acquired;
+    QTest::newRow("folder missing") << "no folder" << unavailable;
+    QTest::newRow("folder in the lock file's place") << "folder" << unavailable;
+    QTest::newRow("disk full") << "full" << unavailable;
+}
+
+// Only a live owner of the lock means another instance; a lock that cannot be made at all is told
+// apart (the program then runs and says why).
+void TestStartUp::singleInstanceLock()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, result);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = setup == QLatin1String("no folder") ? dir.filePath(QStringLiteral("gone")) : dir.path();
+    platform::SingleInstance instance(folder);
+    std::unique_ptr<platform::SingleInstance> other;
+    if (setup == QLatin1String("held")) {
+        other.reset(new platform::SingleInstance(folder));
+        QCOMPARE(other->acquire(), platform::SingleInstance::Result::Acquired);
+    } else if (setup == QLatin1String("empty file")) {
+        QFile file(instance.lockFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (setup == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(instance.lockFilePath()));
+    }
+    platform::SingleInstance::Result got;
+    {
+        FileSizeLimit full(setup == QLatin1String("full") ? 0 : RLIM_INFINITY);
+        got = instance.acquire();
+    }
+    QCOMPARE(int(got), result);
+    QCOMPARE(instance.error().isEmpty(), got != platform::SingleInstance::Result::Unavailable);
+}
+
 void TestStartUp::crashDump_data()
 {
     QTest::addColumn<QString>("how");
@@ -361,6 +438,11 @@ void TestStartUp::crashDump_data()
     QTest::newRow("division by zero") << "fpe" << false << int(SIGFPE) << "SIGFPE" << -1;
     QTest::newRow("abort") << "abort" << false << int(SIGABRT) << "SIGABRT" << -1;
     QTest::newRow("named in local time, UTC+9") << "segv" << false << int(SIGSEGV) << "SIGSEGV" << 9;
+    QTest::newRow("local offset changed after start, now UTC+3")
+        << "segv in a new zone" << false << int(SIGSEGV) << "SIGSEGV" << 3;
+    QTest::newRow("stack overflow") << "overflow" << false << int(SIGSEGV) << "SIGSEGV" << -1;
+    QTest::newRow("stack overflow on a library thread")
+        << "library overflow" << false << int(SIGSEGV) << "SIGSEGV" << -1;
 }
 
 void TestStartUp::crashDump()
@@ -377,6 +459,9 @@ void TestStartUp::crashDump()
     environment.insert("XDG_DATA_HOME", data.path());
     if (utcOffset >= 0)
         environment.insert("TZ", QStringLiteral("XST-%1").arg(utcOffset));
+    // Started in another zone: the dump must follow the change.
+    if (how == QLatin1String("segv in a new zone"))
+        environment.insert("TZ", QStringLiteral("XST-9"));
     auto localNow = [utcOffset]() {
         const QDateTime now = QDateTime::currentDateTime();
         return (utcOffset >= 0 ? now.toOffsetFromUtc(utcOffset * 3600) : now).toString("yyyy_MM_dd_hh_mm_ss");

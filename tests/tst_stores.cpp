@@ -2,11 +2,14 @@
 #include "app/MacroIni.h"
 #include "platform/Registry.h"
 #include "platform/UserFolder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -183,6 +186,63 @@ class TestStores : public QObject
         platform::registry::remove(key, "MouseVer101");
         QVERIFY(!platform::registry::contains(key, "MouseVer101"));
         QVERIFY(platform::registry::value(key, "MouseVer101").toString().isEmpty());
+    }
+
+    void deviceTotalIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("total");
+        QTest::newRow("shipped") << QByteArray("3") << 3;
+        QTest::newRow("the most") << QByteArray("64") << 64;
+        QTest::newRow("one more") << QByteArray("65") << 64;
+        QTest::newRow("largest int") << QByteArray("2147483647") << 64;
+        QTest::newRow("negative") << QByteArray("-2147483648") << 0;
+        QTest::newRow("not a number") << QByteArray("many") << 0;
+    }
+    // A damaged model count would make the identification loop and the tile counts endless.
+    void deviceTotalIsBounded()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, total);
+        ConfigIni store(writeIni("[Option]\nDeviceTotal=" + value + "\n"));
+        QCOMPARE(store.DeviceTotal(), total);
+    }
+
+    // A write that cannot reach the disk is reported to the caller and on stderr, never taken as done.
+    void failedWritesAreReported_data()
+    {
+        QTest::addColumn<bool>("registry");
+        QTest::addColumn<bool>("folderInPlace"); // else a full disk
+        QTest::newRow("registry, folder in the file's place") << true << true;
+        QTest::newRow("registry, full disk") << true << false;
+        QTest::newRow("Macro.ini, folder in the file's place") << false << true;
+        QTest::newRow("Macro.ini, full disk") << false << false;
+    }
+    void failedWritesAreReported()
+    {
+        QFETCH(bool, registry);
+        QFETCH(bool, folderInPlace);
+        QDir().mkpath(platform::userFolder());
+        const QString file = registry ? platform::registry::path() : MacroIni::Instance()->FilePath();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile::remove(file);
+        if (folderInPlace)
+            QVERIFY(QDir().mkpath(file));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
+        bool written = true;
+        {
+            FileSizeLimit full(folderInPlace ? RLIM_INFINITY : 0);
+            if (!folderInPlace)
+                QVERIFY(full.active());
+            written = registry ? platform::registry::setValue(platform::registry::productKey(), "Probe", "1")
+                               : MacroIni::Instance()->SetValue("Probe", "Probe", "1");
+        }
+        QVERIFY(!written);
+        if (folderInPlace)
+            QVERIFY(QDir(file).removeRecursively());
+        // With room again the same write succeeds.
+        QVERIFY(registry ? platform::registry::setValue(platform::registry::productKey(), "Probe", "2")
+                         : MacroIni::Instance()->SetValue("Probe", "Probe", "2"));
     }
 
     void registryValueSurvivesExitRightAfterTheWrite()

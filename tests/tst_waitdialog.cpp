@@ -18,11 +18,13 @@
 #include "windows/MouseOffLine.h"
 #include "windows/UpDataParam.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -178,7 +180,15 @@ void TestWaitDialog::onlineMouseFillsPagesAndCreatesCache()
     QVERIFY(!ButtonPageUpdated && !SensorPageUpdated);
 
     const FlashDataMap device = SimBus::image(mouse);
-    QCOMPARE(coretest::bytesOf(m_window->SensorPage()->ShownImage()), coretest::bytesOf(device));
+    // The sensor page shows the mouse's five levels, the second current, and its 1000 Hz rate.
+    Sensor* sensor = m_window->SensorPage();
+    QStringList levels;
+    for (const char* name : {"BlueButton", "BrightRedButton", "RedButton", "YellowButton", "GreenButton"})
+        levels << sensor->findChild<QToolButton*>(QLatin1String(name))->text();
+    QCOMPARE(levels, (QStringList{"400", "800", "1600", "3200", "6400"}));
+    QVERIFY(sensor->findChild<QToolButton*>(QStringLiteral("BrightRedButton"))->isChecked());
+    QCOMPARE(device.reportRateCode, uint8_t(0x01));
+    QVERIFY(sensor->findChild<QToolButton*>(QStringLiteral("Button1000HZ"))->isChecked());
     QCOMPARE(m_window->ButtonPage()->buttonCategories.size(), 9);
     QCOMPARE(m_window->ButtonPage()->buttonValues.at(1), int(device.buttons[1].value));
 
@@ -377,7 +387,11 @@ void TestWaitDialog::offlineMouseShowsCache()
 
     QCOMPARE(m_offline->reasons, QList<int>({0}));
     QCOMPARE(m_offline->texts.value(0), MouseOffLineTexts.at(0).at(0));
-    QCOMPARE(coretest::bytesOf(m_window->SensorPage()->ShownImage()), coretest::bytesOf(cached));
+    // The cached three levels, not the mouse's five.
+    Sensor* sensor = m_window->SensorPage();
+    QCOMPARE(sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->currentText(), QStringLiteral("3"));
+    QVERIFY(sensor->findChild<QToolButton*>(QStringLiteral("RedButton"))->isVisibleTo(sensor));
+    QVERIFY(!sensor->findChild<QToolButton*>(QStringLiteral("YellowButton"))->isVisibleTo(sensor));
     QCOMPARE(m_window->ButtonPage()->buttonCategories.value(0), 2);
     QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
     QCOMPARE(SimBus::sentImageCount(), 0);

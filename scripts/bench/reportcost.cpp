@@ -2,6 +2,7 @@
 // behind its 8K receiver: the echo after the whole read, a setter, a DPI level, a button assignment
 // and an import. Run by scripts/bench.sh; not a test.
 #include "app/LanguageLoader.h"
+#include "app/EventLoopWait.h"
 #include "app/StartUp.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"

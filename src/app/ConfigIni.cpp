@@ -23,6 +23,12 @@ ConfigIni* ConfigIni::Instance()
 
 ConfigIni::ConfigIni(const QString& path) : m_path(path), m_settings(new QSettings(m_path, QSettings::IniFormat)) {}
 
+int ConfigIni::DeviceTotal()
+{
+    const int total = GetValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
+    return qBound(0, total, MaxDeviceTotal);
+}
+
 bool ConfigIni::IsCodedKey(const QString& key)
 {
     for (const char* coded : codedKeys) {

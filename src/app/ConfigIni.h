@@ -20,6 +20,12 @@ class ConfigIni
     QString GetValue(QString group, QString key);
     QStringList GetList(QString group, QString key);
 
+    // The most model groups (Drive1..DriveN) the program reads; more than any form can show.
+    static constexpr int MaxDeviceTotal = 64;
+    // Option/DeviceTotal held to 0..MaxDeviceTotal: a damaged value must not make the identification
+    // loop or the tile counts endless.
+    int DeviceTotal();
+
     QString FilePath() const { return m_path; }
 
     static bool IsCodedKey(const QString& key);

@@ -1,6 +1,7 @@
 #include "app/LanguageLoader.h"
 
 #include "app/LanguageTables.h"
+#include "app/XmlElementSkip.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -125,17 +126,7 @@ void LanguageLoader::ParseLanguageRoot()
 
 void LanguageLoader::SkipUnknownElement()
 {
-    m_reader->readNext();
-    while (!m_reader->atEnd()) {
-        if (m_reader->isEndElement()) {
-            m_reader->readNext();
-            return;
-        }
-        if (m_reader->isStartElement())
-            SkipUnknownElement();
-        else
-            m_reader->readNext();
-    }
+    SkipXmlElement(*m_reader);
 }
 
 void LanguageLoader::ReadTexts(const QString& elementName)

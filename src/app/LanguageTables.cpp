@@ -124,7 +124,7 @@ QVector<LanguageElement> makeElements()
                "StopCloseTime3 StopCloseTime4 StopCloseTime5 StopCloseTime6 StopCloseTime7 StopCloseTime8 "
                "StopCloseTime9 StopCloseTime10 label_12 label_13 RecieveInfo ScreenInfo LihghtMode"),
          &FormSettingTexts},
-        {QStringLiteral("InportFail"), words("label label_1"), &InportFailTexts},
+        {QStringLiteral("InportFail"), words("label label_1 label_2"), &InportFailTexts},
         {QStringLiteral("NewVer"), words("label NoApear"), &NewVerTexts},
         {QStringLiteral("LessThree"), words("label"), &LessThreeTexts},
         {QStringLiteral("ScreenInfo"),

@@ -31,10 +31,20 @@ QString MacroIni::GetValue(QString group, QString key)
     return m_settings->value(group + QLatin1Char('/') + key, QString()).toString();
 }
 
-void MacroIni::SetValue(QString group, QString key, QString value)
+bool MacroIni::SetValue(QString group, QString key, QString value)
 {
+    const QString name = group + QLatin1Char('/') + key;
     m_settings->setIniCodec(QTextCodec::codecForName("UTF-8"));
-    m_settings->setValue(group + QLatin1Char('/') + key, QVariant(value));
+    m_settings->setValue(name, QVariant(value));
     // Qt would write back later from the event loop; a crash or exit before that would lose the choice.
-    m_settings->sync();
+    // Written through a store of its own: QSettings keeps its first error for good, so a long-lived one
+    // could not tell this write's outcome apart from an earlier one's.
+    QSettings file(m_path, QSettings::IniFormat);
+    file.setIniCodec(QTextCodec::codecForName("UTF-8"));
+    file.setValue(name, QVariant(value));
+    file.sync();
+    if (file.status() == QSettings::NoError)
+        return true;
+    qWarning("The option file %s could not be written.", qPrintable(m_path));
+    return false;
 }

@@ -10,8 +10,9 @@ class MacroIni
     static MacroIni* Instance();
 
     QString GetValue(QString group, QString key);
-    // The value is on disk when the call returns.
-    void SetValue(QString group, QString key, QString value);
+    // The value is on disk when the call returns true; false (said on stderr too) when it could not be
+    // written.
+    bool SetValue(QString group, QString key, QString value);
 
     QString FilePath() const { return m_path; }
 

@@ -1,6 +1,7 @@
 #include "device/DeviceAllInfo.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QMutex>
@@ -38,10 +39,14 @@ bool isWiredStatus(uint8_t status)
 }
 } // namespace
 
-QString VersionText(uint32_t version)
+QByteArray DevicePathBytes(const QString& path)
 {
-    return QStringLiteral("v") + QString::number(version >> 8) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(version & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return path.toUtf8();
+}
+
+QString DevicePathText(const char* path)
+{
+    return QString::fromUtf8(path);
 }
 
 DeviceAllInfo GetCurrentDevice()
@@ -85,10 +90,41 @@ DeviceModelTable ReadDeviceModelTable()
     ConfigIni* config = ConfigIni::Instance();
     DeviceModelTable table;
     table.customerId = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
-    table.deviceTotal = config->GetValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
+    table.deviceTotal = config->DeviceTotal();
     for (int i = 0; i < table.deviceTotal; ++i)
-        table.modelIds.append(config->GetValue(QStringLiteral("Drive%1").arg(i + 1), QStringLiteral("MID")).toInt());
+        table.modelIds.append(config->GetValue(ModelGroup(i), QStringLiteral("MID")).toInt());
     return table;
+}
+
+void ForEachFoundDevice(const QString& vid, const QVector<QString>& pids, DeviceSearch search,
+                        const std::function<void(DeviceAllInfo&)>& found)
+{
+    const QByteArray vidText = vid.toLatin1();
+    for (const QString& pid : pids) {
+        const QByteArray pidText = pid.toLatin1();
+        int count = 5;
+        char** paths =
+            search == DeviceSearch::ConfigurationInterface
+                ? UsbFinderC_FindHidDevicesByDeviceId(vidText.constData(), pidText.constData(), 1, 5, &count)
+                : UsbFinderC_FindHidDevicesByDefaultDeviceId(vidText.constData(), pidText.constData(), &count);
+        // Copy the paths at once: the library reuses the array on its next search.
+        QList<QByteArray> copies;
+        for (int i = 0; paths && i < count; ++i) {
+            if (paths[i])
+                copies.append(QByteArray(paths[i]));
+        }
+        for (const QByteArray& path : qAsConst(copies)) {
+            DeviceAllInfo info;
+            info.devicePath = DevicePathText(path.constData());
+            info.vid = vid;
+            info.pid = pid;
+            uint8_t attributes[12] = {};
+            UsbFinderC_GetUsbDeviceAttribute(path.constData(), attributes);
+            info.usbVersion = VersionText(uint32_t(attributes[9]) << 8 | attributes[8]);
+            info.online = false;
+            found(info);
+        }
+    }
 }
 
 void EnumerateDevices(QString vid, QVector<QString> pids, int interfaceSelector, int deviceSelector)
@@ -97,45 +133,25 @@ void EnumerateDevices(QString vid, QVector<QString> pids, int interfaceSelector,
     // file holds the same values.
     Q_UNUSED(interfaceSelector);
     Q_UNUSED(deviceSelector);
-    const QByteArray vidText = vid.toLatin1();
     const DeviceModelTable models = ReadDeviceModelTable();
-    for (const QString& pid : pids) {
-        int count = 5;
-        char** paths =
-            UsbFinderC_FindHidDevicesByDeviceId(vidText.constData(), pid.toLatin1().constData(), 1, 5, &count);
-        // Copy the paths at once: the library reuses the array on its next search.
-        QList<QByteArray> found;
-        for (int i = 0; paths && i < count; ++i) {
-            if (paths[i])
-                found.append(QByteArray(paths[i]));
-        }
-        for (const QByteArray& path : found) {
-            DeviceAllInfo info;
-            info.devicePath = QString::fromLocal8Bit(path);
-            info.vid = vid;
-            info.pid = pid;
-            uint8_t attributes[12] = {};
-            UsbFinderC_GetUsbDeviceAttribute(path.constData(), attributes);
-            info.usbVersion = VersionText(uint32_t(attributes[9]) << 8 | attributes[8]);
-            info.online = false;
-
-            const DeviceAllInfo current = GetCurrentDevice();
-            if (current.devicePath.isEmpty()) {
-                MainPageDeviceList.append(info);
-                continue;
-            }
-            const int result = IdentifyDevice(&info, path.constData(), models);
-            if (result != IdentifyModelMatched) {
-                MainPageDeviceList.append(info);
-                continue;
-            }
-            if (info.driveIndex != current.driveIndex)
-                continue; // another model: not this window's business
+    ForEachFoundDevice(vid, pids, DeviceSearch::ConfigurationInterface, [&models](DeviceAllInfo& info) {
+        const QByteArray path = DevicePathBytes(info.devicePath);
+        const DeviceAllInfo current = GetCurrentDevice();
+        if (current.devicePath.isEmpty()) {
             MainPageDeviceList.append(info);
-            if (info.devicePath == current.devicePath)
-                SetCurrentDevicePath(path);
+            return;
         }
-    }
+        const int result = IdentifyDevice(&info, path.constData(), models);
+        if (result != IdentifyModelMatched) {
+            MainPageDeviceList.append(info);
+            return;
+        }
+        if (info.driveIndex != current.driveIndex)
+            return; // another model: not this window's business
+        MainPageDeviceList.append(info);
+        if (info.devicePath == current.devicePath)
+            SetCurrentDevicePath(path);
+    });
 }
 
 int IdentifyDevice(DeviceAllInfo* info, const char* path)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/hidusb/Protocol.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 
 // One HID device the program found: a receiver with its wireless mouse, or a mouse on a cable.
 struct DeviceAllInfo
@@ -23,8 +26,16 @@ struct DeviceAllInfo
     QList<uint8_t> pairedAddress; // receiver address the mouse is paired with (3 bytes)
 };
 
-// "v" + major in decimal + "." + minor as two upper-case hexadecimal digits (0x0105 gives v1.05).
-QString VersionText(uint32_t version);
+// "v" + major in decimal + "." + minor as two upper-case hexadecimal digits (0x0105 gives v1.05), as
+// the device library writes it.
+inline QString VersionText(uint32_t version)
+{
+    return hidusb::versionText(version);
+}
+
+// The one conversion between a record's devicePath and the bytes the library takes and hands back.
+QByteArray DevicePathBytes(const QString& path);
+QString DevicePathText(const char* path);
 
 // --- The device in use. Written by the GUI thread, the report thread writes its mouse version and the
 // worker reads it, so it is reached only through these accessors, each a copy under a small mutex.
@@ -55,6 +66,14 @@ struct DeviceModelTable
     QVector<int> modelIds; // MID of Drive1..DriveN
 };
 DeviceModelTable ReadDeviceModelTable();
+
+// Which library search finds the devices: the configuration interface (the per-device window's passes)
+// or the library's default interface (the device list's).
+enum class DeviceSearch { ConfigurationInterface, DefaultInterface };
+// For the vendor id and each product id in turn, every device the library finds becomes a record with its
+// path, vid, pid and USB version (not yet identified) and is handed to `found` before the next one.
+void ForEachFoundDevice(const QString& vid, const QVector<QString>& pids, DeviceSearch search,
+                        const std::function<void(DeviceAllInfo&)>& found);
 
 enum IdentifyResult { IdentifyNoIds = 0, IdentifyModelMatched = 1, IdentifyCustomerOnly = 2, IdentifyForeign = 3 };
 

@@ -1,5 +1,6 @@
 #include "device/DeviceImage.h"
 
+#include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
 
 #include <QDataStream>
@@ -55,31 +56,39 @@ QString DeviceCachePath(const QString& name)
     return platform::userFolder() + QStringLiteral("/Device_Info/") + name;
 }
 
-void WriteDeviceCache(QString name, FlashDataMap image)
+bool WriteDeviceCache(QString name, FlashDataMap image)
 {
-    // QSaveFile: a crash in the middle leaves the previous cache, never half of one.
+    // QSaveFile: a crash or a full disk in the middle leaves the previous cache, never half of one.
     QSaveFile file(DeviceCachePath(name));
     if (!file.open(QIODevice::WriteOnly))
-        return;
+        return false;
     QDataStream stream(&file);
     stream.writeBytes(reinterpret_cast<const char*>(&image), sizeof(image));
-    if (stream.status() == QDataStream::Ok)
-        file.commit();
+    if (stream.status() != QDataStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    if (platform::commitSaveFile(file))
+        return true;
+    qWarning("The device cache %s could not be written; the previous one is kept.", qPrintable(file.fileName()));
+    return false;
 }
 
 bool ReadDeviceCache(QString name, FlashDataMap* image)
 {
     QFile file(DeviceCachePath(name));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a whole cache is one: a cut or empty file would show an all-zero configuration.
+    if (!file.open(QIODevice::ReadOnly) || file.size() != DeviceCacheFileSize)
         return false;
     QDataStream stream(&file);
-    char* block = nullptr;
-    uint length = 0;
-    stream.readBytes(block, length);
-    if (block) {
-        std::memcpy(image, block, qMin<uint>(length, sizeof(FlashDataMap)));
-        delete[] block;
-    }
+    quint32 length = 0;
+    stream >> length;
+    if (stream.status() != QDataStream::Ok || length != sizeof(FlashDataMap))
+        return false;
+    FlashDataMap read{};
+    if (stream.readRawData(reinterpret_cast<char*>(&read), int(sizeof(read))) != int(sizeof(read)))
+        return false;
+    *image = read;
     return true;
 }
 

@@ -26,7 +26,11 @@ QString DeviceCacheFileName(uint8_t cid, uint8_t mid);
 // The per-user Device_Info folder + name.
 QString DeviceCachePath(const QString& name);
 
-void WriteDeviceCache(QString name, FlashDataMap image);
+// A cache file: the image as one length-prefixed block, 4 + 10,428 bytes.
+constexpr qint64 DeviceCacheFileSize = 4 + qint64(sizeof(FlashDataMap));
+// false when the file could not be written whole; the previous cache is then left as it was.
+bool WriteDeviceCache(QString name, FlashDataMap image);
+// false, leaving *image untouched, when there is no cache or the file is not exactly one whole image.
 bool ReadDeviceCache(QString name, FlashDataMap* image);
 
 // A copy of CurrentFlashDataMap taken under ImageMutex.

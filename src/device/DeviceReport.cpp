@@ -1,6 +1,7 @@
 #include "device/DeviceReport.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceAllInfo.h"
@@ -12,6 +13,7 @@
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QMutexLocker>
+#include <QtGlobal>
 #include <cstring>
 
 uint8_t BatteryStatusBuffer[4] = {};
@@ -22,18 +24,9 @@ std::atomic<bool> ClearKeyDataPending{false};
 std::atomic<bool> ReceiverSettingsJustApplied{false};
 
 namespace {
-constexpr uint8_t SubReportRate = 0; // also the whole image, told apart by its length
-constexpr uint8_t SubCurrentDpi = 4;
-constexpr uint8_t SubDpiLed = 0x4C;
-constexpr uint8_t SubLedBar = 0xA0;
 constexpr uint8_t Receiver4K = 1;
 constexpr uint8_t NoLongRangeAnswer = 's';
 constexpr qint64 FullReadSpacingMs = 3000;
-
-QString modelGroup(const DeviceAllInfo& device)
-{
-    return QStringLiteral("Drive%1").arg(device.driveIndex + 1);
-}
 
 // After a factory reset only the buttons whose factory function is a key (KeyParam list starting with
 // "0x05") keep their key record; every other key record and macro block is cleared.
@@ -43,7 +36,7 @@ void clearUnkeptKeyData(FlashDataMap& image, const DeviceAllInfo& device)
     bool kept[16] = {};
     bool anyKept = false;
     for (int k = 1; k <= 6; ++k) {
-        const QStringList list = config->GetList(modelGroup(device), QStringLiteral("KeyParam%1").arg(k));
+        const QStringList list = config->GetList(ModelGroup(device.driveIndex), QStringLiteral("KeyParam%1").arg(k));
         if (!list.isEmpty() && list.first() == QLatin1String("0x05")) {
             kept[k - 1] = true;
             anyKept = true;
@@ -68,7 +61,12 @@ void handleWholeImage(const uint8_t* payload)
 
     // Parsed aside and copied in at once: a setter on the GUI thread may be sending the image meanwhile.
     FlashDataMap parsed = {};
-    ProtocolDataParser(payload, &parsed);
+    // A damaged image is not the mouse's configuration: adopting it would write zeros back to the mouse
+    // and into the cache. Nothing is taken; the setters keep treating the mouse as not read.
+    if (!ProtocolDataParser(payload, &parsed)) {
+        qWarning("The mouse sent a configuration that cannot be read; it was left untouched.");
+        return;
+    }
     if (ClearKeyDataPending.exchange(false))
         clearUnkeptKeyData(parsed, device);
     {
@@ -85,7 +83,7 @@ void handleWholeImage(const uint8_t* payload)
     UsbServer_ReadConfig();
 
     if (!ReceiverSettingsJustApplied) {
-        const QByteArray path = device.devicePath.toLatin1();
+        const QByteArray path = DevicePathBytes(device.devicePath);
         if (!device.wired && device.receiverType == Receiver4K) {
             UsbFinderC_Get4KDongleRGBValue(path.constData(), CurrentDongleRGB);
             if (CurrentDongleRGB->dongleLedMode != 0)
@@ -93,8 +91,9 @@ void handleWholeImage(const uint8_t* payload)
         }
         LongRangeProbe = NoLongRangeAnswer;
         UsbFinderC_GetLongRangeMode(path.constData(), &LongRangeProbe);
-        if (LongRangeProbe != NoLongRangeAnswer && LongRangeProbe != 0)
-            hub->PostSigLongRangeMode(true);
+        // An answer of "off" is passed on too, so the page never keeps the previous device's state.
+        if (LongRangeProbe != NoLongRangeAnswer)
+            hub->PostSigLongRangeMode(LongRangeProbe != 0);
     }
     ReceiverSettingsJustApplied = false;
 
@@ -116,21 +115,21 @@ void handleWholeImage(const uint8_t* payload)
 void handleConfigData(uint8_t subKind, const uint8_t* payload, int payloadLength)
 {
     PostMsg* hub = PostMsg::GetInstance();
-    if (subKind == SubReportRate && payloadLength == 1) {
+    if (subKind == SubReportRate && payloadLength == SingleValuePayloadSize) {
         {
             QMutexLocker lock(&ImageMutex);
             CurrentFlashDataMap.reportRateCode = payload[0];
         }
         hub->PostSigUpDataReportRate(payload[0]);
         SendCurrentImage();
-    } else if (subKind == SubCurrentDpi && payloadLength == 1) {
+    } else if (subKind == SubCurrentDpi && payloadLength == SingleValuePayloadSize) {
         {
             QMutexLocker lock(&ImageMutex);
             CurrentFlashDataMap.currentDpiLevel = payload[0];
         }
         hub->PostSigUpDataDPI(payload[0]);
         SendCurrentImage();
-    } else if (subKind == SubDpiLed && payloadLength == 8) {
+    } else if (subKind == SubDpiLed && payloadLength == DpiLedPayloadSize) {
         DpiLedBlock block{};
         BufferToDPILed(payload, &block);
         {
@@ -138,7 +137,7 @@ void handleConfigData(uint8_t subKind, const uint8_t* payload, int payloadLength
             CurrentFlashDataMap.dpiLed = block;
         }
         hub->PostSigUpDataDPILed(CopyCurrentImage());
-    } else if (subKind == SubLedBar && payloadLength == 9) {
+    } else if (subKind == SubLedBar && payloadLength == LedBarPayloadSize) {
         LedBarBlock block{};
         BufferToLedBar(payload, &block);
         {
@@ -146,7 +145,7 @@ void handleConfigData(uint8_t subKind, const uint8_t* payload, int payloadLength
             CurrentFlashDataMap.ledBar = block;
         }
         hub->PostSigUpDataLightLight(CopyCurrentImage());
-    } else if (subKind == SubReportRate && payloadLength == DeviceMemorySize) {
+    } else if (subKind == SubWholeImage && payloadLength == WholeImagePayloadSize) {
         handleWholeImage(payload);
     }
 }
@@ -158,10 +157,11 @@ void handleDefaultsRestored()
     UsbServer_SetBatteryOptimizeEnable(true);
 
     // A missing item counts as "-1": the model lacks the feature.
-    const QStringList advanced = ConfigIni::Instance()->GetList(modelGroup(device), QStringLiteral("Adveanced"));
+    const QStringList advanced =
+        ConfigIni::Instance()->GetList(ModelGroup(device.driveIndex), QStringLiteral("Adveanced"));
     const int longRange = advanced.value(0, QStringLiteral("-1")).toInt();
     const int ledMode = advanced.value(1, QStringLiteral("-1")).toInt();
-    const QByteArray path = device.devicePath.toLatin1();
+    const QByteArray path = DevicePathBytes(device.devicePath);
 
     if (ledMode > 0 && !device.wired && device.receiverType == Receiver4K) {
         CurrentDongleRGB->dongleLedMode = uint8_t(ledMode);
@@ -185,16 +185,13 @@ void handleDefaultsRestored()
 void handleVersion()
 {
     const DeviceAllInfo device = GetCurrentDevice();
-    const int version = UsbFinderC_GetVersion(device.devicePath.toLatin1().constData());
+    const int version = UsbFinderC_GetVersion(DevicePathBytes(device.devicePath).constData());
     const QString text = VersionText(uint32_t(version));
     UpdateCurrentDeviceMouseVersion(text);
     PostMsg::GetInstance()->PostSigSetver(0);
 
-    ConfigIni* config = ConfigIni::Instance();
-    const QString name = QStringLiteral("MouseVer") +
-                         config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")) +
-                         config->GetValue(modelGroup(device), QStringLiteral("MID"));
-    platform::registry::setValue(platform::registry::mouseDriveTestKey(), name, text);
+    platform::registry::setValue(platform::registry::mouseDriveTestKey(), MouseVersionValueName(device.driveIndex),
+                                 text);
 }
 } // namespace
 
@@ -202,9 +199,9 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
 {
     if (!header)
         return;
-    const uint8_t kind = headerLength > 1 ? header[1] : 0;
-    const uint8_t status = headerLength > 3 ? header[3] : 0;
-    const uint8_t subKind = headerLength > 4 ? header[4] : 0;
+    const uint8_t kind = headerLength > ReportHeaderKindByte ? header[ReportHeaderKindByte] : 0;
+    const uint8_t status = headerLength > ReportHeaderStatusByte ? header[ReportHeaderStatusByte] : 0;
+    const uint8_t subKind = headerLength > ReportHeaderSubKindByte ? header[ReportHeaderSubKindByte] : 0;
     if (!payload)
         payloadLength = 0;
     PostMsg* hub = PostMsg::GetInstance();
@@ -212,7 +209,7 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
     switch (kind) {
     case ReportBattery:
         // The converter reads the level and the charging byte.
-        if (payloadLength < 2)
+        if (payloadLength < BatteryPayloadSize)
             return;
         GetDeviceBatteryStatus(payload, BatteryStatusBuffer);
         hub->PostSigBattery(BatteryStatusBuffer[1] != 0, BatteryStatusBuffer[0], ShowBatteryValue == 1);
@@ -231,7 +228,7 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
         ReadChangedValues();
         break;
     case ReportCurrentConfig:
-        if (payloadLength == 1)
+        if (payloadLength == SingleValuePayloadSize)
             hub->PostSigUpDataConfigUI(4, payload[0], true);
         else
             hub->PostSigUpDataConfigUI(0, 0, false);
@@ -243,7 +240,7 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
         hub->PostSigRGBValue(CurrentDongleRGB);
         break;
     case ReportLongRange:
-        if (payloadLength == 10)
+        if (payloadLength == LongRangeOffPayloadSize)
             hub->PostSigLongRangeMode(false);
         break;
     default:
@@ -253,18 +250,19 @@ void OnDeviceReport(const uint8_t* header, int headerLength, const uint8_t* payl
 
 void ReadChangedValues()
 {
-    if (StatusChangedFlags[0])
+    if (StatusChangedFlags[StatusDpiLevel])
         UsbServer_ReadCurrentDPI();
-    if (StatusChangedFlags[1])
+    if (StatusChangedFlags[StatusReportRate])
         UsbServer_ReadReportRate();
-    if (StatusChangedFlags[6])
+    if (StatusChangedFlags[StatusBattery])
         UsbServer_ReadBatteryLevel();
-    if (StatusChangedFlags[5])
+    if (StatusChangedFlags[StatusLightStrip])
         UsbServer_ReadLedBar();
-    if (StatusChangedFlags[3])
+    if (StatusChangedFlags[StatusDpiLight])
         UsbServer_ReadDPILed();
     // A configuration change asks for a whole re-read, at most once per 3 s.
-    if (StatusChangedFlags[2] && (!FullReadTimer.isValid() || FullReadTimer.elapsed() > FullReadSpacingMs)) {
+    if (StatusChangedFlags[StatusConfiguration] &&
+        (!FullReadTimer.isValid() || FullReadTimer.elapsed() > FullReadSpacingMs)) {
         FullReadTimer.start();
         RestartWhenOnline = true;
         FullReadRequested = true;

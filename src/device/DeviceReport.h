@@ -1,19 +1,9 @@
 #pragma once
 
+#include "platform/hidusb/Protocol.h"
+
 #include <atomic>
 #include <cstdint>
-
-// Report kinds (header byte 1).
-enum DeviceReportKind {
-    ReportBattery = 4,
-    ReportConfigData = 8,
-    ReportDefaultsRestored = 9,
-    ReportStatusChanged = 10,
-    ReportCurrentConfig = 14,
-    ReportVersion = 18,
-    ReportDongleRgb = 21,
-    ReportLongRange = 23
-};
 
 // Report thread only: reused answer buffers.
 extern uint8_t BatteryStatusBuffer[4];

@@ -1,6 +1,7 @@
 #include "device/FirmwareImages.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "device/DeviceAllInfo.h"
 
 #include <QCoreApplication>
@@ -32,56 +33,93 @@ double versionNumber(const QString& text)
     return ok ? value : 0.0;
 }
 
+enum class ScanEnd { Completed, Stopped, Unreadable };
+
+// Visits every image of the folder, in name order, whose header reads: visit(header, bytes) gets the
+// whole file (withContent) or only its header, and returns false to stop. A file larger than any image
+// can be is skipped unread; a file that cannot be opened ends the scan.
+template <typename Visit> ScanEnd scanImages(const QString& folder, bool withContent, Visit visit)
+{
+    const QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : files) {
+        if (info.size() > hidusb::FirmwareHeader::MaxImageSize)
+            continue;
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return ScanEnd::Unreadable;
+        const QByteArray bytes =
+            withContent ? file.read(hidusb::FirmwareHeader::MaxImageSize) : file.read(hidusb::FirmwareHeader::Size);
+        FirmwareImageHeader header;
+        if (!ParseFirmwareHeader(bytes, &header))
+            continue;
+        if (!visit(header, bytes))
+            return ScanEnd::Stopped;
+    }
+    return ScanEnd::Completed;
+}
+
+bool matches(const FirmwareImageHeader& header, uint8_t kind, const QString& imageName, int cid, int mid)
+{
+    return header.kind == kind && header.cid == uint8_t(cid & 0xFF) && header.mid == uint8_t(mid & 0xFF) &&
+           header.name == imageName;
+}
+
 bool lookup(const QString& folder, uint8_t kind, const QString& deviceVersion, const QString& imageName, int cid,
             uint8_t mid, bool keepImage)
 {
     QString deviceText = deviceVersion.isEmpty() ? QStringLiteral("0.0") : deviceVersion;
     if (!deviceVersion.isEmpty())
         deviceText.remove(QLatin1Char('v'));
-
-    QDir dir(folder);
-    if (!dir.exists())
+    if (!QDir(folder).exists())
         return false;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 
     bool found = false;
-    for (const QFileInfo& info : files) {
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray content = file.readAll();
-        FirmwareImageHeader header;
-        if (!ParseFirmwareHeader(content, &header))
-            continue;
-        if (header.kind != kind || header.cid != uint8_t(cid & 0xFF) || header.mid != mid || header.name != imageName)
-            continue;
+    const ScanEnd end = scanImages(folder, true, [&](const FirmwareImageHeader& header, const QByteArray& content) {
+        if (!matches(header, kind, imageName, cid, mid))
+            return true;
         const QString imageText = VersionText(header.version).mid(1);
         if (!deviceVersion.isEmpty() && imageText == deviceText)
-            continue;
+            return true;
         if (!deviceVersion.isEmpty() && versionNumber(imageText) == versionNumber(deviceText))
-            return found;
+            return false;
         found = true;
         if (keepImage)
             setImageList({content});
-    }
-    return found;
+        return true;
+    });
+    return end != ScanEnd::Unreadable && found;
 }
 } // namespace
 
 bool ParseFirmwareHeader(const QByteArray& image, FirmwareImageHeader* header)
 {
-    if (image.size() < FirmwareHeaderSize)
+    hidusb::FirmwareHeader parsed;
+    if (!parsed.parse(reinterpret_cast<const uint8_t*>(image.constData()), image.size()))
         return false;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(image.constData());
-    header->version =
-        uint32_t(bytes[16]) | uint32_t(bytes[17]) << 8 | uint32_t(bytes[18]) << 16 | uint32_t(bytes[19]) << 24;
-    header->kind = bytes[20];
-    header->cid = bytes[21];
-    header->mid = bytes[22];
-    const char* name = image.constData() + 87;
-    header->name = QString::fromLocal8Bit(name, int(qstrnlen(name, 64)));
+    header->version = parsed.version;
+    header->kind = parsed.kind;
+    header->cid = parsed.cid;
+    header->mid = parsed.mid;
+    header->name = QString::fromLocal8Bit(parsed.name);
     return true;
+}
+
+bool FirmwareImageDiffers(uint8_t kind, const QString& deviceVersion, const QString& imageName, int cid, int mid)
+{
+    QString deviceText = deviceVersion.isEmpty() ? QStringLiteral("0.0") : deviceVersion;
+    deviceText.remove(QLatin1Char('v'));
+    const QString folder = FirmwareImageFolder();
+    if (!QDir(folder).exists())
+        return false;
+    bool found = false;
+    const ScanEnd end = scanImages(folder, false, [&](const FirmwareImageHeader& header, const QByteArray&) {
+        if (matches(header, kind, imageName, cid, mid) && VersionText(header.version).mid(1) != deviceText)
+            found = true;
+        return true;
+    });
+    return end != ScanEnd::Unreadable && found;
 }
 
 QString FirmwareImageFolder()
@@ -155,7 +193,7 @@ bool HasFirmwareImage(uint8_t kind, QString deviceVersion, QString imageName, in
 bool IsFirmwareUpdateAvailable(int kind, QString version, int rateClass)
 {
     ConfigIni* config = ConfigIni::Instance();
-    const QString group = QStringLiteral("Drive%1").arg(GetCurrentDevice().driveIndex + 1);
+    const QString group = ModelGroup(GetCurrentDevice().driveIndex);
     UpdateCid = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
     const int mid = config->GetValue(group, QStringLiteral("MID")).toInt();
 

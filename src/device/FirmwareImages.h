@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/hidusb/FirmwareHeader.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <atomic>
 #include <cstdint>
 
-// Firmware image files in the program folder's "bin" folder. Each starts with a 728-byte header:
-// version (u32 LE) at 16, kind at 20 (210 mouse, 211 receiver), CID at 21, MID at 22 and the image
-// name (64 bytes, up to the first NUL) at 87.
-constexpr int FirmwareHeaderSize = 728;
-constexpr uint8_t MouseImageKind = 210;
-constexpr uint8_t ReceiverImageKind = 211;
+// Firmware image files in the program folder's "bin" folder, each starting with the image header
+// that the device library reads (platform/hidusb/FirmwareHeader.h).
+constexpr int FirmwareHeaderSize = hidusb::FirmwareHeader::Size;
+constexpr uint8_t MouseImageKind = hidusb::FirmwareHeader::KindMouse;
+constexpr uint8_t ReceiverImageKind = hidusb::FirmwareHeader::KindReceiver;
 
 struct FirmwareImageHeader
 {
@@ -21,7 +22,7 @@ struct FirmwareImageHeader
     uint8_t mid = 0;
     QString name;
 };
-// false for a buffer shorter than the header.
+// false for a buffer shorter than the header or of another kind than a mouse or receiver image.
 bool ParseFirmwareHeader(const QByteArray& image, FirmwareImageHeader* header);
 
 // applicationDirPath() + "/bin".
@@ -50,6 +51,9 @@ bool FindFirmwareImageIn(const QString& folder, uint8_t kind, QString deviceVers
                          uint8_t mid);
 bool HasFirmwareImageIn(const QString& folder, uint8_t kind, QString deviceVersion, QString imageName, int cid,
                         uint8_t mid);
+// Whether the image folder holds an image of that kind, ids and name whose version text differs from
+// the device's (an empty device version reads as "0.0"). Nothing is kept.
+bool FirmwareImageDiffers(uint8_t kind, const QString& deviceVersion, const QString& imageName, int cid, int mid);
 
 // Whether the image folder holds a different image for the current device's model: kind 210 looks for
 // the model's MM image, otherwise the receiver image of the given class (DM, D2M, D4M, D8M).

@@ -24,6 +24,23 @@ template <typename T> T copyOf(const T* source)
     return *source;
 }
 
+// The one send: the change and the copy sent happen under one lock, so a whole-image report arriving
+// meanwhile cannot slip between them. `makeCurrent` is the import's: its image is the device's from now on.
+bool changeAndSend(const std::function<void(FlashDataMap&)>& change, bool makeCurrent)
+{
+    FlashDataMap copy;
+    {
+        QMutexLocker lock(&ImageMutex);
+        if (makeCurrent)
+            ImageHoldsCurrentDevice = true;
+        if (!ImageHoldsCurrentDevice)
+            return false;
+        change(CurrentFlashDataMap);
+        copy = CurrentFlashDataMap;
+    }
+    return ProtocolDataUpdate(&copy);
+}
+
 bool set(const std::function<void(FlashDataMap&)>& change)
 {
     if (!CheckDeviceOnline())
@@ -36,23 +53,17 @@ bool set(const std::function<void(FlashDataMap&)>& change)
 
 bool SendCurrentImage()
 {
-    if (!ImageHoldsCurrentDevice)
-        return false;
-    const FlashDataMap copy = CopyCurrentImage();
-    return ProtocolDataUpdate(&copy);
+    return changeAndSend([](FlashDataMap&) {}, false);
 }
 
 bool ChangeAndSendCurrentImage(const std::function<void(FlashDataMap&)>& change)
 {
-    FlashDataMap copy;
-    {
-        QMutexLocker lock(&ImageMutex);
-        if (!ImageHoldsCurrentDevice)
-            return false;
-        change(CurrentFlashDataMap);
-        copy = CurrentFlashDataMap;
-    }
-    return ProtocolDataUpdate(&copy);
+    return changeAndSend(change, false);
+}
+
+bool ReplaceAndSendCurrentImage(const FlashDataMap& image)
+{
+    return changeAndSend([&image](FlashDataMap& m) { m = image; }, true);
 }
 
 bool CheckDeviceOnline()

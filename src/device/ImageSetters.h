@@ -11,11 +11,14 @@
 extern std::atomic<bool> ImageHoldsCurrentDevice;
 
 // Sends a copy of CurrentFlashDataMap with ProtocolDataUpdate; sends nothing and returns false while the
-// image does not hold the current device. Every code that sends the image goes through here.
+// image does not hold the current device. Every code that sends the image goes through these three.
 bool SendCurrentImage();
 // Applies change to CurrentFlashDataMap and sends the result, both only while the image holds the
 // current device. The change runs under ImageMutex: it must not emit or call the library.
 bool ChangeAndSendCurrentImage(const std::function<void(FlashDataMap&)>& change);
+// Makes `image` the current device's configuration (an import read for the device in use), marks the image
+// as holding the current device and sends it.
+bool ReplaceAndSendCurrentImage(const FlashDataMap& image);
 
 // The one write path from the pages to the mouse. Each asks whether the mouse is online; offline (or
 // while the image does not hold the current device) it raises the offline message through

@@ -1,6 +1,7 @@
 #include "device/Worker.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/FirmwareState.h"
 #include "device/DeviceImage.h"
@@ -8,6 +9,7 @@
 #include "device/FirmwareImages.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
+#include "platform/CrashHandler.h"
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QCoreApplication>
@@ -101,6 +103,7 @@ void Worker::Stop()
 
 void Worker::run()
 {
+    CrashDumpHandler::PrepareThread();
     for (;;) {
         runPass();
         QMutexLocker lock(&m_passMutex);
@@ -208,7 +211,7 @@ void Worker::SlotMainPageChange()
 
 void Worker::SelectDeviceAndStart(DeviceAllInfo info)
 {
-    const QByteArray path = info.devicePath.toLocal8Bit();
+    const QByteArray path = DevicePathBytes(info.devicePath);
     if (isOnline(path)) {
         SetCurrentDevice(info);
         SetCurrentDevicePath(path);
@@ -222,21 +225,9 @@ void OnMainPageHotPlug()
     PostMsg* hub = PostMsg::GetInstance();
     hub->PostSigSetver(4);
 
-    ConfigIni* config = ConfigIni::Instance();
-    const QString option = QStringLiteral("Option");
-    const QString vid = config->GetValue(option, QStringLiteral("VID"));
-    const int interfaceId = config->GetValue(option, QStringLiteral("InterfaceId")).toInt();
-    const int deviceId = config->GetValue(option, QStringLiteral("DeviceId")).toInt();
-    QVector<QString> pids;
-    for (const char* key : {"USB_PID", "Wireless_PID", "Wireless2_PID", "Wireless4_PID", "Wireless8_PID"}) {
-        for (const QString& pid : config->GetList(option, QLatin1String(key))) {
-            if (!pid.isEmpty())
-                pids.append(pid);
-        }
-    }
-
+    const ConfiguredUsbIds ids = ReadConfiguredUsbIds();
     MainPageDeviceList.clear();
-    EnumerateDevices(vid, pids, interfaceId, deviceId);
+    EnumerateDevices(ids.vid, ids.allPids(), ids.interfaceId, ids.deviceId);
     const QList<DeviceAllInfo> list = MainPageDeviceList;
 
     if (list.isEmpty()) {

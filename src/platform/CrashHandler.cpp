@@ -2,8 +2,10 @@
 
 #include "platform/UserFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -24,7 +26,27 @@ namespace {
 // library is loaded beforehand.
 constexpr int pathCapacity = 4096;
 char folderPath[pathCapacity];
-long utcOffsetSeconds = 0;
+// Written by the GUI thread each minute, read by the handler: lock-free.
+std::atomic<long> utcOffsetSeconds{0};
+static_assert(std::atomic<long>::is_always_lock_free, "the handler reads it");
+constexpr int LocalTimeRefreshMs = 60 * 1000;
+
+// The alternate signal stack of one thread, given back when the thread ends.
+struct ThreadSignalStack
+{
+    void* memory = nullptr;
+    ~ThreadSignalStack()
+    {
+        if (!memory)
+            return;
+        stack_t off;
+        std::memset(&off, 0, sizeof off);
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        std::free(memory);
+    }
+};
+thread_local ThreadSignalStack threadSignalStack;
 // Lock-free, so safe in a handler; taken by the first crashing thread only.
 std::atomic_flag handling = ATOMIC_FLAG_INIT;
 
@@ -154,7 +176,7 @@ void onCrash(int signal, siginfo_t* info, void*)
     }
 
     const int savedErrno = errno;
-    const Civil now = civilFromSeconds(static_cast<long long>(time(nullptr)) + utcOffsetSeconds);
+    const Civil now = civilFromSeconds(static_cast<long long>(time(nullptr)) + utcOffsetSeconds.load());
 
     ::mkdir(folderPath, 0755);
     Line path;
@@ -209,27 +231,13 @@ void CrashDumpHandler::Install(const QString& exceptionFolder)
     std::memcpy(folderPath, encoded.constData(), length);
     folderPath[length] = '\0';
 
-    // The dump is named in local time; the offset is taken now since localtime_r may not run in a handler.
-    const time_t now = time(nullptr);
-    struct tm local;
-    if (localtime_r(&now, &local))
-        utcOffsetSeconds = local.tm_gmtoff;
+    RefreshLocalTime();
 
     // backtrace() loads its unwinder on first use, which allocates: do that here, not in the handler.
     void* warmUp[2];
     backtrace(warmUp, 2);
 
-    static bool stackReady = false;
-    if (!stackReady) {
-        // A stack overflow can only be reported from a stack of its own.
-        const size_t size = std::max<size_t>(SIGSTKSZ, 64 * 1024);
-        stack_t stack;
-        std::memset(&stack, 0, sizeof stack);
-        stack.ss_sp = std::malloc(size);
-        stack.ss_size = size;
-        if (stack.ss_sp && sigaltstack(&stack, nullptr) == 0)
-            stackReady = true;
-    }
+    PrepareThread();
 
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -240,6 +248,48 @@ void CrashDumpHandler::Install(const QString& exceptionFolder)
         sigaddset(&action.sa_mask, signal);
     for (int signal : crashSignals)
         sigaction(signal, &action, nullptr);
+}
+
+void CrashDumpHandler::PrepareThread()
+{
+    if (threadSignalStack.memory)
+        return;
+    // A stack overflow can only be reported from a stack of its own.
+    const size_t size = std::max<size_t>(SIGSTKSZ, 64 * 1024);
+    void* memory = std::malloc(size);
+    if (!memory)
+        return;
+    stack_t stack;
+    std::memset(&stack, 0, sizeof stack);
+    stack.ss_sp = memory;
+    stack.ss_size = size;
+    if (sigaltstack(&stack, nullptr) != 0) {
+        std::free(memory);
+        return;
+    }
+    threadSignalStack.memory = memory;
+}
+
+void CrashDumpHandler::RefreshLocalTime()
+{
+    // The zone itself may have been changed meanwhile.
+    tzset();
+    const time_t now = time(nullptr);
+    struct tm local;
+    if (localtime_r(&now, &local))
+        utcOffsetSeconds = local.tm_gmtoff;
+}
+
+void CrashDumpHandler::KeepLocalTimeCurrent()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application->findChild<QTimer*>(QStringLiteral("CrashDumpLocalTime")))
+        return;
+    RefreshLocalTime();
+    auto* timer = new QTimer(application);
+    timer->setObjectName(QStringLiteral("CrashDumpLocalTime"));
+    QObject::connect(timer, &QTimer::timeout, [] { RefreshLocalTime(); });
+    timer->start(LocalTimeRefreshMs);
 }
 
 QString CrashDumpHandler::DumpFolder()

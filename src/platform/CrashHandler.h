@@ -15,4 +15,15 @@ class CrashDumpHandler
 
     // The folder the next dump goes to (empty before Install).
     static QString DumpFolder();
+
+    // Gives the calling thread an alternate signal stack of its own, so that a stack overflow on it still
+    // leaves a dump (freed when the thread ends). Each thread the program or the device library starts
+    // calls it first; Install does it for its own thread.
+    static void PrepareThread();
+
+    // The dump is named in local time, but the handler may not ask the C library for it: the offset is
+    // kept here. Takes it again now (a daylight-saving change); KeepLocalTimeCurrent does so each minute
+    // from the GUI thread once the application object exists.
+    static void RefreshLocalTime();
+    static void KeepLocalTimeCurrent();
 };

@@ -19,6 +19,15 @@ QString settingsKey(const QString& key, const QString& name)
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return group + QLatin1Char('/') + name;
 }
+// sync() reports nothing itself: a full disk or an unwritable folder shows only in the status.
+bool synced(QSettings& settings)
+{
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    qWarning("The registry file %s could not be written.", qPrintable(settings.fileName()));
+    return false;
+}
 } // namespace
 
 QString path()
@@ -35,21 +44,21 @@ QVariant value(const QString& key, const QString& name, const QVariant& fallback
     return settings.value(settingsKey(key, name), fallback);
 }
 
-void setValue(const QString& key, const QString& name, const QVariant& value)
+bool setValue(const QString& key, const QString& name, const QVariant& value)
 {
     QMutexLocker lock(&registryMutex);
     QDir().mkpath(QFileInfo(path()).absolutePath());
     QSettings settings(path(), QSettings::IniFormat);
     settings.setValue(settingsKey(key, name), value);
-    settings.sync();
+    return synced(settings);
 }
 
-void remove(const QString& key, const QString& name)
+bool remove(const QString& key, const QString& name)
 {
     QMutexLocker lock(&registryMutex);
     QSettings settings(path(), QSettings::IniFormat);
     settings.remove(settingsKey(key, name));
-    settings.sync();
+    return synced(settings);
 }
 
 bool contains(const QString& key, const QString& name)

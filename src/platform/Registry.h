@@ -12,8 +12,9 @@ namespace registry {
 
 QString path();
 QVariant value(const QString& key, const QString& name, const QVariant& fallback = QVariant());
-void setValue(const QString& key, const QString& name, const QVariant& value);
-void remove(const QString& key, const QString& name);
+// Both return false, and say so on stderr, when the file could not be written.
+bool setValue(const QString& key, const QString& name, const QVariant& value);
+bool remove(const QString& key, const QString& name);
 bool contains(const QString& key, const QString& name);
 
 // "Software\\<product>\\<product>\\Mouse Drive Test": firmware update state and mouse versions.

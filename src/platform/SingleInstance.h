@@ -13,18 +13,29 @@ namespace platform {
 class SingleInstance
 {
   public:
+    enum class Result {
+        Acquired,   // this process now holds the lock
+        HeldByLive, // another running instance holds it
+        Unavailable // no lock can be made (missing or unwritable folder, full disk): see error()
+    };
+
     // `folder` defaults to the per-user folder, which must exist.
     explicit SingleInstance(const QString& folder = QString());
     ~SingleInstance();
 
-    // true when this process now holds the lock; false while another instance runs.
-    bool acquire();
+    // Only a live owner of the lock means another instance; any other failure is Unavailable.
+    Result acquire();
+    // Why the last acquire() gave Unavailable.
+    QString error() const { return m_error; }
 
     QString lockFilePath() const { return m_path; }
 
   private:
+    bool ownerIsKnown() const;
+
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    QString m_error;
 };
 
 } // namespace platform

@@ -65,12 +65,17 @@ int RunApplication(int argc, char** argv, const ProductDescription& product)
     RemoveExpiredFiles(userFolder + QStringLiteral("/Exception"));
 
     QApplication app(argc, argv);
+    CrashDumpHandler::KeepLocalTimeCurrent();
     QApplication::setApplicationName(product.name);
     const double fontFactor = ScreenFontScaleFactor();
 
     platform::SingleInstance instance(userFolder);
-    if (!instance.acquire())
+    const platform::SingleInstance::Result lock = instance.acquire();
+    if (lock == platform::SingleInstance::Result::HeldByLive)
         return RunAlreadyRunningDialog();
+    // Without a lock the program still runs; a second instance just cannot be noticed.
+    if (lock == platform::SingleInstance::Result::Unavailable)
+        qWarning("Running without the single-instance lock: %s", qPrintable(instance.error()));
 
     // Room for every skin picture at once: each file is then decoded once and shared by all the
     // widgets that name it, instead of decoded again after the default 10 MiB cache has let it go.

@@ -1,6 +1,7 @@
 #include "windows/DeviceChoiceTiles.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/state/FirmwareState.h"
 #include "device/PostMsg.h"
 #include "platform/Registry.h"
@@ -126,7 +127,7 @@ void refreshEntry(int index, bool identifyAgain)
     DeviceAllInfo copy = DeviceChoiceList.at(index);
     copy.online = false;
     uint8_t buffer[10] = {};
-    UsbFinderC_GetDeviceOnLineWithUsbAddress(copy.devicePath.toLatin1().constData(), buffer);
+    UsbFinderC_GetDeviceOnLineWithUsbAddress(DevicePathBytes(copy.devicePath).constData(), buffer);
     if (identifyAgain)
         DeviceChoice::IdentifyDevice(copy);
     copy.online = buffer[6] == 1;
@@ -255,34 +256,15 @@ void runHotPlugPass()
         }
     }
 
-    ConfigIni* config = ConfigIni::Instance();
-    const QString vid = config->GetValue(option, QStringLiteral("VID"));
-    const int interfaceId = config->GetValue(option, QStringLiteral("InterfaceId")).toInt();
-    const int deviceId = config->GetValue(option, QStringLiteral("DeviceId")).toInt();
-
+    const ConfiguredUsbIds ids = ReadConfiguredUsbIds();
     DeviceChoiceList.clear();
     FoundDeviceList.clear();
-
-    const QStringList cabledPids = config->GetList(option, QStringLiteral("USB_PID"));
-    const char* receiverKeys[4] = {"Wireless_PID", "Wireless2_PID", "Wireless4_PID", "Wireless8_PID"};
     for (int i = 0; i < 4; ++i)
-        ReceiverPidLists[i] = config->GetList(option, QLatin1String(receiverKeys[i]));
+        ReceiverPidLists[i] = ids.receiverPids[i];
+    DeviceChoiceVid = ids.vid;
+    DeviceChoicePids = ids.allPids();
 
-    QVector<QString> pids;
-    for (const QString& pid : cabledPids) {
-        if (!pid.isEmpty())
-            pids.append(pid);
-    }
-    for (const QStringList& list : ReceiverPidLists) {
-        for (const QString& pid : list) {
-            if (!pid.isEmpty())
-                pids.append(pid);
-        }
-    }
-    DeviceChoiceVid = vid;
-    DeviceChoicePids = pids;
-
-    DeviceChoice::EnumerateDevices(vid, pids, interfaceId, deviceId);
+    DeviceChoice::EnumerateDevices(ids.vid, DeviceChoicePids, ids.interfaceId, ids.deviceId);
     BuildDeviceTiles();
 
     if (IsRepairDialogVisible() && !RepairRunning)
@@ -340,7 +322,7 @@ void BuildDeviceTiles()
     }
 
     // One count per connection class and model, the unlisted model included.
-    const int deviceTotal = ConfigIni::Instance()->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+    const int deviceTotal = ConfigIni::Instance()->DeviceTotal();
     int models = qMax(deviceTotal, ConfiguredDeviceTotal) + 1;
     for (const DeviceAllInfo& entry : qAsConst(DeviceChoiceList))
         models = qMax(models, entry.driveIndex + 1);
@@ -419,37 +401,17 @@ void EnumerateDevices(QString vid, QVector<QString> pids, int interfaceSelector,
 {
     Q_UNUSED(interfaceSelector);
     Q_UNUSED(deviceSelector);
-    const QByteArray vidText = vid.toLatin1();
-    for (const QString& pid : pids) {
-        int count = 5;
-        char** found =
-            UsbFinderC_FindHidDevicesByDefaultDeviceId(vidText.constData(), pid.toLatin1().constData(), &count);
-        // The array is the library's and is reused by its next search: take copies first.
-        QStringList paths;
-        for (int i = 0; found && i < count; ++i) {
-            if (found[i])
-                paths.append(QString::fromLatin1(found[i]));
+    ForEachFoundDevice(vid, pids, DeviceSearch::DefaultInterface, [](DeviceAllInfo& info) {
+        if (IdentifyDevice(info)) {
+            DeviceChoiceList.append(info);
+            FoundDeviceList.append(info);
         }
-        for (const QString& path : qAsConst(paths)) {
-            DeviceAllInfo info;
-            info.devicePath = path;
-            info.vid = vid;
-            info.pid = pid;
-            uint8_t attributes[12] = {};
-            UsbFinderC_GetUsbDeviceAttribute(path.toLatin1().constData(), attributes);
-            info.usbVersion = VersionText(uint32_t(attributes[9]) << 8 | attributes[8]);
-            info.online = false;
-            if (IdentifyDevice(info)) {
-                DeviceChoiceList.append(info);
-                FoundDeviceList.append(info);
-            }
-        }
-    }
+    });
 }
 
 bool IdentifyDevice(DeviceAllInfo& info)
 {
-    const QByteArray path = info.devicePath.toLatin1();
+    const QByteArray path = DevicePathBytes(info.devicePath);
     UsbDeviceInfo answer = {};
     bool haveIds = false;
     // Only the first nine answers count; a device still without ids then is asked once more for its type.
@@ -461,20 +423,16 @@ bool IdentifyDevice(DeviceAllInfo& info)
         }
     }
 
-    ConfigIni* config = ConfigIni::Instance();
-    const int deviceTotal = config->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+    const DeviceModelTable models = ReadDeviceModelTable();
     const bool wired = (answer.status & 0xFA) != 0;
     if (!haveIds) {
         info.wired = wired;
-        info.driveIndex = deviceTotal;
+        info.driveIndex = models.deviceTotal;
         return true;
     }
 
-    const int cid = config->GetValue(option, QStringLiteral("CID")).toInt();
-    for (int i = 0; i < deviceTotal; ++i) {
-        const int mid =
-            config->GetValue(QStringLiteral("Drive") + QString::number(i + 1), QStringLiteral("MID")).toInt();
-        if (cid != answer.cid || mid != answer.mid)
+    for (int i = 0; i < models.deviceTotal && i < models.modelIds.size(); ++i) {
+        if (models.customerId != answer.cid || models.modelIds.at(i) != answer.mid)
             continue;
         info.wired = wired;
         info.cid = answer.cid;
@@ -486,10 +444,10 @@ bool IdentifyDevice(DeviceAllInfo& info)
         return true;
     }
 
-    if (deviceTotal <= 0)
+    if (models.deviceTotal <= 0)
         return false;
     info.wired = wired;
-    info.driveIndex = deviceTotal;
+    info.driveIndex = models.deviceTotal;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "ui_Dialog.h"
 
 #include "app/ConfigIni.h"
+#include "app/EventLoopWait.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
@@ -13,6 +14,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/MessageDialogSkin.h"
+#include "windows/PictureButtonStyle.h"
 #include "windows/UpDataParam.h"
 
 #include <QButtonGroup>
@@ -32,22 +34,6 @@ const char* const BatteryStyle =
     "#progressBar{border: none;background-color: transparent;}#progressBar::chunk {background-color: rgb(0, 255, "
     "153);}";
 
-QString pageButtonStyle(const QString& dir, const QString& normal, const QString& hover, const QString& checked)
-{
-    return QStringLiteral("QToolButton{border: 0px;background-position:center;background-repeat:no-repeat;"
-                          "background-image: url(") +
-           dir + normal + QStringLiteral(");}QToolButton:hover{background-image:  url(") + dir + hover +
-           QStringLiteral(");}QToolButton:checked{background-image: url(") + dir + checked + QStringLiteral(");}");
-}
-
-QString windowButtonStyle(const QString& dir, const QString& normal, const QString& hover, const QString& pressed)
-{
-    return QStringLiteral("QToolButton{border:0px;background-image: url(") + dir + normal +
-           QStringLiteral(");background-position:center;background-repeat:no-repeat;}QToolButton:hover{"
-                          "background-image: url(") +
-           dir + hover + QStringLiteral(");}QToolButton:pressed{background-image: url(") + dir + pressed +
-           QStringLiteral(");}");
-}
 } // namespace
 
 Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
@@ -129,15 +115,18 @@ void Dialog::applySkin()
                                       QStringLiteral("Battery.png);background-position:center;background-repeat:"
                                                      "no-repeat;}"));
     ui->label->setStyleSheet(QStringLiteral("#label{border-image: url(") + d + QStringLiteral("Charg.png);}"));
-    ui->ButtonMain->setStyleSheet(pageButtonStyle(d, "Home.png", "HomeHover.png", "HomeChecked.png"));
-    ui->CloseButton->setStyleSheet(windowButtonStyle(d, "Close.png", "CloseHover.png", "CloseClick.png"));
-    ui->LightsButton->setStyleSheet(pageButtonStyle(d, "Light.png", "LightHover.png", "LightChecked.png"));
-    ui->FormSetting->setStyleSheet(pageButtonStyle(d, "Setting.png", "SettingHover.png", "SettingClick.png"));
-    ui->MacroButton->setStyleSheet(pageButtonStyle(d, "Macro.png", "MacroHover.png", "MacroChecked.png"));
-    ui->MinButton->setStyleSheet(windowButtonStyle(d, "Min.png", "MinHover.png", "MinClick.png"));
-    ui->SensorButton->setStyleSheet(pageButtonStyle(d, "Sensor.png", "SensorHover.png", "SensorChecked.png"));
-    ui->SetButton->setStyleSheet(windowButtonStyle(d, "Setting.png", "SettingHover.png", "SettingClick.png"));
-    ui->UpArrow->setStyleSheet(windowButtonStyle(d, "PageChange.png", "PageChangeHover.png", "PageChangeClick.png"));
+    ui->ButtonMain->setStyleSheet(PictureButtonStyle(d, "Home.png", "HomeHover.png", "HomeChecked.png", "checked"));
+    ui->CloseButton->setStyleSheet(PictureButtonStyle(d, "Close"));
+    ui->LightsButton->setStyleSheet(
+        PictureButtonStyle(d, "Light.png", "LightHover.png", "LightChecked.png", "checked"));
+    ui->FormSetting->setStyleSheet(
+        PictureButtonStyle(d, "Setting.png", "SettingHover.png", "SettingClick.png", "checked"));
+    ui->MacroButton->setStyleSheet(PictureButtonStyle(d, "Macro.png", "MacroHover.png", "MacroChecked.png", "checked"));
+    ui->MinButton->setStyleSheet(PictureButtonStyle(d, "Min"));
+    ui->SensorButton->setStyleSheet(
+        PictureButtonStyle(d, "Sensor.png", "SensorHover.png", "SensorChecked.png", "checked"));
+    ui->SetButton->setStyleSheet(PictureButtonStyle(d, "Setting"));
+    ui->UpArrow->setStyleSheet(PictureButtonStyle(d, "PageChange"));
 }
 
 void Dialog::writeCache()

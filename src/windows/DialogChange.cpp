@@ -2,6 +2,7 @@
 #include "ui_DialogChange.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/state/FirmwareState.h"
@@ -14,6 +15,7 @@
 #include "windows/DialogPlacement.h"
 #include "windows/Match.h"
 #include "windows/MessageDialogSkin.h"
+#include "windows/PictureButtonStyle.h"
 #include "windows/RePair.h"
 #include "windows/UpDateWarning.h"
 
@@ -39,39 +41,6 @@ QString MouseIsNewText;
 namespace {
 
 const QString option = QStringLiteral("Option");
-
-QString modelGroup(const DeviceAllInfo& entry)
-{
-    return QStringLiteral("Drive") + QString::number(entry.driveIndex + 1);
-}
-
-// The repair check's image test: an image of that kind, ids and name whose version text differs from the
-// device's. Nothing is kept; the tile click only needs the answer.
-bool repairImageDiffers(uint8_t kind, const QString& deviceVersion, const QString& imageName, int cid, int mid)
-{
-    QString deviceText = deviceVersion.isEmpty() ? QStringLiteral("0.0") : deviceVersion;
-    deviceText.remove(QLatin1Char('v'));
-    const QDir dir(FirmwareImageFolder());
-    if (!dir.exists())
-        return false;
-    bool found = false;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& info : files) {
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        FirmwareImageHeader header;
-        if (!ParseFirmwareHeader(file.read(FirmwareHeaderSize), &header))
-            continue;
-        if (header.kind != kind || header.cid != uint8_t(cid & 0xFF) || header.mid != uint8_t(mid & 0xFF) ||
-            header.name != imageName)
-            continue;
-        if (VersionText(header.version).mid(1) != deviceText)
-            found = true;
-    }
-    return found;
-}
 
 } // namespace
 
@@ -99,7 +68,7 @@ DialogChange::DialogChange(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog
     if (!failInfo.isEmpty())
         ui->Repair->show();
 
-    ConfiguredDeviceTotal = ConfigIni::Instance()->GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+    ConfiguredDeviceTotal = ConfigIni::Instance()->DeviceTotal();
 
     connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
     SlotAllLanguage(CurrentLanguage);
@@ -130,16 +99,8 @@ void DialogChange::applySkin()
 
     ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image: url(") + p +
                                    QStringLiteral("MainBack.png);}"));
-    ui->CloseButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;background-image: url(") + p +
-                                   QStringLiteral("Close.png);background-position:center;background-repeat:no-repeat;}"
-                                                  "QToolButton:hover{background-image: url(") +
-                                   p + QStringLiteral("CloseHover.png);}QToolButton:pressed{background-image: url(") +
-                                   p + QStringLiteral("CloseClick.png);}"));
-    ui->MinButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;background-image: url(") + p +
-                                 QStringLiteral("Min.png);background-position:center;background-repeat:no-repeat;}"
-                                                "QToolButton:hover{background-image: url(") +
-                                 p + QStringLiteral("MinHover.png);}QToolButton:pressed{background-image: url(") + p +
-                                 QStringLiteral("MinClick.png);}"));
+    ui->CloseButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("Close")));
+    ui->MinButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("Min")));
     ui->Repair->setStyleSheet(QStringLiteral("#Repair{border:0px;background-image: url(") + p +
                               QStringLiteral("Repair.png);background-position:center;background-repeat:no-repeat;}"));
     ui->RightButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: url(") + p +
@@ -161,20 +122,12 @@ void DialogChange::applySkin()
         QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + selectColour +
         QStringLiteral(");}QComboBox QAbstractItemView::item{height:25px;}"));
 
-    const QString w = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/WarningDialog/");
+    const QString w = WarningDialogPictureDir();
     const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
     const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
     ui->FindVerlaebl->setStyleSheet(QStringLiteral("color: rgb(") + labelColour + QStringLiteral(";);"));
-    ui->NewHong->setStyleSheet(QStringLiteral("QToolButton{border:0px;color: rgb(") + buttonColour +
-                               QStringLiteral(";);border-image: url(") + w +
-                               QStringLiteral("Confirm.png);}QToolButton:pressed{border-image: url(") + w +
-                               QStringLiteral("ConfirmClick.png);}"));
-    ui->CloseButton_2->setStyleSheet(
-        QStringLiteral("QToolButton{border:0px;background-image: url(") + w +
-        QStringLiteral("Close.png);background-position:center;background-repeat:no-repeat;}"
-                       "QToolButton:hover{background-image: url(") +
-        w + QStringLiteral("CloseHover.png);}QToolButton:pressed{background-image: url(") + w +
-        QStringLiteral("CloseClick.png);}"));
+    ui->NewHong->setStyleSheet(MessageButtonStyle(w, buttonColour));
+    ui->CloseButton_2->setStyleSheet(MessageCloseStyle(w));
     ui->FindVer->setStyleSheet(
         QStringLiteral("#FindVer{border:0px;background-image: url(") + w +
         QStringLiteral("BackGround.png);background-position:center;background-repeat:no-repeat;}"));
@@ -330,12 +283,10 @@ void DialogChange::pairDevice(const DeviceAllInfo& entry)
 DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAllInfo& entry)
 {
     ConfigIni* config = ConfigIni::Instance();
-    const QString group = modelGroup(entry);
-    const QString cidText = config->GetValue(option, QStringLiteral("CID"));
-    const QString midText = config->GetValue(group, QStringLiteral("MID"));
-    const QString mouseVersion = platform::registry::value(platform::registry::mouseDriveTestKey(),
-                                                           QStringLiteral("MouseVer") + cidText + midText)
-                                     .toString();
+    const QString group = ModelGroup(entry.driveIndex);
+    const QString mouseVersion =
+        platform::registry::value(platform::registry::mouseDriveTestKey(), MouseVersionValueName(entry.driveIndex))
+            .toString();
 
     // No mouse of this model was ever connected: nothing to compare, pair at once.
     if (mouseVersion.isEmpty()) {
@@ -343,8 +294,8 @@ DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAll
         return PairingCheck::Handled;
     }
 
-    const int cid = cidText.toInt();
-    const int mid = midText.toInt();
+    const int cid = config->GetValue(option, QStringLiteral("CID")).toInt();
+    const int mid = config->GetValue(group, QStringLiteral("MID")).toInt();
     const bool mouseImageDiffers = FindFirmwareImage(
         MouseImageKind, mouseVersion, config->GetValue(group, QStringLiteral("MM")), cid, uint8_t(mid & 0xFF));
     bool receiverImageDiffers = false;
@@ -352,7 +303,7 @@ DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAll
     if (!key.isEmpty()) {
         const QString name = config->GetValue(group, key);
         if (key == QLatin1String("DM") || !name.isEmpty())
-            receiverImageDiffers = repairImageDiffers(ReceiverImageKind, entry.usbVersion, name, cid, mid);
+            receiverImageDiffers = FirmwareImageDiffers(ReceiverImageKind, entry.usbVersion, name, cid, mid);
     }
 
     if (receiverImageDiffers && !mouseImageDiffers)
@@ -389,7 +340,7 @@ void DialogChange::slotButtonClicked()
         return;
     // A copy: a rebuild inside one of the dialogs below replaces the list.
     const DeviceAllInfo entry = DeviceChoiceList.at(index);
-    const QString group = modelGroup(entry);
+    const QString group = ModelGroup(entry.driveIndex);
 
     const int mid = ConfigIni::Instance()->GetValue(group, QStringLiteral("MID")).toInt();
     if (mid == 1)
@@ -403,9 +354,9 @@ void DialogChange::slotButtonClicked()
         const DeviceAllInfo& other = index == 0 ? second : first;
         if (entry.cid == other.cid && entry.mid == other.mid) {
             // The clicked entry must be offline and the other online; entry 1 is asked only when entry 0 fits.
-            const bool firstOnline = UsbFinderC_GetDeviceOnLine(first.devicePath.toLocal8Bit().constData());
+            const bool firstOnline = UsbFinderC_GetDeviceOnLine(DevicePathBytes(first.devicePath).constData());
             if (firstOnline == (index != 0)) {
-                const bool secondOnline = UsbFinderC_GetDeviceOnLine(second.devicePath.toLocal8Bit().constData());
+                const bool secondOnline = UsbFinderC_GetDeviceOnLine(DevicePathBytes(second.devicePath).constData());
                 if (secondOnline == (index != 1) && CheckPairingBeforeStart(entry) == PairingCheck::Handled)
                     return;
             }

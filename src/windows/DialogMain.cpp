@@ -2,6 +2,8 @@
 #include "ui_DialogMain.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
+#include "app/EventLoopWait.h"
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
@@ -30,7 +32,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -45,15 +46,6 @@ namespace {
 
 // English, Simplified Chinese, Traditional Chinese: the language boxes' entries.
 constexpr int LanguageCount = 3;
-
-// Processes events until `ms` have passed, at most 100 ms per round.
-void Delay(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-}
 
 // "Software\<product>\<product>\<product>": where an older release kept the chosen language.
 QString LanguageIndexKey()
@@ -236,7 +228,7 @@ void DialogMain::SlotChangeSize(int code)
     if (code == 1 || code == 3) {
         qDebug() << "close";
         StopUsbChanged();
-        Delay(200);
+        WaitProcessingEvents(200);
         UsbServer_Exit();
         close();
     }
@@ -384,15 +376,13 @@ void DialogMain::SpaceShortcut()
 
     const DeviceAllInfo device = DeviceChoiceList.first();
     ConfigIni* config = ConfigIni::Instance();
-    const QString group = QStringLiteral("Drive") + QString::number(device.driveIndex + 1);
-    const QString cidText = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID"));
-    const QString midText = config->GetValue(group, QStringLiteral("MID"));
-    const int cid = cidText.toInt();
-    const int mid = midText.toInt();
+    const QString group = ModelGroup(device.driveIndex);
+    const int cid = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
+    const int mid = config->GetValue(group, QStringLiteral("MID")).toInt();
 
-    const QString mouseVersion = platform::registry::value(platform::registry::mouseDriveTestKey(),
-                                                           QStringLiteral("MouseVer") + cidText + midText)
-                                     .toString();
+    const QString mouseVersion =
+        platform::registry::value(platform::registry::mouseDriveTestKey(), MouseVersionValueName(device.driveIndex))
+            .toString();
     if (mouseVersion.isEmpty()) {
         OpenPairingDialog(false);
         return;

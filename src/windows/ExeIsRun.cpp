@@ -3,6 +3,7 @@
 
 #include "app/MacroIni.h"
 #include "app/ScaleFonts.h"
+#include "app/XmlElementSkip.h"
 #include "device/PostMsg.h"
 #include "windows/MessageDialogSkin.h"
 
@@ -162,17 +163,7 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
 
 void ExeIsRun::skipElement(QXmlStreamReader& reader)
 {
-    reader.readNext();
-    while (!reader.atEnd()) {
-        if (reader.isEndElement()) {
-            reader.readNext();
-            return;
-        }
-        if (reader.isStartElement())
-            skipElement(reader);
-        else
-            reader.readNext();
-    }
+    SkipXmlElement(reader);
 }
 
 int ShowAlreadyRunning()

@@ -7,9 +7,11 @@
 #include "device/DeviceAllInfo.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "platform/hidusb/Protocol.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
 #include "windows/MessageDialogSkin.h"
+#include "windows/PictureButtonStyle.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -29,10 +31,6 @@ QString PairButtonColor;
 QString PairPictureDir;
 
 namespace {
-constexpr uint8_t ReportPairResult = 6;
-constexpr uint8_t PairFailed = 2;
-constexpr uint8_t PairSucceeded = 3;
-
 void stopTimer(QTimer* timer)
 {
     if (timer)
@@ -43,9 +41,9 @@ void stopTimer(QTimer* timer)
 void OnPairingReport(const uint8_t* header, int headerLength, const uint8_t* payload, int payloadLength)
 {
     qDebug() << "in2";
-    const int kind = headerLength > 1 ? header[1] : 0;
+    const int kind = headerLength > ReportHeaderKindByte ? header[ReportHeaderKindByte] : 0;
     qDebug() << kind;
-    if (kind != ReportPairResult || payloadLength < 1)
+    if (kind != ReportPairResult || payloadLength < SingleValuePayloadSize)
         return;
 
     PostMsg* hub = PostMsg::GetInstance();
@@ -94,12 +92,7 @@ Match::Match(QWidget* parent) : QDialog(parent), ui(new Ui::Match)
         QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:"
                        "no-repeat;color: rgb(255,255,255);background-image: url(") +
         p + QStringLiteral("Picture.png);}"));
-    ui->CloseButton->setStyleSheet(
-        QStringLiteral("QToolButton{border:0px;background-image: url(") + p +
-        QStringLiteral("CloseSecondPage.png);background-position:center;background-repeat:no-repeat;}"
-                       "QToolButton:hover{background-image: url(") +
-        p + QStringLiteral("CloseSecondPageHover.png);}QToolButton:pressed{background-image: url(") + p +
-        QStringLiteral("CloseSecondPageClick.png);}"));
+    ui->CloseButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("CloseSecondPage")));
     ui->MatchA->setStyleSheet(
         QStringLiteral("#MatchA{border:0px;background-position:center;background-repeat:no-repeat;"
                        "background-image: url(") +
@@ -125,6 +118,9 @@ Match::Match(QWidget* parent) : QDialog(parent), ui(new Ui::Match)
     connect(hub, SIGNAL(SigButtonEnable(int)), this, SLOT(SlotButtonenable(int)));
     connect(ui->CloseButton, SIGNAL(clicked()), this, SLOT(WindowClosedSet()));
     connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    // Back at the device list (the mouse in use went away) there is no connection to give back when the
+    // pairing ends: restoring it would make the next pairing from the list pair the empty current device.
+    connect(hub, &PostMsg::SigMainPageChange, this, [] { ResumeAfterPairing = false; });
     SlotAllLanguage(CurrentLanguage);
 }
 
@@ -245,7 +241,7 @@ void Match::StartPairing()
     qDebug() << "Enter";
     PairingInProgress = true;
     m_pairTimer->start();
-    const QByteArray path = pairDevicePath.toUtf8();
+    const QByteArray path = DevicePathBytes(pairDevicePath);
     UsbServerC_Start(path.constData(), path.constData(), OnPairingReport);
     UsbServer_EnterDonglePairOnlyCid(pairCid);
 }
@@ -283,7 +279,7 @@ void Match::onPairTimeupDestroy()
                                                               pairPid.toLatin1().constData(), &count);
     bool found = false;
     for (int i = 0; paths && i < count; ++i) {
-        if (paths[i] && QString::fromUtf8(paths[i]) == pairDevicePath) {
+        if (paths[i] && DevicePathText(paths[i]) == pairDevicePath) {
             found = true;
             break;
         }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/ConfigIni.h"
+#include "windows/PictureButtonStyle.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -39,11 +40,7 @@ QString MessageButtonStyle(const QString& pictureDir, const QString& buttonColou
 
 QString MessageCloseStyle(const QString& pictureDir)
 {
-    return QStringLiteral("QToolButton{border:0px;background-image: url(") + pictureDir +
-           QStringLiteral("Close.png);background-position:center;background-repeat:no-repeat;}"
-                          "QToolButton:hover{background-image: url(") +
-           pictureDir + QStringLiteral("CloseHover.png);}QToolButton:pressed{background-image: url(") + pictureDir +
-           QStringLiteral("CloseClick.png);}");
+    return PictureButtonStyle(pictureDir, QStringLiteral("Close"));
 }
 
 QString MessageFrameStyle(const QString& frameName, const QString& pictureDir)

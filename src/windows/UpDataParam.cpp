@@ -2,6 +2,8 @@
 #include "ui_UpDataParam.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
+#include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "app/state/ButtonPageState.h"
@@ -21,10 +23,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
 #include <cstring>
@@ -46,39 +45,20 @@ QString blockText(const QByteArray& block)
     return QString::fromUtf8(end < 0 ? block : block.left(end));
 }
 
-QByteArray readBlock(QDataStream& stream)
-{
-    char* bytes = nullptr;
-    uint length = 0;
-    stream.readBytes(bytes, length);
-    QByteArray block;
-    if (bytes) {
-        block = QByteArray(bytes, int(length));
-        delete[] bytes;
-    }
-    return block;
-}
+constexpr int NameBlockSize = 12;
 
-QString modelGroup()
+// One length-prefixed block of an export. Its declared length is checked against the one size the block
+// may have before anything is read, so a damaged or hostile prefix never makes a large read.
+bool readBlock(QDataStream& stream, int size, QByteArray* block)
 {
-    return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
+    quint32 length = 0;
+    stream >> length;
+    if (stream.status() != QDataStream::Ok || length != quint32(size))
+        return false;
+    block->resize(size);
+    return stream.readRawData(block->data(), size) == size;
 }
 } // namespace
-
-void WaitProcessingEvents(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 left = ms;
-    while (left > 0) {
-        // A nested loop woken by a timer: events (and the pages' blocking-queued device data) keep
-        // flowing without spinning the processor.
-        QEventLoop loop;
-        QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        left = ms - clock.elapsed();
-    }
-}
 
 UpDataParam::UpDataParam(QWidget* parent) : QDialog(parent), ui(new Ui::UpDataParam)
 {
@@ -198,12 +178,7 @@ void UpDataParam::importFile()
         // The mouse went away while the file was chosen or read: nothing is applied.
         hub->PostSigMouseOffLineo(0);
     } else {
-        {
-            QMutexLocker lock(&ImageMutex);
-            CurrentFlashDataMap = image;
-        }
-        ImageHoldsCurrentDevice = true;
-        ProtocolDataUpdate(&image);
+        ReplaceAndSendCurrentImage(image);
         hub->PostSigUpDataLightUIA(image);
         hub->PostSigUpDataSensorUIB(image);
         hub->PostSigUpDataButtonUIC(image);
@@ -257,23 +232,26 @@ int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)
         qDebug() << "failed";
         return 1;
     }
+    // No export is larger: such a file is refused without being read.
+    if (file.size() > ButtonDataFileSize)
+        return 1;
     QDataStream stream(&file);
-    const QByteArray tag = readBlock(stream);
-    const QByteArray sensor = readBlock(stream);
-    const QByteArray record = readBlock(stream);
-    const bool wholeImage = stream.status() == QDataStream::Ok && record.size() == int(sizeof(FlashDataMap));
-    file.close();
-
-    if (blockText(tag) != QLatin1String("Brisq"))
+    QByteArray tag;
+    if (!readBlock(stream, NameBlockSize, &tag) || blockText(tag) != QLatin1String("Brisq"))
+        return 1;
+    QByteArray sensor;
+    if (!readBlock(stream, NameBlockSize, &sensor))
         return 1;
     ConfigIni* config = ConfigIni::Instance();
-    const QString group = modelGroup();
+    const QString group = ModelGroup(GetCurrentDevice().driveIndex);
     // Compared as the export writes the name: its first 12 bytes, cut on a character boundary.
     if (blockText(sensor) != blockText(SensorNameBlock(config->GetValue(group, QStringLiteral("Sensor")))))
         return 2;
     // Only a whole image may ever reach the mouse: a short, long or cut block is refused.
-    if (!wholeImage)
+    QByteArray record;
+    if (!readBlock(stream, int(sizeof(FlashDataMap)), &record) || !file.atEnd())
         return 1;
+    file.close();
     std::memcpy(out, record.constData(), sizeof(FlashDataMap));
     const int maxLevels = config->GetValue(group, QStringLiteral("DPIMaxGrade")).toInt();
     if (out->dpiLevelCount > maxLevels)

@@ -65,6 +65,3 @@ class UpDataParam : public QDialog
     QString m_pictureDir;
     bool m_closing = false;
 };
-
-// Waits `ms` milliseconds on the monotonic clock while processing events.
-void WaitProcessingEvents(int ms);

@@ -18,10 +18,12 @@ class SimBus
     SimBus& operator=(const SimBus&) = delete;
 
     // The demo set: "dev1" an 8K receiver with the model-3 mouse (online), "dev2" model 1's mouse on
-    // a cable. Its memory persists in the sandbox folder until the fixture ends.
+    // a cable, "dev3" a 4K receiver with the model-2 mouse (online). Its memory persists in the sandbox
+    // folder until the fixture ends.
     void plugDemo();
     static QString demoReceiver() { return QStringLiteral("dev1"); }
     static QString demoCabled() { return QStringLiteral("dev2"); }
+    static QString demoReceiver4K() { return QStringLiteral("dev3"); }
 
     static hidusb::DeviceSpec receiverSpec(uint8_t mid, hidusb::DeviceKind kind = hidusb::DeviceKind::Receiver8K);
     static hidusb::DeviceSpec cabledSpec(uint8_t mid);

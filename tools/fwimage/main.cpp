@@ -6,6 +6,8 @@
 //
 // With --config the name, CID and MID come from the model group; explicit options win over it.
 
+#include "platform/SaveFileCommit.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -240,7 +242,7 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("bad payload size"));
 
     QSaveFile file(parser.value(outOption));
-    if (!file.open(QIODevice::WriteOnly) || file.write(buildImage(spec)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(buildImage(spec)) < 0 || !platform::commitSaveFile(file))
         return fail(QStringLiteral("cannot write %1").arg(parser.value(outOption)));
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -24,15 +25,28 @@ namespace {
 
 constexpr int ReplyTimeoutMs = 10000;
 
+void printUsage(FILE* to)
+{
+    QTextStream(to) << "usage: mousesim-ctl [--product NAME | --socket PATH] <command> [arguments...]\n"
+                       "commands: list, plug <kind key=value...>, unplug <id>, online <id>, offline <id>,\n"
+                       "  mute <id> [on|off], screen-bad-reply <id> [on|off], battery <id> <level> [charging],\n"
+                       "  dpi-button <id>, rate-button <id> <code>, light-button <id> [all|dpi|strip],\n"
+                       "  pairable <id> [on|off], fail-upgrade <id> <percent|off>, dump <id>, stats,\n"
+                       "  reset-stats, scenario <demo|file>, fast [on|off], help\n";
+}
+
+// Bad usage: the text on the error channel, status 2.
 int usage()
 {
-    QTextStream(stderr) << "usage: mousesim-ctl [--product NAME | --socket PATH] <command> [arguments...]\n"
-                           "commands: list, plug <kind key=value...>, unplug <id>, online <id>, offline <id>,\n"
-                           "  mute <id> [on|off], screen-bad-reply <id> [on|off], battery <id> <level> [charging],\n"
-                           "  dpi-button <id>, rate-button <id> <code>, light-button <id> [all|dpi|strip],\n"
-                           "  pairable <id> [on|off], fail-upgrade <id> <percent|off>, dump <id>, stats,\n"
-                           "  reset-stats, scenario <demo|file>, fast [on|off], help\n";
+    printUsage(stderr);
     return 2;
+}
+
+// Asked for: the text on the output channel, status 0, no program needed.
+int help()
+{
+    printUsage(stdout);
+    return 0;
 }
 
 // Arguments that held blanks were quoted by the shell; quote them again for the line protocol.
@@ -87,14 +101,15 @@ int main(int argc, char** argv)
         } else if (words.isEmpty() && arg.startsWith(QLatin1String("--product="))) {
             product = arg.mid(10);
         } else if (words.isEmpty() && (arg == QLatin1String("-h") || arg == QLatin1String("--help"))) {
-            usage();
-            return 0;
+            return help();
         } else {
             words << arg;
         }
     }
     if (words.isEmpty())
         return usage();
+    if (words.size() == 1 && words.first() == QLatin1String("help"))
+        return help();
     // The protocol is one command per line: a line break inside an argument would smuggle in a second one.
     for (const QString& word : qAsConst(words)) {
         if (word.contains(QLatin1Char('\n')) || word.contains(QLatin1Char('\r'))) {

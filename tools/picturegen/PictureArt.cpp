@@ -801,6 +801,77 @@ void drawComboArrow(QPainter& p, bool up)
     p.drawPath(chevron);
 }
 
+// ---- Sensor page
+
+void drawDpiMarker(QPainter& p, const QSize& size, int state)
+{
+    // An upward wedge pointing at the level above it.
+    const qreal w = size.width();
+    QPainterPath wedge;
+    wedge.moveTo(w / 2, 6);
+    wedge.lineTo(w / 2 + 9, 20);
+    wedge.lineTo(w / 2 - 9, 20);
+    wedge.closeSubpath();
+    p.setPen(QPen(state == Hover ? AccentHover : Accent, 1.2));
+    p.setBrush(state == Hover ? AccentHover : Accent);
+    p.drawPath(wedge);
+    p.setPen(roundPen(alpha(Accent, 110), 2));
+    p.drawLine(QPointF(w / 2 - 9, 25), QPointF(w / 2 + 9, 25));
+}
+
+void drawSliderHandle(QPainter& p, const QSize& size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Text);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 2, 2);
+    p.setBrush(Accent);
+    p.drawRect(QRectF(2, 4, size.width() - 4, size.height() - 8));
+}
+
+void drawStepGlyph(QPainter& p, const QSize& size, bool plus)
+{
+    p.setPen(roundPen(Accent, 2));
+    const qreal midY = size.height() / 2.0;
+    p.drawLine(QPointF(2, midY), QPointF(size.width() - 2, midY));
+    if (plus)
+        p.drawLine(QPointF(size.width() / 2.0, 2), QPointF(size.width() / 2.0, size.height() - 2));
+}
+
+void drawLevelBackdrop(QPainter& p, const QSize& size, bool selected)
+{
+    const QRectF r = inset(size, selected ? 1.5 : 1.0);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, selected ? QColor(50, 58, 67) : Raised);
+    g.setColorAt(1, selected ? QColor(36, 42, 50) : Panel);
+    p.setPen(QPen(selected ? Accent : Border, selected ? 2 : 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 6, 6);
+    if (selected) {
+        p.setPen(QPen(alpha(Accent, 60), 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(inset(size, 4), 5, 5);
+    }
+}
+
+void drawColourBarFrame(QPainter& p, const QSize& size, bool selected)
+{
+    // Transparent inside: the level's colour is the widget's own background.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(selected ? Text : QColor(0, 0, 0, 90), selected ? 1.5 : 1));
+    p.drawRoundedRect(inset(size, selected ? 1.0 : 0.5), 3, 3);
+    p.setPen(QPen(QColor(255, 255, 255, 50), 1));
+    p.drawLine(QPointF(3, 1.5), QPointF(size.width() - 3, 1.5));
+}
+
+void drawSectionMark(QPainter& p, const QSize& size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Accent);
+    p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 2, 2);
+    p.setBrush(AccentPressed);
+    p.drawRect(QRectF(size.width() / 2.0, 1, size.width() / 2.0 - 1, size.height() - 2));
+}
+
 // ---- Setting frames
 
 // A flat pill; checked fills it with the accent so the chosen rate reads at a glance.
@@ -875,13 +946,6 @@ void drawStep(QPainter& p, const QSize& size, bool plus)
     p.drawLine(QPointF(2, cy), QPointF(size.width() - 2, cy));
     if (plus)
         p.drawLine(QPointF(size.width() / 2.0, 2), QPointF(size.width() / 2.0, size.height() - 2));
-}
-
-void drawSliderHandle(QPainter& p, const QSize& size)
-{
-    p.setPen(QPen(AccentPressed, 1));
-    p.setBrush(Text);
-    p.drawRoundedRect(inset(size), 2, 2);
 }
 
 // ---- Button page
@@ -1140,6 +1204,27 @@ QImage drawPicture(const PictureSpec& spec)
     case Art::BottomBand:
         drawBottomBand(p, size);
         break;
+    case Art::DpiMarker:
+        drawDpiMarker(p, size, spec.variant);
+        break;
+    case Art::SliderHandle:
+        drawSliderHandle(p, size);
+        break;
+    case Art::StepGlyph:
+        drawStepGlyph(p, size, spec.variant == 1);
+        break;
+    case Art::LevelBackdrop:
+        drawLevelBackdrop(p, size, spec.variant == 1);
+        break;
+    case Art::ColourBarFrame:
+        drawColourBarFrame(p, size, spec.variant == 1);
+        break;
+    case Art::SectionMark:
+        drawSectionMark(p, size);
+        break;
+    case Art::MouseIcon:
+        drawMouseGlyph(p, QPointF(size.width() / 2.0, 2), size.height() - 4, Muted, 1.3);
+        break;
     case Art::RateButton:
         drawRateButton(p, size, spec.variant == Pressed);
         break;
@@ -1158,9 +1243,6 @@ QImage drawPicture(const PictureSpec& spec)
     case Art::StepPlus:
     case Art::StepMinus:
         drawStep(p, size, spec.art == Art::StepPlus);
-        break;
-    case Art::SliderHandle:
-        drawSliderHandle(p, size);
         break;
     case Art::LightDialogBack:
         drawDialogBackground(p, size, 0);

@@ -37,26 +37,31 @@ enum class Art {
     LinkCable,
     RateBadge, // variant = rate in kHz
     InfoMark,
-    ActionButton,  // text button backdrop; variant is a Tone
-    UpdateButton,  // text button backdrop with the update-available dot
-    CheckBox,      // variant 0 clear, 1 ticked
-    MouseDrawing,  // the mouse of the button page, transparent around it; variant is the product (0, 1)
-    OptionStrip,   // second-level option of the button page; variant 1 chosen
-    SelectorStrip, // physical-button selector; variant 1 chosen
-    RowNumber,     // disc behind a selector's row number
-    CategoryStrip, // first-level option; variant bit 0 chosen, bit 1 opens a page of options
-    NumberBadge,   // numbered badge on the mouse drawing; variant is a State
-    ProfileIcon,   // the icon beside the profile box
-    BottomBand,    // the band behind the button lists
-    RateButton,   // report-rate button backdrop; variant Normal or Pressed (checked)
-    SwitchToggle, // on/off switch; variant 0 off, 1 on
-    // Lighting editors.
+    ActionButton,    // text button backdrop; variant is a Tone
+    UpdateButton,    // text button backdrop with the update-available dot
+    CheckBox,        // variant 0 clear, 1 ticked
+    MouseDrawing,    // the mouse of the button page, transparent around it; variant is the product (0, 1)
+    OptionStrip,     // second-level option of the button page; variant 1 chosen
+    SelectorStrip,   // physical-button selector; variant 1 chosen
+    RowNumber,       // disc behind a selector's row number
+    CategoryStrip,   // first-level option; variant bit 0 chosen, bit 1 opens a page of options
+    NumberBadge,     // numbered badge on the mouse drawing; variant is a State
+    ProfileIcon,     // the icon beside the profile box
+    BottomBand,      // the band behind the button lists
+    RateButton,      // report-rate button backdrop; variant Normal or Pressed (checked)
+    SwitchToggle,    // on/off switch; variant 0 off, 1 on
+    DpiMarker,       // the current-level marker under the DPI level row; variant is a State
+    SliderHandle,    // value slider handle
+    StepGlyph,       // variant 0 minus, 1 plus
+    LevelBackdrop,   // DPI level button; variant 0 normal, 1 selected
+    ColourBarFrame,  // drawn over a DPI level's colour; variant 0 normal, 1 selected
+    SectionMark,     // small accent mark before a section title
+    MouseIcon,       // a small mouse outline in front of a text link
     ColourBoard,     // hue band to pick a colour from, pure red at its left end
     ColourSwatch,    // a preset colour; variant = preset index 0 to 13
     PreviewSwatch,   // the colour preview before the first pick
     StepPlus,        // +1 of a colour row
     StepMinus,       // -1 of a colour row
-    SliderHandle,    // slider handle
     LightDialogBack, // light-mode dialog background
 };
 
@@ -90,6 +95,7 @@ inline constexpr PictureSpec kPictures[] = {
     // Top-level window and per-device window.
     {"Dialog", "BackGround.png", 1020, 700, Art::DeviceWindowBack, 0, "per-device window background"},
     {"Dialog", "Logo.png", 64, 64, Art::Logo, 0, "tray icon"},
+    {"Dialog", "AppIcon.png", 256, 256, Art::Logo, 0, "icon of the installed program's menu entry"},
     {"Dialog", "Battery.png", 43, 20, Art::Battery, 0, "battery outline around the level bar"},
     {"Dialog", "Charg.png", 17, 7, Art::ChargeMark, 0, "charging mark over the battery"},
     {"Dialog", "Home.png", 30, 30, Art::PageButtonMapping, Normal, "button page tab"},
@@ -172,6 +178,26 @@ inline constexpr PictureSpec kPictures[] = {
     {"FormSetting", "WaitUpdate.png", 128, 26, Art::UpdateButton, Normal, "update button, update available"},
     {"FormSetting", "WaitUpdateHover.png", 128, 26, Art::UpdateButton, Hover, "update button, update, hover"},
 
+    // Settings page, its receiver LED dialog and the firmware window.
+    {"FormSetting", "Title.png", 16, 10, Art::SectionMark, 0, "section title mark"},
+    {"FormSetting", "PariButton.png", 112, 26, Art::ActionButton, AccentTone, "pairing button"},
+    {"FormSetting", "Mouse.png", 14, 20, Art::MouseIcon, 0, "mouse icon before the mouse-settings link"},
+    {"FormSetting", "ComboboxBack.png", 142, 30, Art::ComboField, 0, "language box field"},
+    {"FormSetting", "ComboboxTextBack.png", 142, 77, Art::ComboPopup, 0, "language box pop-up"},
+    {"FormSetting", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "language box arrow"},
+    {"FormSetting", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "language box arrow, open"},
+    {"FormSetting", "CheckBox.png", 14, 14, Art::CheckBox, 0, "option box, clear"},
+    {"FormSetting", "CheckBoxChecked.png", 14, 14, Art::CheckBox, 1, "option box, ticked"},
+    {"FormSetting", "CheckBox2.png", 14, 14, Art::CheckBox, 0, "receiver LED mode box, clear"},
+    {"FormSetting", "CheckBoxCheck.png", 14, 14, Art::CheckBox, 1, "receiver LED mode box, ticked"},
+    {"FormSetting", "Picture.png", 14, 14, Art::InfoMark, 0, "mark beside a version that could not be updated"},
+    {"FormSetting", "Back.png", 638, 318, Art::MessageBack, 0, "receiver LED dialog background"},
+    {"FormSetting", "Close.png", 20, 20, Art::WindowClose, Normal, "close"},
+    {"FormSetting", "CloseHover.png", 20, 20, Art::WindowClose, Hover, "close, hover"},
+    {"FormSetting", "CloseClick.png", 20, 20, Art::WindowClose, Pressed, "close, pressed"},
+    {"WarningDialog", "ok_nr.png", 120, 24, Art::ActionButton, AccentTone, "firmware window button"},
+    {"WarningDialog", "ok_enter.png", 120, 24, Art::ActionButton, AccentPressedTone, "firmware window button, hover"},
+
     // Button page: the mouse drawing the numbered buttons sit on.
     {"Buttoninterface/Velloc", "mouse0.png", 432, 356, Art::MouseDrawing, 0, "Velloc's mouse under its badges"},
     {"Buttoninterface/Morvane", "mouse0.png", 432, 356, Art::MouseDrawing, 1, "Morvane's mouse under its badges"},
@@ -198,6 +224,23 @@ inline constexpr PictureSpec kPictures[] = {
     {"Buttoninterface", "Config.png", 20, 14, Art::ProfileIcon, 0, "profile icon"},
     {"Buttoninterface", "TiltleBack.png", 862, 216, Art::BottomBand, 0, "band behind the button lists"},
 
+    // Sensor page and its DPI level editor.
+    {"Sensor", "Level.png", 30, 30, Art::DpiMarker, Normal, "current DPI level marker"},
+    {"Sensor", "LevelHover.png", 30, 30, Art::DpiMarker, Hover, "current DPI level marker, hover"},
+    {"Sensor", "ComboboxBack.png", 130, 30, Art::ComboField, 0, "list field"},
+    {"Sensor", "ComboboxTextBack.png", 130, 77, Art::ComboPopup, 0, "list pop-up"},
+    {"Sensor", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "list arrow"},
+    {"Sensor", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "list arrow, open"},
+    {"Sensor", "HuaKuai.png", 6, 18, Art::SliderHandle, 0, "slider handle"},
+    {"Sensor", "Reduce.png", 14, 4, Art::StepGlyph, 0, "DPI step down"},
+    {"Sensor", "Add.png", 14, 14, Art::StepGlyph, 1, "DPI step up"},
+    {"Sensor", "MinA.png", 54, 56, Art::LevelBackdrop, 0, "DPI level button"},
+    {"Sensor", "MaxA.png", 68, 70, Art::LevelBackdrop, 1, "DPI level button, selected"},
+    {"Sensor", "MinB.png", 50, 12, Art::ColourBarFrame, 0, "DPI level colour bar"},
+    {"Sensor", "MaxB.png", 66, 14, Art::ColourBarFrame, 1, "DPI level colour bar, selected"},
+    {"Sensor", "CheckBox.png", 14, 14, Art::CheckBox, 0, "check box, clear"},
+    {"Sensor", "CheckBoxChecked.png", 14, 14, Art::CheckBox, 1, "check box, ticked"},
+    {"Sensor", "Title.png", 16, 10, Art::SectionMark, 0, "mark before a section title"},
     // Sensor page frames: report rate, switches, check boxes of the variants.
     {"Sensor", "ReportRate.png", 74, 26, Art::RateButton, Normal, "report-rate button"},
     {"Sensor", "ReportRateClick.png", 74, 26, Art::RateButton, Pressed, "report-rate button, checked"},

@@ -64,8 +64,8 @@ void LampLight::applySkin()
     ui->LightMod->setStyleSheet(FrameComboStyle(d));
     SetFrameComboList(ui->LightMod, 5);
     const QString label = FrameLabelStyle();
-    for (QWidget* w : QList<QWidget*>{ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_5, ui->label_6, ui->label_8,
-                       ui->label_13})
+    for (QWidget* w : QList<QWidget*>{ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_5, ui->label_6,
+                                      ui->label_8, ui->label_13})
         w->setStyleSheet(label);
     const QString display = FrameDisplayStyle(QStringLiteral("LabelColor"), false);
     ui->LightSpinBox_2->setStyleSheet(display);
@@ -120,9 +120,9 @@ void LampLight::layoutMode(int mode)
     LightModeRow row;
     if (!LightModeLayout(mode, &row))
         return;
-    for (QWidget* w : QList<QWidget*>{ui->label_6, ui->label_7, ui->label_8, ui->labelPreView, ui->label_10, ui->label_11,
-                       ui->label_12, ui->ReduceR, ui->ReduceG, ui->ReduceB, ui->RSpinBox, ui->GSpinBox, ui->BSpinBox,
-                       ui->AddR, ui->AddG, ui->AddB, ui->label_13})
+    for (QWidget* w : QList<QWidget*>{ui->label_6, ui->label_7, ui->label_8, ui->labelPreView, ui->label_10,
+                                      ui->label_11, ui->label_12, ui->ReduceR, ui->ReduceG, ui->ReduceB, ui->RSpinBox,
+                                      ui->GSpinBox, ui->BSpinBox, ui->AddR, ui->AddG, ui->AddB, ui->label_13})
         w->setVisible(row.colour);
     const QString letters = QStringLiteral("ABCDEFGHIJKLMN");
     for (const QChar letter : letters)
@@ -325,8 +325,8 @@ void LampLight::fill(const FlashDataMap& map, bool slidersEnabled)
     const LedBarBlock& led = map.ledBar;
     const int seconds = map.idleLightOffTime * 10;
     {
-        const QSignalBlocker b1(ui->horizontalLight), b2(ui->horizontalSpeed), b3(ui->RSpinBox),
-            b4(ui->GSpinBox), b5(ui->BSpinBox);
+        const QSignalBlocker b1(ui->horizontalLight), b2(ui->horizontalSpeed), b3(ui->RSpinBox), b4(ui->GSpinBox),
+            b5(ui->BSpinBox);
         ui->horizontalLight->setValue(led.lightBrightness + 1);
         ui->horizontalSpeed->setValue(led.lightSpeed + 1);
         ui->LightSpinBox_2->setValue(led.lightBrightness + 1);

@@ -10,9 +10,8 @@
 #include <QSpinBox>
 
 const LightPreset LightPresets[LightPresetCount] = {
-    {255, 0, 0},   {0, 255, 255},   {0, 255, 0},    {255, 0, 255},   {255, 255, 0},
-    {255, 80, 0},  {0, 0, 255},     {227, 0, 127},  {46, 166, 223},  {96, 25, 133},
-    {255, 255, 255}, {139, 178, 36}, {255, 155, 51}, {208, 113, 173},
+    {255, 0, 0},   {0, 255, 255},  {0, 255, 0},   {255, 0, 255},   {255, 255, 0},  {255, 80, 0},   {0, 0, 255},
+    {227, 0, 127}, {46, 166, 223}, {96, 25, 133}, {255, 255, 255}, {139, 178, 36}, {255, 155, 51}, {208, 113, 173},
 };
 
 bool LightModeLayout(int mode, LightModeRow* row)
@@ -20,7 +19,7 @@ bool LightModeLayout(int mode, LightModeRow* row)
     // off, colour flow, single-colour breathing, mixed-colour steady, neon, mixed-colour breathing, and a
     // seventh mode the mouse knows but the list does not offer.
     static const LightModeRow rows[] = {
-        {false, false, false}, {false, true, true}, {true, true, true},  {true, true, false},
+        {false, false, false}, {false, true, true}, {true, true, true},   {true, true, false},
         {false, true, true},   {false, true, true}, {false, true, false},
     };
     if (mode < 0 || mode >= int(sizeof(rows) / sizeof(rows[0])))

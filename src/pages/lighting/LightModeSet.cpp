@@ -33,8 +33,8 @@ void LightModeSet::applySkin()
                                          QStringLiteral("Back.png);background-position:center;background-repeat:no-"
                                                         "repeat;}"));
     const QString label = FrameLabelStyle();
-    for (QWidget* w : QList<QWidget*>{ui->label, ui->label_2, ui->label_3, ui->label_6, ui->label_8, ui->label_10, ui->label_11,
-                       ui->label_12, ui->label_13})
+    for (QWidget* w : QList<QWidget*>{ui->label, ui->label_2, ui->label_3, ui->label_6, ui->label_8, ui->label_10,
+                                      ui->label_11, ui->label_12, ui->label_13})
         w->setStyleSheet(label);
     ui->label_7->setStyleSheet(LightPictureStyle(QStringLiteral("QLabel"), d + QStringLiteral("ColorBoard.png")));
     for (QWidget* w : QList<QWidget*>{ui->ReduceR, ui->ReduceG, ui->ReduceB})
@@ -70,9 +70,9 @@ void LightModeSet::on_LightMod_currentIndexChanged(int index)
     LightModeRow row;
     if (!LightModeLayout(index, &row))
         return;
-    for (QWidget* w : QList<QWidget*>{ui->label_6, ui->label_7, ui->label_8, ui->labelPreView, ui->label_10, ui->label_11,
-                       ui->label_12, ui->ReduceR, ui->ReduceG, ui->ReduceB, ui->RSpinBox, ui->GSpinBox, ui->BSpinBox,
-                       ui->AddR, ui->AddG, ui->AddB, ui->label_13})
+    for (QWidget* w : QList<QWidget*>{ui->label_6, ui->label_7, ui->label_8, ui->labelPreView, ui->label_10,
+                                      ui->label_11, ui->label_12, ui->ReduceR, ui->ReduceG, ui->ReduceB, ui->RSpinBox,
+                                      ui->GSpinBox, ui->BSpinBox, ui->AddR, ui->AddG, ui->AddB, ui->label_13})
         w->setVisible(row.colour);
     const QString letters = QStringLiteral("ABCDEFGHIJKLMN");
     for (const QChar letter : letters)

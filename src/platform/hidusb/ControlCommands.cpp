@@ -55,147 +55,231 @@ QString hexDump(const QByteArray& data)
     return lines.join(QLatin1Char('\n'));
 }
 
+struct Reply
+{
+    bool ok = false;
+    QString text;
+};
+
+Reply done(const QString& text = QString())
+{
+    return Reply{true, text};
+}
+
+Reply failed(const QString& text)
+{
+    return Reply{false, text};
+}
+
+// The words of a command line; id is the second word.
+struct Line
+{
+    QString trimmed;
+    QStringList words;
+    QString command;
+    QString id;
+    // The text after the command word.
+    QString rest() const { return trimmed.mid(words[0].size()); }
+};
+
+// A device command's result: applied, or refused in the device's present state.
+Reply applied(bool applied, const Line& line)
+{
+    return applied ? done()
+                   : failed(QStringLiteral("%1 does not apply to %2 in its present state").arg(line.command, line.id));
+}
+
+Reply help(const Line&)
+{
+    return done(QLatin1String(HelpText));
+}
+
+Reply list(const Line&)
+{
+    QStringList lines;
+    for (const QString& device : sim::devices())
+        lines << sim::describe(device);
+    return done(lines.join(QLatin1Char('\n')));
+}
+
+Reply plug(const Line& line)
+{
+    ScenarioEntry entry;
+    QString error;
+    if (!ScenarioParser::parseLine(line.rest(), &entry, &error))
+        return failed(error);
+    // Plugged with its states in one step, as a scenario line is: never seen answering before its mute.
+    return done(SimulatedBus::instance().plug(entry));
+}
+
+Reply stats(const Line&)
+{
+    QStringList lines;
+    const QMap<QString, WireStats> functions = sim::statsByFunction();
+    for (auto it = functions.cbegin(); it != functions.cend(); ++it)
+        lines << statsLine(QStringLiteral("function"), it.key(), it.value());
+    const QMap<QString, WireStats> devices = sim::statsByDevice();
+    for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+        lines << statsLine(QStringLiteral("device"), it.key(), it.value());
+    return done(lines.join(QLatin1Char('\n')));
+}
+
+Reply resetStats(const Line&)
+{
+    sim::resetStats();
+    return done();
+}
+
+Reply scenario(const Line& line)
+{
+    QString error;
+    if (line.words.size() < 2 || !sim::loadScenario(line.rest().trimmed(), &error))
+        return failed(error.isEmpty() ? QStringLiteral("usage: scenario <demo|file>") : error);
+    return done();
+}
+
+Reply fast(const Line& line)
+{
+    bool fast = true;
+    if (!onOff(line.words, 1, &fast))
+        return failed(QStringLiteral("usage: fast [on|off]"));
+    sim::setFastTiming(fast);
+    return done();
+}
+
+Reply unplug(const Line& line)
+{
+    return applied(sim::unplug(line.id), line);
+}
+
+Reply setOnline(const Line& line)
+{
+    return applied(sim::setOnline(line.id, line.command == QLatin1String("online")), line);
+}
+
+// "<command> <id> [on|off]" switches a device flag.
+template <bool (*Set)(const QString&, bool)> Reply switchFlag(const Line& line)
+{
+    bool flag = true;
+    if (!onOff(line.words, 2, &flag))
+        return failed(QStringLiteral("usage: %1 <id> [on|off]")
+                          .arg(line.command == QLatin1String("unmute") ? QStringLiteral("mute") : line.command));
+    return applied(Set(line.id, line.command != QLatin1String("unmute") && flag), line);
+}
+
+Reply battery(const Line& line)
+{
+    bool levelOk = false;
+    const int level = line.words.value(2).toInt(&levelOk);
+    const QString charging = line.words.value(3).toLower();
+    if (!levelOk || level < 0 || level > 100 ||
+        !(charging.isEmpty() || charging == QLatin1String("charging") || charging == QLatin1String("on") ||
+          charging == QLatin1String("off")))
+        return failed(QStringLiteral("usage: battery <id> <0..100> [charging]"));
+    return applied(
+        sim::setBattery(line.id, level, charging == QLatin1String("charging") || charging == QLatin1String("on")),
+        line);
+}
+
+Reply dpiButton(const Line& line)
+{
+    return applied(sim::pressDpiButton(line.id), line);
+}
+
+Reply rateButton(const Line& line)
+{
+    bool codeOk = false;
+    const QString text = line.words.value(2);
+    const uint code = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&codeOk, 16)
+                                                                                : text.toUInt(&codeOk, 10);
+    if (!codeOk || code > 0xFF)
+        return failed(QStringLiteral("usage: rate-button <id> <code>"));
+    return applied(sim::setReportRateByButton(line.id, uint8_t(code)), line);
+}
+
+Reply lightButton(const Line& line)
+{
+    const QString which = line.words.value(2, QStringLiteral("all")).toLower();
+    const int target = which == QLatin1String("dpi") ? 1 : which == QLatin1String("strip") ? 3 : 0;
+    if (target == 0 && which != QLatin1String("all"))
+        return failed(QStringLiteral("usage: light-button <id> [all|dpi|strip]"));
+    return applied(sim::pressLightButton(line.id, target), line);
+}
+
+Reply failUpgrade(const Line& line)
+{
+    const QString value = line.words.value(2).toLower();
+    bool percentOk = false;
+    const int percent = value == QLatin1String("off") ? -1 : value.toInt(&percentOk);
+    if (value != QLatin1String("off") && (!percentOk || percent < 0 || percent > 100))
+        return failed(QStringLiteral("usage: fail-upgrade <id> <0..100|off>"));
+    return applied(sim::failUpgradeAt(line.id, percent), line);
+}
+
+Reply dump(const Line& line)
+{
+    const QByteArray memory = sim::memory(line.id);
+    if (memory.isEmpty())
+        return failed(QStringLiteral("%1 has no mouse memory").arg(line.id));
+    return done(hexDump(memory));
+}
+
+struct Command
+{
+    const char* name;
+    bool onDevice; // the second word names a plugged device
+    Reply (*run)(const Line&);
+};
+
+const Command Commands[] = {
+    {"help", false, help},
+    {"list", false, list},
+    {"plug", false, plug},
+    {"stats", false, stats},
+    {"reset-stats", false, resetStats},
+    {"scenario", false, scenario},
+    {"fast", false, fast},
+    {"unplug", true, unplug},
+    {"online", true, setOnline},
+    {"offline", true, setOnline},
+    {"mute", true, switchFlag<sim::setMute>},
+    {"unmute", true, switchFlag<sim::setMute>},
+    {"screen-bad-reply", true, switchFlag<sim::setScreenBadReply>},
+    {"pairable", true, switchFlag<sim::setPairable>},
+    {"battery", true, battery},
+    {"dpi-button", true, dpiButton},
+    {"rate-button", true, rateButton},
+    {"light-button", true, lightButton},
+    {"fail-upgrade", true, failUpgrade},
+    {"dump", true, dump},
+};
+
 } // namespace
 
-QString ControlCommands::execute(const QString& line, bool* ok)
+QString ControlCommands::execute(const QString& text, bool* ok)
 {
     bool dummy = false;
     bool& success = ok ? *ok : dummy;
     success = false;
-    const QString trimmed = line.trimmed();
-    const QStringList words = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
+    Line line;
+    line.trimmed = text.trimmed();
+    line.words = line.trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (line.words.isEmpty())
         return QStringLiteral("empty command");
-    const QString command = words[0].toLower();
-    const QString id = words.value(1);
-    const auto needId = [&]() -> bool { return !id.isEmpty() && sim::devices().contains(id); };
-    const QString unknownDevice = QStringLiteral("no device \"%1\" (see list)").arg(id);
+    line.command = line.words[0].toLower();
+    line.id = line.words.value(1);
 
-    if (command == QLatin1String("help")) {
-        success = true;
-        return QLatin1String(HelpText);
+    for (const Command& command : Commands) {
+        if (line.command != QLatin1String(command.name))
+            continue;
+        if (command.onDevice && (line.id.isEmpty() || !sim::devices().contains(line.id)))
+            return line.id.isEmpty() ? QStringLiteral("%1 needs a device id").arg(line.command)
+                                     : QStringLiteral("no device \"%1\" (see list)").arg(line.id);
+        const Reply reply = command.run(line);
+        success = reply.ok;
+        return reply.text;
     }
-    if (command == QLatin1String("list")) {
-        QStringList lines;
-        for (const QString& device : sim::devices())
-            lines << sim::describe(device);
-        success = true;
-        return lines.join(QLatin1Char('\n'));
-    }
-    if (command == QLatin1String("plug")) {
-        ScenarioEntry entry;
-        QString error;
-        if (!ScenarioParser::parseLine(trimmed.mid(words[0].size()), &entry, &error))
-            return error;
-        // Plugged with its states in one step, as a scenario line is: never seen answering before its mute.
-        success = true;
-        return SimulatedBus::instance().plug(entry);
-    }
-    if (command == QLatin1String("stats")) {
-        QStringList lines;
-        const QMap<QString, WireStats> functions = sim::statsByFunction();
-        for (auto it = functions.cbegin(); it != functions.cend(); ++it)
-            lines << statsLine(QStringLiteral("function"), it.key(), it.value());
-        const QMap<QString, WireStats> devices = sim::statsByDevice();
-        for (auto it = devices.cbegin(); it != devices.cend(); ++it)
-            lines << statsLine(QStringLiteral("device"), it.key(), it.value());
-        success = true;
-        return lines.join(QLatin1Char('\n'));
-    }
-    if (command == QLatin1String("reset-stats")) {
-        sim::resetStats();
-        success = true;
-        return QString();
-    }
-    if (command == QLatin1String("scenario")) {
-        QString error;
-        if (words.size() < 2 || !sim::loadScenario(trimmed.mid(words[0].size()).trimmed(), &error))
-            return error.isEmpty() ? QStringLiteral("usage: scenario <demo|file>") : error;
-        success = true;
-        return QString();
-    }
-    if (command == QLatin1String("fast")) {
-        bool fast = true;
-        if (!onOff(words, 1, &fast))
-            return QStringLiteral("usage: fast [on|off]");
-        sim::setFastTiming(fast);
-        success = true;
-        return QString();
-    }
-
-    // Everything below acts on one device.
-    static const QStringList deviceCommands{
-        QStringLiteral("unplug"),       QStringLiteral("online"),     QStringLiteral("offline"),
-        QStringLiteral("mute"),         QStringLiteral("unmute"),     QStringLiteral("screen-bad-reply"),
-        QStringLiteral("battery"),      QStringLiteral("dpi-button"), QStringLiteral("rate-button"),
-        QStringLiteral("light-button"), QStringLiteral("pairable"),   QStringLiteral("fail-upgrade"),
-        QStringLiteral("dump")};
-    if (!deviceCommands.contains(command))
-        return QStringLiteral("unknown command \"%1\"; %2").arg(words[0], QLatin1String(HelpText));
-    if (!needId())
-        return id.isEmpty() ? QStringLiteral("%1 needs a device id").arg(command) : unknownDevice;
-
-    bool done = false;
-    bool flag = true;
-    if (command == QLatin1String("unplug")) {
-        done = sim::unplug(id);
-    } else if (command == QLatin1String("online") || command == QLatin1String("offline")) {
-        done = sim::setOnline(id, command == QLatin1String("online"));
-    } else if (command == QLatin1String("mute") || command == QLatin1String("unmute")) {
-        if (!onOff(words, 2, &flag))
-            return QStringLiteral("usage: mute <id> [on|off]");
-        done = sim::setMute(id, command == QLatin1String("mute") && flag);
-    } else if (command == QLatin1String("screen-bad-reply")) {
-        if (!onOff(words, 2, &flag))
-            return QStringLiteral("usage: screen-bad-reply <id> [on|off]");
-        done = sim::setScreenBadReply(id, flag);
-    } else if (command == QLatin1String("pairable")) {
-        if (!onOff(words, 2, &flag))
-            return QStringLiteral("usage: pairable <id> [on|off]");
-        done = sim::setPairable(id, flag);
-    } else if (command == QLatin1String("battery")) {
-        bool levelOk = false;
-        const int level = words.value(2).toInt(&levelOk);
-        const QString charging = words.value(3).toLower();
-        if (!levelOk || level < 0 || level > 100 ||
-            !(charging.isEmpty() || charging == QLatin1String("charging") || charging == QLatin1String("on") ||
-              charging == QLatin1String("off")))
-            return QStringLiteral("usage: battery <id> <0..100> [charging]");
-        done = sim::setBattery(id, level, charging == QLatin1String("charging") || charging == QLatin1String("on"));
-    } else if (command == QLatin1String("dpi-button")) {
-        done = sim::pressDpiButton(id);
-    } else if (command == QLatin1String("rate-button")) {
-        bool codeOk = false;
-        const QString text = words.value(2);
-        const uint code = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&codeOk, 16)
-                                                                                    : text.toUInt(&codeOk, 10);
-        if (!codeOk || code > 0xFF)
-            return QStringLiteral("usage: rate-button <id> <code>");
-        done = sim::setReportRateByButton(id, uint8_t(code));
-    } else if (command == QLatin1String("light-button")) {
-        const QString which = words.value(2, QStringLiteral("all")).toLower();
-        const int target = which == QLatin1String("dpi") ? 1 : which == QLatin1String("strip") ? 3 : 0;
-        if (target == 0 && which != QLatin1String("all"))
-            return QStringLiteral("usage: light-button <id> [all|dpi|strip]");
-        done = sim::pressLightButton(id, target);
-    } else if (command == QLatin1String("fail-upgrade")) {
-        const QString value = words.value(2).toLower();
-        bool percentOk = false;
-        const int percent = value == QLatin1String("off") ? -1 : value.toInt(&percentOk);
-        if (value != QLatin1String("off") && (!percentOk || percent < 0 || percent > 100))
-            return QStringLiteral("usage: fail-upgrade <id> <0..100|off>");
-        done = sim::failUpgradeAt(id, percent);
-    } else if (command == QLatin1String("dump")) {
-        const QByteArray memory = sim::memory(id);
-        if (memory.isEmpty())
-            return QStringLiteral("%1 has no mouse memory").arg(id);
-        success = true;
-        return hexDump(memory);
-    }
-    if (!done)
-        return QStringLiteral("%1 does not apply to %2 in its present state").arg(command, id);
-    success = true;
-    return QString();
+    return QStringLiteral("unknown command \"%1\"; %2").arg(line.words[0], QLatin1String(HelpText));
 }
 
 } // namespace hidusb

@@ -1,5 +1,6 @@
 #include "platform/hidusb/ControlServer.h"
 
+#include "platform/CrashHandler.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/ControlCommands.h"
 #include "platform/hidusb/ControlSocketName.h"
@@ -112,14 +113,17 @@ bool ControlServer::start(QString* error)
         cleanupRegistered = true;
         // A program that ends normally leaves no socket file behind (a crashed one is taken over above).
         std::atexit([] {
-            const QString path = ControlServer::instance().m_path;
-            if (!path.isEmpty() && !path.startsWith(QLatin1Char('@')))
-                ::unlink(QFile::encodeName(path).constData());
+            const QString socketPath = ControlServer::instance().m_path;
+            if (!socketPath.isEmpty() && !socketPath.startsWith(QLatin1Char('@')))
+                ::unlink(QFile::encodeName(socketPath).constData());
         });
     }
     m_wakeWrite = wake[1];
     const uint64_t session = ++m_session;
-    std::thread([this, fd, wake, session] { serve(fd, wake[0], session); }).detach();
+    std::thread([this, fd, wake, session] {
+        CrashDumpHandler::PrepareThread();
+        serve(fd, wake[0], session);
+    }).detach();
     return true;
 }
 

@@ -44,6 +44,7 @@
 // whose values are within the clamps above survives encodeImage/decodeImage byte for byte.
 
 #include "platform/hidusb/FlashDataMap.h"
+#include "platform/hidusb/Protocol.h"
 
 #include <cstdint>
 
@@ -86,11 +87,11 @@ static_assert(ReportRateOffset == 0x04 && DpiLedOffset == 0x43 && LedBarOffset =
 static_assert(MacroBlocksOffset == 0x270, "macro blocks");
 static_assert(UsedSize <= DeviceMemorySize, "the worst case must fit the device memory");
 
-// Payload sizes of the small reports.
-constexpr int DpiLedPayloadSize = 8;
-constexpr int LedBarPayloadSize = 9;
-constexpr int BatteryPayloadSize = 2;
-constexpr int StatusChangedPayloadSize = 1;
+// Payload sizes of the small reports (Protocol.h).
+using ::BatteryPayloadSize;
+using ::DpiLedPayloadSize;
+using ::LedBarPayloadSize;
+using ::StatusChangedPayloadSize;
 } // namespace mem
 
 // Writes all DeviceMemorySize bytes (every byte is defined). False only for a null argument.

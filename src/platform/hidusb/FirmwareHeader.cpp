@@ -11,25 +11,25 @@ uint32_t le32(const uint8_t* p)
 }
 } // namespace
 
-bool FirmwareHeader::parse(const uint8_t* image)
+bool FirmwareHeader::parse(const uint8_t* image, qint64 bufferLength)
 {
     *this = FirmwareHeader();
-    if (!image)
+    if (!image || bufferLength < Size)
         return false;
-    kind = image[20];
+    kind = image[KindOffset];
     if (kind != KindMouse && kind != KindReceiver)
         return false;
     hasMagic = std::memcmp(image, "FWIM", 4) == 0;
     if (hasMagic) {
-        const uint32_t total = le32(image + 4);
+        const uint32_t total = le32(image + LengthOffset);
         length = total >= uint32_t(Size) ? total : uint32_t(Size);
-        targetClass = image[8];
+        targetClass = image[ClassOffset];
     }
-    version = le32(image + 16);
-    cid = image[21];
-    mid = image[22];
-    const char* text = reinterpret_cast<const char*>(image + 87);
-    name = QByteArray(text, int(strnlen(text, 64)));
+    version = le32(image + VersionOffset);
+    cid = image[CidOffset];
+    mid = image[MidOffset];
+    const char* text = reinterpret_cast<const char*>(image + NameOffset);
+    name = QByteArray(text, int(strnlen(text, NameSize)));
     return true;
 }
 
@@ -40,12 +40,6 @@ bool FirmwareHeader::fitsReceiverClass(int receiverClass) const
     if (!hasMagic || targetClass == 0)
         return true;
     return targetClass == receiverClass;
-}
-
-QString versionText(uint32_t version)
-{
-    return QLatin1Char('v') + QString::number(version >> 8) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(version & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace hidusb

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/hidusb/Protocol.h"
+
 #include <QByteArray>
-#include <QString>
 #include <cstdint>
 
 namespace hidusb {
@@ -14,11 +15,21 @@ namespace hidusb {
 struct FirmwareHeader
 {
     static constexpr int Size = 728;
+    static constexpr int LengthOffset = 4;
+    static constexpr int ClassOffset = 8;
+    static constexpr int VersionOffset = 16;
+    static constexpr int KindOffset = 20;
+    static constexpr int CidOffset = 21;
+    static constexpr int MidOffset = 22;
+    static constexpr int NameOffset = 87;
+    static constexpr int NameSize = 64;
     static constexpr uint8_t KindMouse = 210;
     static constexpr uint8_t KindReceiver = 211;
+    // No device's flash holds more; a larger file is no image and is never read whole.
+    static constexpr qint64 MaxImageSize = 4 * 1024 * 1024;
 
     bool hasMagic = false;
-    uint32_t length = Size; // bytes of the whole image
+    uint32_t length = Size; // bytes of the whole image, as declared
     uint8_t targetClass = 0;
     uint32_t version = 0;
     uint8_t kind = 0;
@@ -26,13 +37,11 @@ struct FirmwareHeader
     uint8_t mid = 0;
     QByteArray name;
 
-    // False for a null pointer or a kind other than 210 and 211.
-    bool parse(const uint8_t* image);
+    // The one reader of the header. False for a null pointer, a buffer shorter than the header, or a
+    // kind other than 210 and 211.
+    bool parse(const uint8_t* image, qint64 bufferLength);
     uint16_t version16() const { return uint16_t(version > 0xFFFF ? 0xFFFF : version); }
     bool fitsReceiverClass(int receiverClass) const;
 };
-
-// "v1.0A": major in decimal, minor as two upper-case hexadecimal digits.
-QString versionText(uint32_t version);
 
 } // namespace hidusb

@@ -1,17 +1,53 @@
-// The device library's C functions, backed by the simulated bus.
+// The device library's C functions over its back-end.
 
 #include "platform/hidusb/HIDUsb.h"
 
+#include "platform/hidusb/AcknowledgedMemory.h"
+#include "platform/hidusb/Backend.h"
 #include "platform/hidusb/DeviceMemoryFormat.h"
-#include "platform/hidusb/SimulatedBus.h"
+
+#include <QMutex>
+#include <atomic>
 
 using hidusb::Request;
-using hidusb::SimulatedBus;
 
 namespace {
-SimulatedBus& bus()
+hidusb::Backend& bus()
 {
-    return SimulatedBus::instance();
+    return hidusb::backend();
+}
+
+// Never destroyed: library threads may still deliver while the process exits.
+hidusb::AcknowledgedMemory& acknowledged = *new hidusb::AcknowledgedMemory;
+QMutex& writeMutex = *new QMutex; // one write at a time, so the acknowledged copy follows the device
+std::atomic<DeviceReportCallback> programReportCallback{nullptr};
+std::atomic<HotPlugCallback> programHotPlugCallback{nullptr};
+
+// Every report of the connection tells what the device holds before the program sees it.
+void onConnectionReport(const uint8_t* header, int headerLength, const uint8_t* payload, int payloadLength)
+{
+    acknowledged.observe(header, headerLength, payload, payloadLength);
+    if (DeviceReportCallback callback = programReportCallback.load())
+        callback(header, headerLength, payload, payloadLength);
+}
+
+// A read of memory values: the acknowledged copy learns the order of replies and writes.
+bool readMemory(const char* function, hidusb::Request request)
+{
+    QMutexLocker lock(&writeMutex);
+    acknowledged.reading(true); // before the request: its reply may arrive at once
+    const bool asked = bus().request(function, request);
+    if (!asked)
+        acknowledged.reading(false);
+    return asked;
+}
+
+// A plugged or unplugged device may be another one behind the same path.
+void onPlugChange()
+{
+    acknowledged.forget();
+    if (HotPlugCallback callback = programHotPlugCallback.load())
+        callback();
 }
 } // namespace
 
@@ -99,12 +135,15 @@ bool UsbFinderC_ReadWriteDeviceData(const uint8_t* packet, uint8_t* reply, uint8
 bool UsbServerC_Start(const char* path, const char* secondPath, DeviceReportCallback callback)
 {
     Q_UNUSED(secondPath) // the configuration and report interfaces are the same here
-    return bus().startConnection(path, callback);
+    acknowledged.forget();
+    programReportCallback = callback;
+    return bus().startConnection(path, callback ? onConnectionReport : nullptr);
 }
 
 void UsbServer_Exit()
 {
     bus().exitConnection();
+    acknowledged.forget();
 }
 
 bool UsbServer_SetPCDriverStatus(bool present)
@@ -114,27 +153,27 @@ bool UsbServer_SetPCDriverStatus(bool present)
 
 bool UsbServer_ReadAllFlashData()
 {
-    return bus().request(__func__, Request::ReadAll);
+    return readMemory(__func__, Request::ReadAll);
 }
 
 bool UsbServer_ReadCurrentDPI()
 {
-    return bus().request(__func__, Request::ReadCurrentDpi);
+    return readMemory(__func__, Request::ReadCurrentDpi);
 }
 
 bool UsbServer_ReadReportRate()
 {
-    return bus().request(__func__, Request::ReadReportRate);
+    return readMemory(__func__, Request::ReadReportRate);
 }
 
 bool UsbServer_ReadDPILed()
 {
-    return bus().request(__func__, Request::ReadDpiLed);
+    return readMemory(__func__, Request::ReadDpiLed);
 }
 
 bool UsbServer_ReadLedBar()
 {
-    return bus().request(__func__, Request::ReadLedBar);
+    return readMemory(__func__, Request::ReadLedBar);
 }
 
 bool UsbServer_ReadBatteryLevel()
@@ -159,11 +198,13 @@ bool UsbServer_ReadDonglePairStatus()
 
 bool UsbServer_SetCurrentConfig(uint8_t profile)
 {
+    acknowledged.forget(); // another profile: other memory
     return bus().request(__func__, Request::SetCurrentConfig, profile);
 }
 
 bool UsbServer_SetClearSetting()
 {
+    acknowledged.forget();
     return bus().request(__func__, Request::SetClearSetting);
 }
 
@@ -187,7 +228,16 @@ bool ProtocolDataParser(const uint8_t* payload, FlashDataMap* image)
 
 bool ProtocolDataUpdate(const FlashDataMap* image)
 {
-    return bus().writeImage(image);
+    QMutexLocker lock(&writeMutex);
+    QVector<hidusb::MemoryChunk> chunks;
+    if (image) {
+        QByteArray memory(DeviceMemorySize, '\0');
+        hidusb::encodeImage(*image, reinterpret_cast<uint8_t*>(memory.data()));
+        chunks = acknowledged.chunksToWrite(memory);
+    }
+    const bool taken = bus().writeMemory(image, chunks);
+    acknowledged.written(chunks, taken);
+    return taken;
 }
 
 void BufferToDPILed(const uint8_t* payload, DpiLedBlock* block)
@@ -225,6 +275,7 @@ void UsbUpgradeC_FindBootDevices(const uint8_t* image, int* count)
 
 bool UsbUpgrade_Start(const uint8_t* image, UpgradeReportCallback callback, int timeoutMs)
 {
+    acknowledged.forget();
     return bus().startUpgrade(image, callback, timeoutMs);
 }
 
@@ -236,7 +287,8 @@ const char* const* UsbUpgradeC_GetLogs()
 bool StartUsbChanged(HotPlugCallback callback, int intervalMs)
 {
     Q_UNUSED(intervalMs) // the simulated bus reports every change at once
-    return bus().startHotPlug(callback);
+    programHotPlugCallback = callback;
+    return bus().startHotPlug(callback ? onPlugChange : nullptr);
 }
 
 void StopUsbChanged()

@@ -2,8 +2,8 @@
 
 // The device-access library: discovery of the mice and receivers, the report connection of the
 // device in use, converters between device payloads and the 10,428-byte image, firmware upgrade and
-// hot-plug notification. Free functions with C linkage. Here it is backed by the simulated bus
-// (see SimControl.h); HIDUSB_SIMULATION picks the scenario at the first call.
+// hot-plug notification. Free functions with C linkage over one back-end (Backend.h); here it is the
+// simulated bus (see SimControl.h), and HIDUSB_SIMULATION picks the scenario at the first call.
 //
 // Threads: report callbacks arrive on a thread of the library, never the GUI thread, one at a time;
 // hot-plug callbacks arrive on the GUI thread (once during StartUsbChanged, then after each plug change);
@@ -78,7 +78,11 @@ bool UsbServer_EnterDonglePairOnlyCid(uint8_t cid);
 
 // --- Converters.
 bool ProtocolDataParser(const uint8_t* payload, FlashDataMap* image);
-// Writes the whole image to the device of the open connection.
+// Takes the whole image for the device of the open connection and sends only the 60-byte chunks of its
+// memory that differ from what the device last acknowledged (its last whole read, the writes it took,
+// the values it reported); all of them while the library has not seen that memory (after a plug, a new
+// connection, a profile switch, a reset, an upgrade or a failed write). An image the device already
+// holds sends nothing and returns true.
 bool ProtocolDataUpdate(const FlashDataMap* image);
 void BufferToDPILed(const uint8_t* payload, DpiLedBlock* block);
 void BufferToLedBar(const uint8_t* payload, LedBarBlock* block);
@@ -87,7 +91,8 @@ void GetDeviceBatteryStatus(const uint8_t* payload, uint8_t* status);
 // flags (7 bytes): 0 DPI level, 1 report rate, 2 configuration, 3 DPI light, 4 unused, 5 light strip, 6 battery.
 void GetDeviceStatusChanged(const uint8_t* payload, uint8_t* flags);
 
-// --- Firmware upgrade. image is a whole image file (728-byte header first).
+// --- Firmware upgrade. image is a whole image file (728-byte header first); only its header is read,
+// and the caller's buffer must hold at least that much.
 // Stores in *count the number of devices in boot mode that the image fits; a null image leaves it untouched.
 void UsbUpgradeC_FindBootDevices(const uint8_t* image, int* count);
 bool UsbUpgrade_Start(const uint8_t* image, UpgradeReportCallback callback, int timeoutMs);

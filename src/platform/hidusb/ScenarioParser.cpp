@@ -3,6 +3,7 @@
 //     # the demo set
 //     receiver8k mid=3 address=5A3107 battery=80
 //     cabled mid=1 address=5A3211
+//     receiver4k mid=2 address=5A3305 battery=60
 //
 // A line is a kind followed by key=value pairs separated by blanks; '#' starts a comment, blank
 // lines are skipped, values may be quoted ("..."). Kinds: receiver1k, receiver2k, receiver4k,
@@ -269,9 +270,11 @@ bool ScenarioParser::parseText(const QString& text, QVector<ScenarioEntry>* entr
 
 QString ScenarioParser::demoText()
 {
-    // An 8K receiver with the model-3 mouse behind it, and model 1's mouse on a cable.
+    // Every model: an 8K receiver with the model-3 mouse behind it, model 1's mouse on a cable and a 4K
+    // receiver with the model-2 mouse. New devices go last, so the first ids stay what they were.
     return QStringLiteral("receiver8k mid=3 address=5A3107 battery=80\n"
-                          "cabled mid=1 address=5A3211\n");
+                          "cabled mid=1 address=5A3211\n"
+                          "receiver4k mid=2 address=5A3305 battery=60\n");
 }
 
 bool ScenarioParser::load(const QString& scenario, QVector<ScenarioEntry>* entries, QString* error)

@@ -101,13 +101,14 @@ QByteArray lastScreenPacket(const QString& id); // what the screen received last
 // goes back to what the environment says).
 void setFastTiming(bool fast);
 
-// Accounting: per library function and per device; the images that ProtocolDataUpdate sent. Reports
-// the mouse sends by itself (status changes) count under the function name "(device)".
+// Accounting: per library function and per device; the images handed to ProtocolDataUpdate. Reports
+// the mouse sends by itself (status changes) count under the function name "(device)"; a write counts
+// one report per 60-byte chunk it sent.
 QMap<QString, WireStats> statsByFunction();
 QMap<QString, WireStats> statsByDevice();
 int callCount(const char* function);
 QStringList callLog();            // function names in call order
-QVector<QByteArray> sentImages(); // the 10,428-byte images handed to ProtocolDataUpdate, in order
+QVector<QByteArray> sentImages(); // the 10,428-byte images handed to ProtocolDataUpdate, in order, sent or not
 void resetStats();
 
 // The control socket (started by itself when HIDUSB_SIMULATION is set) and its line protocol.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/hidusb/Backend.h"
 #include "platform/hidusb/SimControl.h"
 
 #include <QByteArray>
@@ -21,33 +22,36 @@ struct MouseMemory
     int profile = 0;
     QByteArray profiles[Profiles];
 
-    uint8_t* current() { return reinterpret_cast<uint8_t*>(profiles[profile].data()); }
+    // Out of line: inlined, the compiler follows QByteArray's empty shared data and warns of writes past it.
+    uint8_t* current();
     const uint8_t* current() const { return reinterpret_cast<const uint8_t*>(profiles[profile].constData()); }
 };
 
-// The requests of the report connection.
-enum class Request {
-    ReadAll,
-    ReadCurrentDpi,
-    ReadReportRate,
-    ReadDpiLed,
-    ReadLedBar,
-    ReadBattery,
-    ReadVersion,
-    ReadConfig,
-    ReadPairStatus,
-    SetCurrentConfig,
-    SetClearSetting,
-    SetBatteryOptimize,
-    SetPcDriver,
-    EnterPair
-};
+// Reports the mouse sends by itself count under this function name.
+constexpr char DeviceFunction[] = "(device)";
 
 struct PendingRequest
 {
     Request request = Request::ReadAll;
     uint8_t argument = 0;
     QString function;
+};
+
+struct SimDevice;
+
+// What a device needs from the bus it is plugged into while it answers (the bus is locked).
+class DeviceLink
+{
+  public:
+    // A report on the connection, if this device's is open.
+    virtual void sendReport(SimDevice& device, const QString& function, uint8_t kind, uint8_t sub,
+                            const QByteArray& payload) = 0;
+    virtual void persist(MouseMemory& memory) = 0;
+    // The receiver looks for a mouse to pair until it finds one or gives up.
+    virtual void startPairing(SimDevice& device) = 0;
+
+  protected:
+    ~DeviceLink() = default;
 };
 
 // One simulated device on the bus. spec holds the live state (online, battery, versions, address).
@@ -79,6 +83,19 @@ struct SimDevice
     bool isScreen() const { return spec.kind == DeviceKind::Screen; }
     // The mouse answers requests: not in boot mode and online.
     bool reachable() const { return !boot && spec.online && !isScreen(); }
+
+    // --- The device's own behaviour.
+    // Answers a request of the report connection.
+    void answer(const PendingRequest& request, DeviceLink& link);
+    // The mouse tells the program what it changed by itself (status-changed flags, bit i = flag i).
+    void reportChange(uint8_t flags, DeviceLink& link);
+    // Buttons on the mouse; false when it cannot be pressed now.
+    bool pressDpiButton(DeviceLink& link);
+    bool setReportRateByButton(uint8_t code, DeviceLink& link);
+    bool pressLightButton(int target, DeviceLink& link); // 0 all, 1 DPI light, 3 light strip
+    bool setBattery(int level, bool charging, DeviceLink& link);
+    // Takes chunk writes of its memory; false for a chunk outside it.
+    bool writeMemory(const QVector<MemoryChunk>& chunks);
 
     static uint8_t typeByte(DeviceKind kind);
     static int receiverClass(DeviceKind kind); // 1, 2, 4, 8; 0 for other kinds

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/hidusb/Backend.h"
 #include "platform/hidusb/FirmwareHeader.h"
-#include "platform/hidusb/HIDUsb.h"
 #include "platform/hidusb/ScenarioParser.h"
 #include "platform/hidusb/SimControl.h"
 #include "platform/hidusb/SimDevice.h"
 #include "platform/hidusb/TaskThread.h"
+#include "platform/hidusb/WireStatistics.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -19,43 +20,52 @@
 
 namespace hidusb {
 
-// The simulated bus behind HIDUsb.h and SimControl.h: the plugged devices, the report connection,
-// hot-plug notification, pairing, upgrades and the wire accounting. One instance, created at the
-// first call and never destroyed (its threads are never joined). One mutex guards all state; it is
-// never held while the program is called back.
-class SimulatedBus
+// The simulated bus: the library's back-end (Backend.h) and what SimControl.h controls. One instance,
+// created at the first call and never destroyed (its threads are never joined). One mutex guards all
+// state; it is never held while the program is called back. Its parts, one file each:
+//   SimulatedBus.cpp     the instance and finding devices
+//   SimDiscovery.cpp     searches and the direct device calls
+//   SimConnection.cpp    the report connection and its requests (the devices answer them: SimDevice.cpp)
+//   SimPairing.cpp       a receiver looking for its mouse
+//   SimUpgrade.cpp       firmware upgrades and their logs
+//   SimHotPlug.cpp       plug-change notification
+//   SimPlugging.cpp      plugging, scenarios and the persisted memories
+//   SimControlState.cpp  the control side's device state
+//   WireStatistics.cpp   call statistics
+class SimulatedBus final : public Backend, private DeviceLink
 {
   public:
     static SimulatedBus& instance();
 
-    // --- Library side (HIDUsb.h).
-    char** findDevices(const char* function, const char* vid, const char* pid, bool screenInterface, int* count);
-    bool usbAttributes(const char* path, uint8_t* attributes);
-    UsbDeviceInfo deviceInfo(const char* path);
-    bool online(const char* path);
-    bool onlineWithAddress(const char* path, uint8_t* buffer);
-    int mouseVersion(const char* path);
-    bool slaveVersion(const char* path, int* version);
-    bool getDongleRgb(const char* path, DongleRGB* rgb);
-    bool setDongleRgb(const char* path, const DongleRGB* rgb);
-    bool getLongRange(const char* path, uint8_t* mode);
-    bool setLongRange(const char* path, int enable);
-    bool setDongleIdToMouse(const char* path, const uint8_t* record);
-    bool openRaw(const char* path);
-    bool exchangeRaw(const uint8_t* packet, uint8_t* reply, uint8_t length);
+    // --- Back-end (Backend.h).
+    char** findDevices(const char* function, const char* vid, const char* pid, bool screenInterface,
+                       int* count) override;
+    bool usbAttributes(const char* path, uint8_t* attributes) override;
+    UsbDeviceInfo deviceInfo(const char* path) override;
+    bool online(const char* path) override;
+    bool onlineWithAddress(const char* path, uint8_t* buffer) override;
+    int mouseVersion(const char* path) override;
+    bool slaveVersion(const char* path, int* version) override;
+    bool getDongleRgb(const char* path, DongleRGB* rgb) override;
+    bool setDongleRgb(const char* path, const DongleRGB* rgb) override;
+    bool getLongRange(const char* path, uint8_t* mode) override;
+    bool setLongRange(const char* path, int enable) override;
+    bool setDongleIdToMouse(const char* path, const uint8_t* record) override;
+    bool openRaw(const char* path) override;
+    bool exchangeRaw(const uint8_t* packet, uint8_t* reply, uint8_t length) override;
 
-    bool startConnection(const char* path, DeviceReportCallback callback);
-    void exitConnection();
-    bool request(const char* function, Request request, uint8_t argument = 0);
-    bool writeImage(const FlashDataMap* image);
-    void countCall(const char* function);
+    bool startConnection(const char* path, DeviceReportCallback callback) override;
+    void exitConnection() override;
+    bool request(const char* function, Request request, uint8_t argument = 0) override;
+    bool writeMemory(const FlashDataMap* image, const QVector<MemoryChunk>& chunks) override;
+    void countCall(const char* function) override;
 
-    void findBootDevices(const uint8_t* image, int* count);
-    bool startUpgrade(const uint8_t* image, UpgradeReportCallback callback, int timeoutMs);
-    const char* const* upgradeLogs();
+    void findBootDevices(const uint8_t* image, int* count) override;
+    bool startUpgrade(const uint8_t* image, UpgradeReportCallback callback, int timeoutMs) override;
+    const char* const* upgradeLogs() override;
 
-    bool startHotPlug(HotPlugCallback callback);
-    void stopHotPlug();
+    bool startHotPlug(HotPlugCallback callback) override;
+    void stopHotPlug() override;
 
     // --- Control side (SimControl.h).
     void reset();
@@ -94,10 +104,6 @@ class SimulatedBus
     QVector<QByteArray> sentImages();
     void resetStats();
 
-    // Bytes of device data one 64-byte report carries (the rest is report id, command and offset).
-    static constexpr int ReportDataBytes = 60;
-    static int reportsFor(int bytes) { return bytes <= 0 ? 1 : (bytes + ReportDataBytes - 1) / ReportDataBytes; }
-
   private:
     SimulatedBus();
     void startFromEnvironment();
@@ -130,21 +136,22 @@ class SimulatedBus
         std::vector<char*> pointers;
     };
 
+    // DeviceLink: what the devices use while they answer (m_mutex held).
+    void sendReport(SimDevice& device, const QString& function, uint8_t kind, uint8_t sub,
+                    const QByteArray& payload) override;
+    void persist(MouseMemory& memory) override;
+    void startPairing(SimDevice& device) override;
+
     // All *Locked helpers expect m_mutex to be held.
     SimDevice* byPathLocked(const char* path);
     SimDevice* byIdLocked(const QString& id);
     SimDevice* connectionDeviceLocked();
-    void countCallLocked(const QString& function);
-    void countDeviceCallLocked(const SimDevice* device);
+    void countCallLocked(const QString& function) { m_stats.countCall(function); }
+    void countDeviceCallLocked(const SimDevice* device) { m_stats.countDeviceCall(device->id); }
     // Counts a receiver-only call and gives its running receiver (counted too), or null.
     SimDevice* receiverForCallLocked(const QString& function, const char* path);
-    void accountLocked(const QString& function, const SimDevice* device, int reports, int bytes);
-    void executeLocked(SimDevice& device, const PendingRequest& request);
-    void sendReportLocked(SimDevice& device, const QString& function, uint8_t kind, uint8_t sub,
-                          const QByteArray& payload);
-    void changedByItselfLocked(SimDevice& device, uint8_t flags);
+    void accountLocked(const QString& function, const SimDevice* device, qint64 reports, qint64 bytes);
     void flushPendingLocked(SimDevice& device);
-    void persistLocked(MouseMemory& memory);
     std::shared_ptr<MouseMemory> memoryForLocked(const DeviceSpec& spec);
     uint16_t shippedVersionLocked(uint8_t kind, int receiverClass, uint8_t cid, uint8_t mid);
     QString plugLocked(const ScenarioEntry& entry);
@@ -155,6 +162,8 @@ class SimulatedBus
     void setLogsLocked(const QStringList& lines);
     void finishUpgradeLocked(SimDevice* device, bool success);
     int timingLocked(int normalMs, int fastMs) const { return m_fast ? fastMs : normalMs; }
+    // Runs change on the device of that id with the lock held; false for no such device.
+    template <typename Change> bool withDevice(const QString& id, Change change);
 
     void deliver(uint64_t generation, const QByteArray& header, const QByteArray& payload);
     void runHotPlug();
@@ -191,10 +200,14 @@ class SimulatedBus
     std::array<std::array<const char*, 8>, 4> m_logPointers{};
     int m_logSet = 0;
 
-    QMap<QString, WireStats> m_byFunction;
-    QMap<QString, WireStats> m_byDevice;
-    QStringList m_callLog;
-    QVector<QByteArray> m_sentImages;
+    WireStatistics m_stats;
 };
+
+template <typename Change> bool SimulatedBus::withDevice(const QString& id, Change change)
+{
+    QMutexLocker lock(&m_mutex);
+    SimDevice* device = byIdLocked(id);
+    return device && change(*device);
+}
 
 } // namespace hidusb

@@ -1,10 +1,15 @@
 #include "platform/hidusb/TaskThread.h"
 
+#include "platform/CrashHandler.h"
+
 namespace hidusb {
 
 TaskThread::TaskThread()
 {
-    std::thread([this] { run(); }).detach();
+    std::thread([this] {
+        CrashDumpHandler::PrepareThread();
+        run();
+    }).detach();
 }
 
 void TaskThread::post(std::function<void()> task, int delayMs)

@@ -1,0 +1,331 @@
+#include "app/Product.h"
+#include "pages/sensor/DpiCodec.h"
+#include "pages/sensor/SensorHeader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The sensor capability file reader, the DPI range list and the DPI code conversion.
+class TestSensorHeader : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void readsLines_data();
+    void readsLines();
+    void features_data();
+    void features();
+    void listedIsSubstring();
+    void shippedFile();
+    void ranges_data();
+    void ranges();
+    void snapping_data();
+    void snapping();
+    void encoding_data();
+    void encoding();
+    void outOfRangeCodes_data();
+    void outOfRangeCodes();
+
+  private:
+    SensorHeaderContents read(const QByteArray& bytes, bool strict);
+    void useSensor(const QString& sensor, const QString& range);
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+void TestSensorHeader::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+SensorHeaderContents TestSensorHeader::read(const QByteArray& bytes, bool strict)
+{
+    QFile file(m_dir.filePath(QStringLiteral("driver_sensor_%1.h").arg(++m_files)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+    file.close();
+    SensorHeaderContents contents;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read the fixture");
+    ReadSensorHeader(&file, strict, &contents);
+    return contents;
+}
+
+// Each file is read under both builds' rules: the wider one and the one that wants "//" on
+// three-field lines.
+void TestSensorHeader::readsLines_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<int>>("values");
+    QTest::addColumn<QStringList>("strictNames");
+    QTest::addColumn<QVector<int>>("strictValues");
+
+    const QStringList none;
+    const QVector<int> noValues;
+    QTest::newRow("tab, hexadecimal") << QByteArray("#define SENSOR_3395_DPI_100\t0x01\n")
+                                      << QStringList{"SENSOR_3395_DPI_100"} << QVector<int>{1}
+                                      << QStringList{"SENSOR_3395_DPI_100"} << QVector<int>{1};
+    QTest::newRow("tab, decimal") << QByteArray("#define SENSOR_3395_DPI_150\t12\n")
+                                  << QStringList{"SENSOR_3395_DPI_150"} << QVector<int>{12}
+                                  << QStringList{"SENSOR_3395_DPI_150"} << QVector<int>{12};
+    QTest::newRow("space, hexadecimal") << QByteArray("#define SENSOR_3395_DPI_200 0x03\n")
+                                        << QStringList{"SENSOR_3395_DPI_200"} << QVector<int>{3} << none << noValues;
+    QTest::newRow("space, decimal") << QByteArray("#define SENSOR_3395_DPI_300 5\n")
+                                    << QStringList{"SENSOR_3395_DPI_300"} << QVector<int>{5} << none << noValues;
+    QTest::newRow("tab and comment") << QByteArray("#define SENSOR_3395_DPI_400\t7 //x\n")
+                                     << QStringList{"SENSOR_3395_DPI_400"} << QVector<int>{7}
+                                     << QStringList{"SENSOR_3395_DPI_400"} << QVector<int>{7};
+    QTest::newRow("hexadecimal read as decimal")
+        << QByteArray("#define SENSOR_3395_DPI_500\t0x09 //x\n") << QStringList{"SENSOR_3395_DPI_500"}
+        << QVector<int>{0} << QStringList{"SENSOR_3395_DPI_500"} << QVector<int>{0};
+    QTest::newRow("tab, no line end") << QByteArray("#define SENSOR_3395_DPI_600\t0x0A") << none << noValues << none
+                                      << noValues;
+    QTest::newRow("space, no line end") << QByteArray("#define SENSOR_3395_DPI_700 0x0B")
+                                        << QStringList{"SENSOR_3395_DPI_700"} << QVector<int>{11} << none << noValues;
+    QTest::newRow("four fields") << QByteArray("#define SENSOR_3395_DPI_800 5 // eight\n") << none << noValues << none
+                                 << noValues;
+    QTest::newRow("comment of three words")
+        << QByteArray("// DPI table\n") << QStringList{"DPI"} << QVector<int>{0} << none << noValues;
+    QTest::newRow("CR LF") << QByteArray("#define SENSOR_3395_DPI_100\t0x01\r\n#define SENSOR_3395_DPI_200\t0x03\r\n")
+                           << QStringList{"SENSOR_3395_DPI_100", "SENSOR_3395_DPI_200"} << QVector<int>{1, 3}
+                           << QStringList{"SENSOR_3395_DPI_100", "SENSOR_3395_DPI_200"} << QVector<int>{1, 3};
+    QTest::newRow("twice the same name") << QByteArray("#define SENSOR_X_DPI_1\t1\n#define SENSOR_X_DPI_1\t2\n")
+                                         << QStringList{"SENSOR_X_DPI_1", "SENSOR_X_DPI_1"} << QVector<int>{1, 2}
+                                         << QStringList{"SENSOR_X_DPI_1", "SENSOR_X_DPI_1"} << QVector<int>{1, 2};
+    QTest::newRow("no value") << QByteArray("#define SENSOR_3395_DPI_900\n#undef\tX\n") << none << noValues << none
+                              << noValues;
+    QTest::newRow("empty file") << QByteArray() << none << noValues << none << noValues;
+}
+
+void TestSensorHeader::readsLines()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<int>, values);
+    QFETCH(QStringList, strictNames);
+    QFETCH(QVector<int>, strictValues);
+
+    const SensorHeaderContents wide = read(file, false);
+    QCOMPARE(wide.names, names);
+    QCOMPARE(wide.values, values);
+    const SensorHeaderContents strict = read(file, true);
+    QCOMPARE(strict.names, strictNames);
+    QCOMPARE(strict.values, strictValues);
+}
+
+void TestSensorHeader::features_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("features");
+
+    QTest::newRow("one key") << QByteArray("#define SUPPORT_LOD_CAL\t3395,3950\n")
+                             << QStringList{"", "3395,3950", "", "", "", ""};
+    QTest::newRow("two keys fill the first")
+        << QByteArray("#define SUPPORT_LOD_CAL_SUPPORT_RIPPLE\t3395\n") << QStringList{"", "3395", "", "", "", ""};
+    QTest::newRow("a later line replaces")
+        << QByteArray("#define SUPPORT_FIXLINE\t3395\r\n#define SUPPORT_FIXLINE\t7100\r\n")
+        << QStringList{"", "", "", "7100", "", ""};
+    QTest::newRow("every key") << QByteArray("#define SUPPORT_SENSOR_MODE_SEL\ta\n#define SUPPORT_LOD_CAL\tb\n"
+                                             "#define SUPPORT_RIPPLE\tc\n#define SUPPORT_FIXLINE\td\n"
+                                             "#define SUPPORT_MOTION_SYNC\te\n#define SUPPORT_MOUSEPAD_CAL\tf\n")
+                               << QStringList{"a", "b", "c", "d", "e", "f"};
+}
+
+void TestSensorHeader::features()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, features);
+    for (bool strict : {false, true}) {
+        const SensorHeaderContents contents = read(file, strict);
+        QCOMPARE(contents.features, features);
+        QVERIFY(contents.names.isEmpty());
+    }
+}
+
+void TestSensorHeader::listedIsSubstring()
+{
+    SensorName = QStringLiteral("3395");
+    QVERIFY(SensorListed(QStringLiteral("33950")));
+    QVERIFY(!SensorListed(QStringLiteral("3950,7100")));
+    SensorName = QStringLiteral("395");
+    QVERIFY(SensorListed(QStringLiteral("3395,3950")));
+}
+
+// The shipped file: feature lists and the one code table ("3950").
+void TestSensorHeader::shippedFile()
+{
+    QStringList features{QString(), QString(), QString(), QString(), QString(), QString()};
+    SensorDefineNames.clear();
+    SensorDefineValues.clear();
+    ParseSensorHeader(&features);
+    QCOMPARE(features.at(FeatureSensorModeSel), QStringLiteral("3395,3950"));
+    QCOMPARE(features.at(FeatureFixLine), QStringLiteral("3395,3950,7100"));
+    QCOMPARE(SensorDefineNames.size(), SensorDefineValues.size());
+    QCOMPARE(SensorDefineValues.value(SensorDefineNames.indexOf(QStringLiteral("SENSOR_3950_DPI_400"))), 0x0B);
+}
+
+void TestSensorHeader::ranges_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QVector<int>>("minima");
+    QTest::addColumn<QVector<int>>("maxima");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QString>("sliderMin");
+    QTest::addColumn<QString>("sliderMax");
+
+    QTest::newRow("4 items, one range") << "100,16000,50,11" << QVector<int>{100} << QVector<int>{16000} << 0x11
+                                        << "100"
+                                        << "16000";
+    QTest::newRow("7 items, two ranges") << "50,3200,50,3300,26000,100,22" << QVector<int>{50, 3300}
+                                         << QVector<int>{3200, 26000} << 0x22 << "50"
+                                         << "26000";
+    QTest::newRow("13 items, four ranges")
+        << "50,3200,50,3300,6500,100,6600,13000,200,13200,26000,400,33" << QVector<int>{50, 3300, 6600, 13200}
+        << QVector<int>{3200, 6500, 13000, 26000} << 0x33 << "50"
+        << "26000";
+    QTest::newRow("16 items, no range") << "1,2,1,3,4,1,5,6,1,7,8,1,9,10,1,22" << QVector<int>{} << QVector<int>{} << 0
+                                        << "keep"
+                                        << "keep";
+    QTest::newRow("missing") << "" << QVector<int>{} << QVector<int>{} << 0 << "keep"
+                             << "keep";
+    QTest::newRow("short") << "50,3200" << QVector<int>{} << QVector<int>{} << 0 << "keep"
+                           << "keep";
+    QTest::newRow("not numbers") << "50,max,50,22" << QVector<int>{} << QVector<int>{} << 0 << "keep"
+                                 << "keep";
+}
+
+void TestSensorHeader::ranges()
+{
+    QFETCH(QString, list);
+    QFETCH(QVector<int>, minima);
+    QFETCH(QVector<int>, maxima);
+    QFETCH(int, scheme);
+    QFETCH(QString, sliderMin);
+    QFETCH(QString, sliderMax);
+
+    QString minText = QStringLiteral("keep");
+    QString maxText = QStringLiteral("keep");
+    ParseDpiRange(list.isEmpty() ? QStringList() : list.split(QLatin1Char(',')), &minText, &maxText);
+    QCOMPARE(DpiRangeMin, minima);
+    QCOMPARE(DpiRangeMax, maxima);
+    QCOMPARE(DpiStepScheme, scheme);
+    QCOMPARE(minText, sliderMin);
+    QCOMPARE(maxText, sliderMax);
+    if (!minima.isEmpty())
+        QCOMPARE(DpiRangeCount, minima.size());
+}
+
+void TestSensorHeader::snapping_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("snapped");
+    QTest::addColumn<int>("pageStep");
+
+    const QString two = QStringLiteral("50,3200,50,3300,26000,100,22");
+    QTest::newRow("inside the first") << two << 1234 << 1200 << 50;
+    QTest::newRow("between two") << two << 3260 << 3300 << 100;
+    QTest::newRow("top") << two << 26000 << 26000 << 100;
+    QTest::newRow("below all") << two << 20 << 20 << 7;
+    QTest::newRow("gap of another list") << QStringLiteral("50,2000,50,2100,26000,100,22") << 2050 << 2100 << 100;
+    QTest::newRow("step of 0") << QStringLiteral("50,3200,0,22") << 1234 << 1234 << 7;
+    QTest::newRow("no ranges") << QString() << 1234 << 1234 << 7;
+}
+
+void TestSensorHeader::snapping()
+{
+    QFETCH(QString, list);
+    QFETCH(int, value);
+    QFETCH(int, snapped);
+    QFETCH(int, pageStep);
+    QString minText, maxText;
+    ParseDpiRange(list.isEmpty() ? QStringList() : list.split(QLatin1Char(',')), &minText, &maxText);
+    int step = 7;
+    QCOMPARE(SnapDpiToRanges(value, &step), snapped);
+    QCOMPARE(step, pageStep);
+}
+
+void TestSensorHeader::useSensor(const QString& sensor, const QString& range)
+{
+    QStringList features{QString(), QString(), QString(), QString(), QString(), QString()};
+    SensorDefineNames.clear();
+    SensorDefineValues.clear();
+    ParseSensorHeader(&features);
+    SensorName = sensor;
+    QString minText, maxText;
+    ParseDpiRange(range.split(QLatin1Char(',')), &minText, &maxText);
+}
+
+void TestSensorHeader::encoding_data()
+{
+    QTest::addColumn<QString>("sensor");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("readBack");
+
+    const QString r3395 = QStringLiteral("50,3200,50,3300,26000,100,22");
+    const QString r3950 = QStringLiteral("100,3200,50,3300,12800,100,22");
+    const QString r7100 = QStringLiteral("50,3200,50,3300,6500,100,6600,13000,200,13200,26000,400,33");
+    QTest::newRow("3395 at 800") << "3395" << r3395 << 800 << 0x0F << 0x00 << 800;
+    QTest::newRow("3395 at 3200") << "3395" << r3395 << 3200 << 0x3F << 0x00 << 3200;
+    QTest::newRow("3395 at 3300") << "3395" << r3395 << 3300 << 0x20 << 0x22 << 3300;
+    QTest::newRow("3395 at 26000") << "3395" << r3395 << 26000 << 0x03 << 0x66 << 26000;
+    QTest::newRow("3395 at 875") << "3395" << r3395 << 875 << 0x10 << 0x00 << 850;
+    QTest::newRow("7100 at 1000") << "7100" << r7100 << 1000 << 0x13 << 0x00 << 1000;
+    QTest::newRow("7100 at 5000") << "7100" << r7100 << 5000 << 0x31 << 0x22 << 5000;
+    QTest::newRow("7100 at 10000") << "7100" << r7100 << 10000 << 0x63 << 0x11 << 10000;
+    QTest::newRow("7100 at 20000") << "7100" << r7100 << 20000 << 0x63 << 0x33 << 20000;
+    QTest::newRow("3950 at 400") << "3950" << r3950 << 400 << 0x0B << 0x00 << 400;
+    QTest::newRow("3950 at 6400") << "3950" << r3950 << 6400 << 0x43 << 0x22 << 6400;
+    QTest::newRow("33950 has no high bits") << "33950" << r3395 << 26000 << 0xFF << 0x22 << 25600;
+    QTest::newRow("0x11 scheme") << "7100" << QStringLiteral("50,3200,50,3300,26000,100,11") << 4000 << 39 << 0x11
+                                 << 4000;
+    QTest::newRow("no ranges") << "7100" << QStringLiteral("x") << 4000 << 79 << 0x00 << 4000;
+}
+
+void TestSensorHeader::encoding()
+{
+    QFETCH(QString, sensor);
+    QFETCH(QString, range);
+    QFETCH(int, dpi);
+    QFETCH(int, code);
+    QFETCH(int, flags);
+    QFETCH(int, readBack);
+
+    useSensor(sensor, range);
+    const DpiLevelBytes bytes = EncodeDpi(dpi, 0);
+    QCOMPARE(bytes.code & 0xFF, code);
+    QCOMPARE(bytes.flags, flags);
+    QCOMPARE(DecodeDpiLevel(bytes.code & 0xFF, bytes.flags), readBack);
+}
+
+// Codes that would not fit their bits are held to the largest DPI that fits.
+void TestSensorHeader::outOfRangeCodes_data()
+{
+    QTest::addColumn<QString>("sensor");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("readBack");
+
+    QTest::newRow("3395 far above its top") << "3395" << 200000 << 102400;
+    QTest::newRow("7100 far above its top") << "7100" << 60000 << 25600;
+    QTest::newRow("below the first code") << "7100" << 10 << 50;
+}
+
+void TestSensorHeader::outOfRangeCodes()
+{
+    QFETCH(QString, sensor);
+    QFETCH(int, dpi);
+    QFETCH(int, readBack);
+    useSensor(sensor, QStringLiteral("50,3200,50,3300,26000,100,22"));
+    const DpiLevelBytes bytes = EncodeDpi(dpi, 0);
+    QCOMPARE(DecodeDpiLevel(bytes.code & 0xFF, bytes.flags), readBack);
+}
+
+QTEST_GUILESS_MAIN(TestSensorHeader)
+#include "tst_sensorheader.moc"
