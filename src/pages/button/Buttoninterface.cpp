@@ -2189,8 +2189,8 @@ void Buttoninterface::SlotDeleteMacroButton(QString name)
     deselect();
     showRestingView();
     // The fallen-back buttons' key records go with the last image, in one send.
-    ChangeAndSendCurrentImage([&clearedRecords](FlashDataMap& image) {
-        for (int button : clearedRecords)
-            std::memset(&image.keyRecords[button], 0, sizeof(image.keyRecords[button]));
+    ChangeAndSendCurrentImage([clearedRecords](FlashDataMap& image) {
+        for (int i = 0; i < clearedRecords.size(); ++i)
+            std::memset(&image.keyRecords[clearedRecords.at(i)], 0, sizeof(KeyRecord));
     });
 }
