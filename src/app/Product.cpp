@@ -12,7 +12,8 @@ const ProductDescription& VellocProduct()
         QStringLiteral("Velloc"),
         QStringLiteral("Arvenna"),
         {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 0, 255, 255, 128, 0, 255, 255, 255},
-        20};
+        405,
+        461};
     return product;
 }
 
@@ -22,7 +23,8 @@ const ProductDescription& MorvaneProduct()
         QStringLiteral("Morvane"),
         QStringLiteral("Morvane Gaming Mouse"),
         {0, 170, 255, 255, 64, 64, 64, 220, 96, 255, 176, 0, 160, 96, 255, 255, 96, 176, 0, 220, 200, 240, 240, 240},
-        36};
+        490,
+        371};
     return product;
 }
 

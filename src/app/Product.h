@@ -6,10 +6,11 @@
 // What differs between the two builds of the program.
 struct ProductDescription
 {
-    QString executable;     // "Velloc" or "Morvane"
-    QString name;           // product name: per-user folder, registry, window title
-    QVector<int> dpiColors; // default colours of the eight DPI levels, r, g, b each
-    int settingsLabelX = 0; // horizontal position of the one label that differs on the settings page
+    QString executable;         // "Velloc" or "Morvane"
+    QString name;               // product name: per-user folder, registry, window title
+    QVector<int> dpiColors;     // default colours of the eight DPI levels, r, g, b each
+    int settingsLabelX = 0;     // x of the settings page's legal notice line
+    int settingsLabelWidth = 0; // and its width
 };
 
 const ProductDescription& VellocProduct();

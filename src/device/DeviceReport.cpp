@@ -93,8 +93,9 @@ void handleWholeImage(const uint8_t* payload)
         }
         LongRangeProbe = NoLongRangeAnswer;
         UsbFinderC_GetLongRangeMode(path.constData(), &LongRangeProbe);
-        if (LongRangeProbe != NoLongRangeAnswer && LongRangeProbe != 0)
-            hub->PostSigLongRangeMode(true);
+        // An answer of "off" is passed on too, so the page never keeps the previous device's state.
+        if (LongRangeProbe != NoLongRangeAnswer)
+            hub->PostSigLongRangeMode(LongRangeProbe != 0);
     }
     ReceiverSettingsJustApplied = false;
 

@@ -922,6 +922,15 @@ QImage drawPicture(const PictureSpec& spec)
     case Art::MouseDrawing:
         drawMouse(p, QPointF(228, 20), 318, true);
         break;
+    case Art::SectionMark:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Accent);
+        p.drawRoundedRect(QRectF(1, 2, 4, size.height() - 4), 1.5, 1.5);
+        p.setBrush(alpha(Accent, 110));
+        p.drawRoundedRect(QRectF(7, 2, 3, size.height() - 4), 1.5, 1.5);
+        break;
+    case Art::MouseIcon:
+        drawMouseGlyph(p, QPointF(size.width() / 2.0, 2), size.height() - 4, Muted, 1.3);
     case Art::RateButton:
         drawRateButton(p, size, spec.variant == Pressed);
         break;

@@ -41,6 +41,8 @@ enum class Art {
     UpdateButton, // text button backdrop with the update-available dot
     CheckBox,     // variant 0 clear, 1 ticked
     MouseDrawing, // the mouse of the button page, transparent around it
+    SectionMark,  // the small accent bar in front of a section title
+    MouseIcon,    // a small mouse outline in front of a text link
     RateButton,   // report-rate button backdrop; variant Normal or Pressed (checked)
     SwitchToggle, // on/off switch; variant 0 off, 1 on
 };
@@ -156,6 +158,26 @@ inline constexpr PictureSpec kPictures[] = {
     {"FormSetting", "Confirm.png", 128, 26, Art::ActionButton, AccentTone, "update button, up to date"},
     {"FormSetting", "WaitUpdate.png", 128, 26, Art::UpdateButton, Normal, "update button, update available"},
     {"FormSetting", "WaitUpdateHover.png", 128, 26, Art::UpdateButton, Hover, "update button, update, hover"},
+
+    // Settings page, its receiver LED dialog and the firmware window.
+    {"FormSetting", "Title.png", 16, 10, Art::SectionMark, 0, "section title mark"},
+    {"FormSetting", "PariButton.png", 112, 26, Art::ActionButton, AccentTone, "pairing button"},
+    {"FormSetting", "Mouse.png", 14, 20, Art::MouseIcon, 0, "mouse icon before the mouse-settings link"},
+    {"FormSetting", "ComboboxBack.png", 142, 30, Art::ComboField, 0, "language box field"},
+    {"FormSetting", "ComboboxTextBack.png", 142, 77, Art::ComboPopup, 0, "language box pop-up"},
+    {"FormSetting", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "language box arrow"},
+    {"FormSetting", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "language box arrow, open"},
+    {"FormSetting", "CheckBox.png", 14, 14, Art::CheckBox, 0, "option box, clear"},
+    {"FormSetting", "CheckBoxChecked.png", 14, 14, Art::CheckBox, 1, "option box, ticked"},
+    {"FormSetting", "CheckBox2.png", 14, 14, Art::CheckBox, 0, "receiver LED mode box, clear"},
+    {"FormSetting", "CheckBoxCheck.png", 14, 14, Art::CheckBox, 1, "receiver LED mode box, ticked"},
+    {"FormSetting", "Picture.png", 14, 14, Art::InfoMark, 0, "mark beside a version that could not be updated"},
+    {"FormSetting", "Back.png", 638, 318, Art::MessageBack, 0, "receiver LED dialog background"},
+    {"FormSetting", "Close.png", 20, 20, Art::WindowClose, Normal, "close"},
+    {"FormSetting", "CloseHover.png", 20, 20, Art::WindowClose, Hover, "close, hover"},
+    {"FormSetting", "CloseClick.png", 20, 20, Art::WindowClose, Pressed, "close, pressed"},
+    {"WarningDialog", "ok_nr.png", 120, 24, Art::ActionButton, AccentTone, "firmware window button"},
+    {"WarningDialog", "ok_enter.png", 120, 24, Art::ActionButton, AccentPressedTone, "firmware window button, hover"},
 
     // Button page: the mouse drawing the numbered buttons sit on.
     {"Buttoninterface", "mouse0.png", 432, 356, Art::MouseDrawing, 0, "mouse drawing of the button page"},

@@ -12,3 +12,4 @@ bool IsRepairDialogVisible()
 {
     return RepairDialog != nullptr && RepairDialogShown;
 }
+std::atomic<bool> RepairFlashing{false};

@@ -20,3 +20,6 @@ extern UpDateRepair* RepairDialog;
 extern std::atomic<bool> RepairDialogShown;
 // Whether RepairDialog is shown; false while it does not exist.
 bool IsRepairDialogVisible();
+// Set while the library reports progress of a repair image and has not reported its end; the repair
+// dialog's Close and Cancel do nothing meanwhile.
+extern std::atomic<bool> RepairFlashing;

@@ -4,81 +4,248 @@
 #include "app/ConfigIni.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
+#include "app/Product.h"
 #include "app/state/FirmwareState.h"
 #include "device/DeviceAllInfo.h"
+#include "device/DeviceImage.h"
+#include "device/DeviceReport.h"
+#include "device/DeviceSyncState.h"
+#include "device/FirmwareImages.h"
 #include "device/PostMsg.h"
+#include "device/Worker.h"
+#include "pages/settings/UpgradeState.h"
+#include "platform/Desktop.h"
+#include "platform/Registry.h"
+#include "platform/Screen.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "windows/DialogPlacement.h"
+#include "windows/Match.h"
 #include "windows/MessageDialogSkin.h"
+#include "windows/UpDateRepair.h"
+#include "windows/UpDateWarning.h"
 
+#include <QButtonGroup>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 QString WiredModeText;
 
 namespace {
-constexpr int WiredModePosition = 14;
 constexpr int ReceivePosition = 7;
-constexpr int LayoutOffset = 80;
+constexpr int WiredModePosition = 14;
+
+bool hasPairingAddress(const DeviceAllInfo& info)
+{
+    for (uint8_t b : info.pairedAddress)
+        if (b != 0)
+            return true;
+    return false;
+}
+
+// The first listed receiver with a paired mouse and a known class; null when there is none.
+const DeviceAllInfo* pairedReceiverOf(const QList<DeviceAllInfo>& list)
+{
+    for (const DeviceAllInfo& entry : list)
+        if (hasPairingAddress(entry) && !entry.wired && ReceiverClassOf(entry.receiverType) != 0)
+            return &entry;
+    return nullptr;
+}
+
+int wiredCount(const QList<DeviceAllInfo>& list)
+{
+    int n = 0;
+    for (const DeviceAllInfo& entry : list)
+        n += entry.wired ? 1 : 0;
+    return n;
+}
 } // namespace
 
 FormSetting::FormSetting(QWidget* parent) : QWidget(parent), ui(new Ui::FormSetting)
 {
     ui->setupUi(this);
-    pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/FormSetting/");
-    buttonColour = OptionColour(QStringLiteral("ButtonColor"));
-    receiveText = ui->Receive_2->text();
-    ui->scrollAreaWidgetContents->setFixedSize(880, LayoutOffset + 630);
-    applySkin();
-
+    ui->NewLabel->hide();
     ui->Receive_2->hide();
-    ui->toolButton_2->hide();
-    ui->toolButton_3->hide();
-    showLongRange(false);
-    showReceiverLed(false);
+
+    layoutOffset = 80;
+    const int o = layoutOffset;
+    ui->TitleButton_5->move(40, 430);
+    ui->label_9->move(70, o + 343);
+    ui->checkBox->move(40, o + 380);
+    ui->label_10->move(70, o + 380);
+    ui->toolButton->move(40, o + 420);
+    ui->pushButton->move(60, o + 420);
+    ui->TitleButton_6->move(40, o + 480);
+    ui->label_11->move(70, o + 473);
+    ui->checkBox_2->move(40, o + 510);
+    ui->textEdit->move(65, o + 505);
+    ui->TitleButton_7->move(40, o + 560);
+    ui->label_14->move(70, o + 553);
+    ui->ReUntil->move(70, o + 580);
+    ui->ReUntil_2->move(70, o + 620);
+    ui->ReUntil_3->move(70, o + 660);
+    ui->textEdit_2->move(90, o + 580);
+    ui->textEdit_3->move(90, o + 620);
+    ui->textEdit_4->move(90, o + 660);
+    // The separators stay above the titles they belong to once those have moved down.
+    ui->line_4->move(40, o + 335);
+    ui->line_5->move(40, o + 465);
 
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigSetver(int)), this, SLOT(SetVer(int)));
-    connect(hub, SIGNAL(SigLabelTextB(QString, QString)), this, SLOT(SlotLabelTextB(QString, QString)));
+    connect(hub, SIGNAL(SigLanguageSameB(int)), this, SLOT(SlotLanguageSameB(int)));
+    connect(hub, SIGNAL(SigSetNewVer()), this, SLOT(SetVerText()));
+    connect(hub, SIGNAL(SigLightToFrom(int)), this, SLOT(SlotLightToFrom(int)));
+    connect(hub, SIGNAL(SigRGBValue(DongleRGB*)), this, SLOT(SlotRGBValue(DongleRGB*)), Qt::BlockingQueuedConnection);
+    connect(hub, SIGNAL(SigLongRangeMode(bool)), this, SLOT(SlotLongRangeMode(bool)), Qt::BlockingQueuedConnection);
     connect(hub, SIGNAL(SigForm()), this, SLOT(SlotForm()), Qt::BlockingQueuedConnection);
     connect(hub, SIGNAL(SigFormB()), this, SLOT(SlotFormB()));
+    connect(hub, SIGNAL(SigSetver(int)), this, SLOT(SetVer(int)));
+    connect(hub, SIGNAL(SigLabelText(int, QString)), this, SLOT(SlotLabelText(int, QString)));
+    connect(hub, SIGNAL(SigCheckUpdate()), this, SLOT(SlotCheckUpdate()));
+    connect(hub, SIGNAL(SigLabelTextB(QString, QString)), this, SLOT(SlotLabelTextB(QString, QString)));
     connect(hub, SIGNAL(SigFormReset()), this, SLOT(SlotFormResetForm()), Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigLanguageSameB(int)), this, SLOT(SlotLanguageSameB(int)));
+    connect(hub, SIGNAL(SigUpdateStart()), this, SLOT(on_Start()));
+    connect(hub, SIGNAL(SigUpdateFrame(bool)), this, SLOT(SlotUpdateFrame(bool)));
+    connect(hub, SIGNAL(SigContinue(int)), this, SLOT(SlotContinue(int)));
+    connect(ui->scrollArea->verticalScrollBar(), SIGNAL(valueChanged(int)), this, SLOT(SlotScroolChange(int)));
+
+    pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/FormSetting/");
+
+    RepairDialog = new UpDateRepair(nullptr);
+    RepairDialog->hide();
+    warningBox = new UpDateWarning(nullptr);
+    ledModeGroup = new QButtonGroup(this);
+    ledModeGroup->setExclusive(true);
+
+    TransitionValue = ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("Transition")).toInt();
+    labelColour = OptionColour(QStringLiteral("LabelColor"));
+    buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    applySkin();
+    ui->toolButton_2->hide();
+    ui->toolButton_3->hide();
+
+    ui->scrollArea->setFrameShape(QFrame::NoFrame);
+    ui->frameClose->setFrameShape(QFrame::NoFrame);
+
+    ReceiverCheckTimer = new QTimer(this);
+    MouseCheckTimer = new QTimer(this);
+    connect(ReceiverCheckTimer, SIGNAL(timeout()), this, SLOT(onDongleCheckTimer()));
+    connect(MouseCheckTimer, SIGNAL(timeout()), this, SLOT(onMouseCheckTimer()));
+    ReceiverCheckTimer->setInterval(1000);
+    MouseCheckTimer->setInterval(1000);
+
+    versionLabelPos = ui->label->pos();
+    ui->checkBox->setChecked(
+        MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")).toInt() == 1);
+    // Without a tool of the desktop there is nothing to open.
+    ui->pushButton->setEnabled(!platform::desktop::mouseSettingsCommand().isEmpty());
+
+    showLongRange(false);
+    showReceiverLed(false);
+    applyLayout(false);
+    ledModeGroup->addButton(ui->ReUntil);
+    ledModeGroup->addButton(ui->ReUntil_2);
+    ledModeGroup->addButton(ui->ReUntil_3);
+
     connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
     SlotAllLanguage(CurrentLanguage);
 }
 
 FormSetting::~FormSetting()
 {
+    if (ReceiverCheckTimer && ReceiverCheckTimer->parent() == this)
+        ReceiverCheckTimer = nullptr;
+    if (MouseCheckTimer && MouseCheckTimer->parent() == this)
+        MouseCheckTimer = nullptr;
     delete ui;
+}
+
+void FormSetting::mousePressEvent(QMouseEvent* event)
+{
+    Q_UNUSED(event)
 }
 
 void FormSetting::applySkin()
 {
-    const QString label = OptionColour(QStringLiteral("LabelColor"));
-    ui->scrollArea->setStyleSheet(QStringLiteral("QScrollArea{background: transparent;border:0px;}"));
-    ui->scrollAreaWidgetContents->setStyleSheet(QStringLiteral("#scrollAreaWidgetContents{background: transparent;}"
-                                                               "QLabel{color: rgb(") +
-                                                label + QStringLiteral(";);}"));
+    const QString labelStyle = QStringLiteral("QLabel{color: rgb(") + labelColour + QStringLiteral(";);}");
+    for (QLabel* l : {ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_5, ui->label_6, ui->label_7,
+                      ui->label_8, ui->label_9, ui->label_10, ui->label_11, ui->label_14})
+        l->setStyleSheet(labelStyle);
     ui->FrameSetting->setStyleSheet(QStringLiteral(
         "#FrameSetting{border:0px;background: transparent;}"
+        "QScrollArea{background: transparent;border:0px;}"
         "QScrollBar:vertical{width:13px;background: rgb(30, 30, 30);border:0px;}"
         "QScrollBar::handle:vertical{background: rgb(117, 117, 117);border-radius:3px;min-height:30px;}"
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:25px;background: transparent;}"
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical,QScrollBar::up-arrow:vertical,"
         "QScrollBar::down-arrow:vertical{background: transparent;}"));
-    ui->comboBox->setStyleSheet(QStringLiteral("QComboBox{border:1px solid rgb(70, 75, 80);border-radius:3px;"
-                                               "padding-left:6px;background-color: rgb(52, 56, 61);color: rgb(") +
-                                OptionColour(QStringLiteral("ComboxTextColor")) +
-                                QStringLiteral(";);}QComboBox QAbstractItemView{background-color: rgb(52, 56, 61);"
-                                               "color: rgb(") +
-                                OptionColour(QStringLiteral("ComboxTextColor")) +
-                                QStringLiteral(";);selection-background-color: rgb(") +
-                                OptionColour(QStringLiteral("ComboxSelectColor")) + QStringLiteral(";);}"));
-    const QString caption =
-        QStringLiteral("QTextEdit{border:0px;background: transparent;color: rgb(") + label + QStringLiteral(";);}");
-    for (QWidget* edit : {static_cast<QWidget*>(ui->textEdit), static_cast<QWidget*>(ui->textEdit_2),
-                          static_cast<QWidget*>(ui->textEdit_3), static_cast<QWidget*>(ui->textEdit_4)})
+    ui->scrollAreaWidgetContents->setStyleSheet(
+        QStringLiteral("#scrollAreaWidgetContents{background: transparent;border:0px;}"));
+    ui->pushButton_2->setStyleSheet(
+        QStringLiteral("QPushButton{border:0px;color: rgb(") + buttonColour +
+        QStringLiteral(";);background-position:center;background-repeat:no-repeat;background-image: url(") +
+        pictureDir + QStringLiteral("PariButton.png);}"));
+    const QString link = QStringLiteral("QPushButton{border:0px;background: transparent;color: rgb(") + labelColour +
+                         QStringLiteral(";);text-align:%1;padding-right:1px;}QPushButton:disabled{color: rgb(90, "
+                                        "90, 90);}");
+    ui->pushButton->setStyleSheet(link.arg(QStringLiteral("left")));
+    ui->pushButton_3->setStyleSheet(link.arg(QStringLiteral("right")));
+    ui->pushButton_4->setStyleSheet(link.arg(QStringLiteral("right")));
+    const QString title =
+        QStringLiteral("QToolButton{border-image: url(") + pictureDir + QStringLiteral("Title.png);}");
+    for (QToolButton* b : {ui->TitleButton_2, ui->TitleButton_3, ui->TitleButton_4, ui->TitleButton_5,
+                           ui->TitleButton_6, ui->TitleButton_7, ui->TitleButton_8})
+        b->setStyleSheet(title);
+    ui->toolButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: url(") + pictureDir +
+                                  QStringLiteral("Mouse.png);}"));
+
+    const QString comboText = OptionColour(QStringLiteral("ComboxTextColor"));
+    const QString comboBack = OptionColour(QStringLiteral("ComboxBackGroundColor"));
+    const QString comboSelect = OptionColour(QStringLiteral("ComboxSelectColor"));
+    ui->comboBox->setStyleSheet(
+        QStringLiteral("QComboBox{border:1px solid gray;color: rgb(") + comboText +
+        QStringLiteral(";);padding-left:8px;border-image: url(") + pictureDir +
+        QStringLiteral("ComboboxBack.png);}QComboBox:disabled{color: rgb(63, 63, 63);}"
+                       "QComboBox::drop-down{border:0px;border-radius:5px;background-color: rgb(") +
+        comboBack + QStringLiteral(";);}QComboBox::down-arrow{image: url(") + pictureDir +
+        QStringLiteral("Menu.png);right:8px;}QComboBox::down-arrow:on{image: url(") + pictureDir +
+        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView{border:1px solid gray;color: rgb(") + comboText +
+        QStringLiteral(";);border-image: url(") + pictureDir +
+        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + comboSelect +
+        QStringLiteral(";);}QComboBox QAbstractItemView::item{height:25px;}"));
+    auto* view = new QListView(ui->comboBox);
+    view->setStyleSheet(QStringLiteral("QListView::item:selected,QListView::item:hover{background-color: rgb(") +
+                        comboSelect + QStringLiteral(";);}"));
+    ui->comboBox->setView(view);
+    ui->comboBox->setMaxVisibleItems(5);
+
+    const QString box = QStringLiteral("QCheckBox{color: rgb(255, 255, 255);}QCheckBox::indicator:unchecked{image: "
+                                       "url(") +
+                        pictureDir + QStringLiteral("CheckBox.png);}QCheckBox::indicator:checked{image: url(") +
+                        pictureDir + QStringLiteral("CheckBoxChecked.png);}");
+    ui->checkBox->setStyleSheet(box);
+    ui->checkBox_2->setStyleSheet(box);
+    const QString ledBox = QStringLiteral("QCheckBox{color: rgb(") + labelColour +
+                           QStringLiteral(";);}QCheckBox::indicator:checked{image: url(") + pictureDir +
+                           QStringLiteral("CheckBoxCheck.png);}QCheckBox::indicator:unchecked{image: url(") +
+                           pictureDir + QStringLiteral("CheckBox2.png);}");
+    for (QCheckBox* b : {ui->ReUntil, ui->ReUntil_2, ui->ReUntil_3})
+        b->setStyleSheet(ledBox);
+    const QString caption = QStringLiteral("QTextEdit{border:0px;background: transparent;color: rgb(") + labelColour +
+                            QStringLiteral(";);}");
+    for (QTextEdit* edit : {ui->textEdit, ui->textEdit_2, ui->textEdit_3, ui->textEdit_4})
         edit->setStyleSheet(caption);
-    SlotLabelTextB(QString(), QString());
+    const QString marker = QStringLiteral("QToolButton{border:0px;color: rgb(255,106,0);background-position:center;"
+                                          "background-repeat:no-repeat;background-image: url(") +
+                           pictureDir + QStringLiteral("Picture.png);}");
+    ui->toolButton_2->setStyleSheet(marker);
+    ui->toolButton_3->setStyleSheet(marker);
+    setReceiveStyle(false);
 }
 
 void FormSetting::showLongRange(bool show)
@@ -97,6 +264,17 @@ void FormSetting::showReceiverLed(bool show)
         w->setVisible(show);
 }
 
+void FormSetting::applyLayout(bool tall)
+{
+    tallLayout = tall;
+    const int extra = tall ? 170 : 0;
+    const int x = CurrentProduct().settingsLabelX;
+    ui->pushButton_4->resize(CurrentProduct().settingsLabelWidth, ui->pushButton_4->height());
+    ui->scrollAreaWidgetContents->setFixedSize(880, layoutOffset + (tall ? 780 : 630));
+    ui->pushButton_3->move(ui->pushButton_3->x(), layoutOffset + 540 + extra);
+    ui->pushButton_4->move(x, layoutOffset + 560 + extra);
+}
+
 QString FormSetting::advancedItem(int item) const
 {
     const QString group = QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
@@ -104,6 +282,9 @@ QString FormSetting::advancedItem(int item) const
     // A model without the list offers neither feature.
     return item < list.size() ? list.at(item).trimmed() : QStringLiteral("-1");
 }
+
+// ---------------------------------------------------------------------------------------------
+// Language
 
 void FormSetting::on_comboBox_activated(int index)
 {
@@ -122,72 +303,252 @@ void FormSetting::SlotLanguageSameB(int index)
 
 void FormSetting::SlotAllLanguage(int index)
 {
+    QFont font(QStringLiteral("微软雅黑"), 10);
+    if (firstLanguageDone) {
+        const double dpi = platform::logicalDpiX();
+        if (dpi > 0)
+            font.setPointSizeF(10.0 / (dpi / 96.0));
+    }
+    ui->Receive_2->setFont(font);
+    firstLanguageDone = 1;
+
+    struct Row
+    {
+        int label5X, receiveX, receiveY, label7X;
+    };
+    Row row{235, 285, 155, 235};
+    switch (index) {
+    case 0:
+        row = {200, 280, 170, 200};
+        break;
+    case 1:
+        row = {150, 280, 170, 150};
+        break;
+    case 2:
+        row = {150, 330, 170, 150};
+        break;
+    case 3:
+        row = {170, 280, 170, 170};
+        break;
+    case 4:
+        row = {280, 330, 170, 280};
+        break;
+    default:
+        break;
+    }
+    ui->label_5->move(row.label5X, 155);
+    ui->Receive_2->move(row.receiveX, row.receiveY);
+    ui->label_7->move(row.label7X, 185);
+    ui->toolButton_2->move(460, 160);
+    ui->toolButton_3->move(460, 190);
+
+    const bool chinese = index == 1 || index == 2;
+    ui->pushButton_4->setText(LanguageTextOr(EnglishTexts, 0, chinese ? 0 : 1, ui->pushButton_4->text()));
+    ui->pushButton_3->setText(LanguageTextOr(EnglishTexts, 0, chinese ? 2 : 3, ui->pushButton_3->text()));
+    fitWebButton();
+
     const LanguageTable& t = FormSettingTexts;
-    QString version = LanguageTextOr(t, index, 0, QString());
-    if (!version.isEmpty())
-        ui->label->setText(version.replace(QStringLiteral("1.2"), QStringLiteral("1.3")));
+    QString version;
+    if (LanguageText(t, index, 0, &version)) {
+        version.replace(QStringLiteral("1.2"), QStringLiteral("1.3"));
+        if (index >= 0 && index < FormSettingTexts.size() && !FormSettingTexts[index].isEmpty())
+            FormSettingTexts[index][0] = version;
+        ui->label->setText(version);
+    }
     ui->label_2->setText(LanguageTextOr(t, index, 1, ui->label_2->text()));
     ui->label_3->setText(LanguageTextOr(t, index, 2, ui->label_3->text()));
     ui->label_4->setText(LanguageTextOr(t, index, 3, ui->label_4->text()));
     ui->label_6->setText(LanguageTextOr(t, index, 4, ui->label_6->text()));
+    ui->label_8->setText(LanguageTextOr(t, index, 5, ui->label_8->text()));
+    ui->pushButton_2->setText(LanguageTextOr(t, index, 6, ui->pushButton_2->text()));
     receiveText = LanguageTextOr(t, index, ReceivePosition, receiveText);
     ui->Receive_2->setText(receiveText);
+    ui->label_9->setText(LanguageTextOr(t, index, 9, ui->label_9->text()));
+    ui->label_10->setText(LanguageTextOr(t, index, 10, ui->label_10->text()));
+    ui->pushButton->setText(LanguageTextOr(t, index, 11, ui->pushButton->text()));
     ui->label_11->setText(LanguageTextOr(t, index, 12, ui->label_11->text()));
     ui->textEdit->setText(LanguageTextOr(t, index, 13, ui->textEdit->toPlainText()));
     WiredModeText = LanguageTextOr(t, index, WiredModePosition, WiredModeText);
+    noDeviceText = LanguageTextOr(t, index, 15, noDeviceText);
+    ui->NewLabel->setText(LanguageTextOr(t, index, 16, ui->NewLabel->toPlainText()));
+    sameDeviceText = LanguageTextOr(t, index, 17, sameDeviceText);
+    verNewText = LanguageTextOr(t, index, 18, verNewText);
     ui->label_14->setText(LanguageTextOr(t, index, 19, ui->label_14->text()));
     ui->textEdit_2->setText(LanguageTextOr(t, index, 20, ui->textEdit_2->toPlainText()));
     ui->textEdit_3->setText(LanguageTextOr(t, index, 21, ui->textEdit_3->toPlainText()));
     ui->textEdit_4->setText(LanguageTextOr(t, index, 22, ui->textEdit_4->toPlainText()));
+    noReceiverText = LanguageTextOr(t, index, 23, noReceiverText);
+    noUsbText = LanguageTextOr(t, index, 24, noUsbText);
+    errorText = LanguageTextOr(t, index, 25, errorText);
+    multiMouseText = LanguageTextOr(t, index, 26, multiMouseText);
+    multiDongleText = LanguageTextOr(t, index, 27, multiDongleText);
+    for (int item = 0; item <= 10; ++item) {
+        QString text;
+        if (LanguageText(t, index, 28 + item, &text))
+            ui->frameClose->SetItemText(item, text);
+    }
+    ui->label_12->setText(LanguageTextOr(t, index, 39, ui->label_12->text()));
+    ui->label_13->setText(LanguageTextOr(t, index, 40, ui->label_13->text()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Version labels
+
+void FormSetting::SlotLabelText(int index, QString text)
+{
+    if (index == 0) {
+        ui->label_5->setText(text);
+        DeviceAllInfo device = GetCurrentDevice();
+        device.usbVersion = text;
+        SetCurrentDevice(device);
+    } else if (index == 1) {
+        ui->label_7->setText(text);
+        UpdateCurrentDeviceMouseVersion(text);
+    }
 }
 
 void FormSetting::SlotLabelTextB(QString version, QString flag)
 {
     ui->label_5->setText(version);
-    if (flag == QLatin1String("true")) {
+    setReceiveStyle(flag == QLatin1String("true"));
+}
+
+void FormSetting::setReceiveStyle(bool updateAvailable)
+{
+    if (updateAvailable) {
         ui->Receive_2->setStyleSheet(
-            QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;"
-                           "background-image: url(") +
-            pictureDir + QStringLiteral("WaitUpdate.png);color: rgb(") + buttonColour +
-            QStringLiteral(";);}QToolButton:hover{background-image: url(") + pictureDir +
+            QStringLiteral(
+                "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
+            buttonColour + QStringLiteral(";);background-image: url(") + pictureDir +
+            QStringLiteral("WaitUpdate.png);}QToolButton::hover{background-image: url(") + pictureDir +
             QStringLiteral("WaitUpdateHover.png);}"));
     } else {
-        ui->Receive_2->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: url(") + pictureDir +
-                                     QStringLiteral("Confirm.png);color: rgb(") + buttonColour +
-                                     QStringLiteral(";);}"));
+        ui->Receive_2->setStyleSheet(
+            QStringLiteral(
+                "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
+            buttonColour + QStringLiteral(";);border-image: url(") + pictureDir + QStringLiteral("Confirm.png);}"));
     }
 }
 
-void FormSetting::SetVer(int code)
+void FormSetting::fitWebButton()
 {
-    if (code == 4) {
-        ui->Receive_2->setText(receiveText);
-        ui->toolButton_2->hide();
-        ui->toolButton_3->hide();
-    } else if (code == 6) {
-        ui->label_5->clear();
-        ui->label_7->clear();
+    // A longer address grows to the left; the right edge stays where the form puts it.
+    const int right = 610 + 251;
+    const int width = qMax(251, ui->pushButton_3->fontMetrics().horizontalAdvance(ui->pushButton_3->text()) + 12);
+    ui->pushButton_3->setGeometry(right - width, ui->pushButton_3->y(), width, ui->pushButton_3->height());
+}
+
+void FormSetting::SlotScroolChange(int value)
+{
+    ui->label->move(versionLabelPos.x(), versionLabelPos.y() + value + 10);
+}
+
+void FormSetting::on_pushButton_3_clicked()
+{
+    platform::desktop::openWebAddress(ui->pushButton_3->text());
+}
+
+void FormSetting::on_checkBox_2_clicked(bool ticked)
+{
+    Q_UNUSED(ticked)
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device options
+
+void FormSetting::SlotRGBValue(DongleRGB* rgb)
+{
+    const DeviceAllInfo device = GetCurrentDevice();
+    if (advancedItem(1) == QLatin1String("-1") || device.wired || device.receiverType != 1)
+        return;
+    showReceiverLed(true);
+    switch (rgb ? rgb->dongleLedMode : 0) {
+    case 1:
+        ui->ReUntil->setChecked(true);
+        break;
+    case 2:
+        ui->ReUntil_2->setChecked(true);
+        break;
+    case 3:
+        ui->ReUntil_3->setChecked(true);
+        break;
+    default:
+        break;
     }
+    applyLayout(true);
+}
+
+void FormSetting::ledModeToggled(bool ticked, int mode)
+{
+    if (!DeviceSyncEnabled)
+        return;
+    const QByteArray path = GetCurrentDevicePath();
+    if (!UsbFinderC_GetDeviceOnLine(path.constData())) {
+        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+        return;
+    }
+    if (!ticked)
+        return;
+    CurrentDongleRGB->dongleLedMode = uint8_t(mode);
+    UsbFinderC_Set4KDongleRGB(path.constData(), CurrentDongleRGB);
+}
+
+void FormSetting::on_ReUntil_toggled(bool ticked)
+{
+    ledModeToggled(ticked, 1);
+}
+
+void FormSetting::on_ReUntil_2_toggled(bool ticked)
+{
+    ledModeToggled(ticked, 2);
+}
+
+void FormSetting::on_ReUntil_3_toggled(bool ticked)
+{
+    ledModeToggled(ticked, 3);
+}
+
+void FormSetting::SlotLongRangeMode(bool on)
+{
+    if (advancedItem(0) == QLatin1String("-1"))
+        return;
+    showLongRange(true);
+    ui->checkBox_2->setChecked(on);
+}
+
+void FormSetting::on_checkBox_2_toggled(bool ticked)
+{
+    if (!DeviceSyncEnabled)
+        return;
+    const QByteArray path = GetCurrentDevicePath();
+    if (UsbFinderC_GetDeviceOnLine(path.constData()))
+        UsbFinderC_SetLongRangeMode(path.constData(), ticked ? 1 : 0);
+    else
+        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
 }
 
 void FormSetting::SlotForm()
 {
-    refreshAdvancedSections(true);
+    if (advancedItem(1) == QLatin1String("-1"))
+        showReceiverLed(false);
+    showLongRange(advancedItem(0) != QLatin1String("-1"));
+    if (GetCurrentDevice().wired)
+        showLongRange(false);
+    // The receiver LED section comes back with the receiver's own LED report.
+    showReceiverLed(false);
+    applyLayout(false);
 }
 
 void FormSetting::SlotFormB()
 {
-    refreshAdvancedSections(false);
-}
-
-void FormSetting::refreshAdvancedSections(bool mayShowLongRange)
-{
-    // The receiver LED section is shown only by the receiver's own LED report.
-    showReceiverLed(false);
-    if (advancedItem(0) == QLatin1String("-1") || GetCurrentDevice().wired)
+    if (advancedItem(1) == QLatin1String("-1"))
+        showReceiverLed(false);
+    if (advancedItem(0) == QLatin1String("-1"))
         showLongRange(false);
-    else if (mayShowLongRange)
-        showLongRange(true);
+    if (GetCurrentDevice().wired)
+        showLongRange(false);
+    showReceiverLed(false);
+    applyLayout(false);
 }
 
 void FormSetting::SlotFormResetForm()
@@ -195,4 +556,586 @@ void FormSetting::SlotFormResetForm()
     showLongRange(false);
     showReceiverLed(false);
     ui->checkBox_2->setChecked(false);
+    applyLayout(false);
+}
+
+void FormSetting::SlotLightToFrom(int seconds)
+{
+    static const int table[] = {10, 30, 60, 300, 600, 900, 1200, 1500, 1800, 2100, 2400};
+    for (int item = 0; item < int(sizeof(table) / sizeof(table[0])); ++item) {
+        if (table[item] == seconds) {
+            ui->frameClose->SetIndex(item);
+            return;
+        }
+    }
+}
+
+void FormSetting::on_checkBox_clicked(bool ticked)
+{
+    const QString executable = CurrentProduct().executable;
+    MacroIni::Instance()->SetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable"),
+                                   ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (ticked)
+        platform::desktop::enableAutostart(executable, QCoreApplication::applicationFilePath());
+    else
+        platform::desktop::disableAutostart(executable);
+}
+
+void FormSetting::on_pushButton_2_clicked()
+{
+    Match dialog(nullptr);
+    dialog.PreparePairing();
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    dialog.move(corner.x() + (width() - dialog.width()) / 2 - 70, corner.y() + (height() - dialog.height()) / 2 - 30);
+    dialog.exec();
+    StartUsbChanged(OnMainPageHotPlug, 600);
+    const QByteArray path = GetCurrentDevicePath();
+    UsbServerC_Start(path.constData(), path.constData(), OnDeviceReport);
+}
+
+void FormSetting::on_pushButton_clicked()
+{
+    platform::desktop::openMouseSettings();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Firmware update
+
+QString FormSetting::modelValue(const QString& key) const
+{
+    return ConfigIni::Instance()->GetValue(driveGroup, key);
+}
+
+uint8_t FormSetting::modelMid() const
+{
+    return uint8_t(modelValue(QStringLiteral("MID")).toInt() & 0xFF);
+}
+
+bool FormSetting::lookup(int kind, const QString& version, const QString& imageName)
+{
+    return FindFirmwareImage(uint8_t(kind), version, imageName, UpdateCid & 0xFF, modelMid());
+}
+
+bool FormSetting::tip(const QString& text)
+{
+    RepairDialog->SetTipText(text);
+    RepairDialog->ShowIdleState();
+    return false;
+}
+
+void FormSetting::currentVersions(QString* receiverText, QString* mouseText, int* receiverClass) const
+{
+    const DeviceAllInfo device = GetCurrentDevice();
+    const DeviceAllInfo* receiver = MainPageDeviceList.size() == 2 ? pairedReceiverOf(MainPageDeviceList) : nullptr;
+    if (!device.online) {
+        *receiverText = device.usbVersion;
+        mouseText->clear();
+    } else if (!device.wired) {
+        *receiverText = device.usbVersion;
+        *mouseText = device.mouseVersion;
+    } else {
+        *mouseText = device.mouseVersion;
+        *receiverText = receiver ? receiver->usbVersion : QString();
+    }
+    if (!device.wired)
+        *receiverClass = ReceiverClassOf(device.receiverType);
+    else
+        *receiverClass = receiver ? ReceiverClassOf(receiver->receiverType) : 0;
+}
+
+void FormSetting::SetVer(int code)
+{
+    switch (code) {
+    case 0:
+    case 5: {
+        if (code == 5)
+            SetVer(4);
+        QString receiverText, mouseText;
+        int receiverClass = 0;
+        currentVersions(&receiverText, &mouseText, &receiverClass);
+        // While a run flashes, its own flags decide what follows; a report must not reopen the dialog.
+        if (code == 0 && !UpgradeBusy && QFileInfo(FirmwareImageFolder()).isDir()) {
+            MouseUpdateAvailable = IsFirmwareUpdateAvailable(MouseImageKind, mouseText, receiverClass);
+            ReceiverUpdateAvailable = IsFirmwareUpdateAvailable(ReceiverImageKind, receiverText, receiverClass);
+            const bool available = MouseUpdateAvailable || ReceiverUpdateAvailable;
+            PostMsg::GetInstance()->PostSigUpdateFrame(available);
+            setReceiveStyle(available);
+        }
+        ui->label_5->setText(receiverText);
+        ui->label_7->setText(mouseText);
+        break;
+    }
+    case 1:
+        ui->toolButton_2->hide();
+        break;
+    case 2:
+        ui->toolButton_3->hide();
+        break;
+    case 3:
+        ui->Receive_2->setText(receiveText);
+        break;
+    case 4:
+        ui->Receive_2->setText(receiveText);
+        ui->toolButton_2->hide();
+        ui->toolButton_3->hide();
+        receiverUpToDate = false;
+        mouseUpToDate = false;
+        mouseUpdateStarted = false;
+        receiverUpdateStarted = false;
+        break;
+    case 6:
+        ui->label_5->clear();
+        ui->label_7->clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void FormSetting::SetVerText()
+{
+    ui->Receive_2->setText(verNewText);
+}
+
+void FormSetting::SlotUpdateFrame(bool show)
+{
+    if (UpgradeBusy)
+        return;
+    if (show)
+        openUpdateDialog();
+    else
+        RepairDialog->close();
+}
+
+void FormSetting::on_Receive_2_clicked()
+{
+    openUpdateDialog();
+}
+
+void FormSetting::openUpdateDialog()
+{
+    if (ui->Receive_2->text() == verNewText)
+        return;
+    receiverUpToDate = false;
+    MoveOverOpener(RepairDialog, this, QPoint(-75, -65));
+    RepairDialog->setModal(true);
+    RepairDialog->ResetUpgradeState();
+    if (ChechIsUpDate()) {
+        RepairDialog->ShowReadyState();
+        RepairDialog->show();
+    } else if (receiverUpToDate) {
+        ui->Receive_2->setText(verNewText);
+    } else {
+        RepairDialog->show();
+    }
+}
+
+void FormSetting::SlotCheckUpdate()
+{
+    if (ChechIsUpDate())
+        RepairDialog->ShowReadyState();
+}
+
+bool FormSetting::ChechIsUpDate()
+{
+    UpdateReceiverClass = 0;
+    mouseStageFollows = 0;
+    const QStringList record =
+        platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
+            .toString()
+            .split(QLatin1Char(','));
+    const bool recordValid = record.size() == 4;
+    driveGroup = QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
+    UpdateCid = ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
+    UpdateMid = modelMid();
+    const QString mouseImageName = modelValue(QStringLiteral("MM"));
+    const QList<DeviceAllInfo> list = MainPageDeviceList;
+
+    if (list.size() == 2) {
+        if (!list[0].wired && !list[1].wired)
+            return tip(noUsbText);
+        if (list[0].mid != list[1].mid)
+            return tip(noReceiverText);
+        const DeviceAllInfo* receiver = pairedReceiverOf(list);
+        if (!receiver)
+            return tip(noReceiverText);
+        UpdateReceiverClass = ReceiverClassOf(receiver->receiverType);
+        receiverImageName = modelValue(ReceiverImageKeyOfClass(UpdateReceiverClass));
+        const bool receiverFound = lookup(ReceiverImageKind, ui->label_5->text(), receiverImageName);
+        const bool mouseFound = lookup(MouseImageKind, ui->label_7->text(), mouseImageName);
+        MouseUpdateAvailable = mouseFound;
+        if (receiverFound) {
+            UpdateStageCount = mouseFound ? 2 : 1;
+            return true;
+        }
+        if (mouseFound) {
+            UpdateStageCount = 1;
+            return true;
+        }
+        receiverUpToDate = true;
+        return tip(verNewText);
+    }
+    if (list.size() >= 3) {
+        const int wired = wiredCount(list);
+        if (list.size() - wired >= 2)
+            RepairDialog->SetTipText(multiDongleText);
+        if (wired >= 2)
+            RepairDialog->SetTipText(multiMouseText);
+        RepairDialog->ShowIdleState();
+        return false;
+    }
+    if (list.isEmpty())
+        return tip(errorText);
+    const DeviceAllInfo& entry = list.first();
+    if (!recordValid)
+        return tip(entry.wired ? noReceiverText : noUsbText);
+
+    // A failed update is resumed.
+    const int kind = record[0].trimmed().toInt();
+    if (kind == ReceiverImageKind) {
+        if (!entry.wired || entry.mid != record[3].trimmed().toInt())
+            return tip(noUsbText);
+    } else if (kind == MouseImageKind) {
+        mouseStageFollows = 1;
+        if (entry.wired || entry.mid != record[3].trimmed().toInt())
+            return tip(noReceiverText);
+    } else {
+        return tip(errorText);
+    }
+    const QString classText = record[1].trimmed();
+    if (classText == QLatin1String("1") || classText == QLatin1String("2") || classText == QLatin1String("4") ||
+        classText == QLatin1String("8")) {
+        UpdateReceiverClass = classText.toInt();
+        resumeReceiverImageName = modelValue(ReceiverImageKeyOfClass(UpdateReceiverClass));
+    }
+    if (entry.cid != record[2].trimmed().toInt())
+        return tip(errorText);
+    const bool found = FindFirmwareImage(uint8_t(kind), QString(),
+                                         kind == ReceiverImageKind ? resumeReceiverImageName : mouseImageName,
+                                         record[2].trimmed().toInt() & 0xFF, modelMid());
+    const QList<QByteArray> images = UpdateImageList();
+    // Without an image there is nothing to ask the library about.
+    if (!found || images.isEmpty())
+        return tip(errorText);
+    int count = 5;
+    UsbUpgradeC_FindBootDevices(reinterpret_cast<const uint8_t*>(images.first().constData()), &count);
+    if (count == 1) {
+        const bool other = kind == ReceiverImageKind
+                               ? lookup(MouseImageKind, ui->label_7->text(), mouseImageName)
+                               : lookup(ReceiverImageKind, ui->label_5->text(), resumeReceiverImageName);
+        UpdateStageCount = other ? 2 : 1;
+        return true;
+    }
+    return tip(count == 0 ? noDeviceText : sameDeviceText);
+}
+
+void FormSetting::startRun(int kind)
+{
+    UpgradeBusy = true;
+    updateStepState = 0;
+    ui->toolButton_2->hide();
+    ui->toolButton_3->hide();
+    NoUpgradeRunning = false;
+    if (kind == ReceiverImageKind) {
+        ReceiverCheckTimer->start();
+        receiverUpdateStarted = true;
+    } else {
+        MouseCheckTimer->start();
+        mouseUpdateStarted = true;
+    }
+}
+
+void FormSetting::on_Start()
+{
+    bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
+    RepairDialog->ShowBusyState();
+    const bool receiverFound = lookup(ReceiverImageKind, ui->label_5->text(), resumeReceiverImageName);
+    if (!receiverFound && mouseStageFollows == 1) {
+        popupOnFailure = true;
+        on_Mouse_clicked();
+    } else if (ReceiverUpgradeState != UpgradeFlashing && MouseUpgradeState != UpgradeFlashing && !mouseUpdateStarted &&
+               !receiverUpToDate) {
+        startRun(ReceiverImageKind);
+    } else if (receiverUpToDate) {
+        setReceiveStyle(false);
+        SlotContinue(0);
+    }
+}
+
+void FormSetting::on_Receive_clicked()
+{
+    UpdateReceiverClass = 0;
+    const DeviceAllInfo device = GetCurrentDevice();
+    if (!device.wired) {
+        UpdateReceiverClass = ReceiverClassOf(device.receiverType);
+    } else if (MainPageDeviceList.size() == 2) {
+        const DeviceAllInfo* receiver = pairedReceiverOf(MainPageDeviceList);
+        UpdateReceiverClass = receiver ? ReceiverClassOf(receiver->receiverType) : 0;
+    }
+    if (!receiverUpToDate && !mouseUpdateStarted)
+        startRun(ReceiverImageKind);
+}
+
+void FormSetting::on_Mouse_clicked()
+{
+    const DeviceAllInfo device = GetCurrentDevice();
+    if (!device.wired && (MainPageDeviceList.isEmpty() || !MainPageDeviceList.first().wired ||
+                          MainPageDeviceList.first().mid != device.mid)) {
+        PostMsg::GetInstance()->PostSigProgress(0, 5);
+        return;
+    }
+    if (!mouseUpToDate && !receiverUpdateStarted)
+        startRun(MouseImageKind);
+    else if (mouseUpToDate)
+        ui->Receive_2->setText(verNewText);
+}
+
+void FormSetting::SlotContinue(int value)
+{
+    Q_UNUSED(value)
+    bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
+    if (MouseUpdateAvailable && (ReceiverUpgradeState == UpgradeSucceeded || ReceiverUpgradeState == UpgradeNoImage)) {
+        popupOnFailure = true;
+        on_Mouse_clicked();
+    }
+    if (ReceiverUpdateAvailable && (MouseUpgradeState == UpgradeSucceeded || MouseUpgradeState == UpgradeNoImage)) {
+        popupOnFailure = true;
+        on_Receive_clicked();
+    }
+}
+
+void FormSetting::onDongleCheckTimer()
+{
+    UpdateStep(ReceiverImageKind, ui->label_5->text());
+}
+
+void FormSetting::onMouseCheckTimer()
+{
+    UpdateStep(MouseImageKind, ui->label_7->text());
+}
+
+void FormSetting::showWarning(const QString& text)
+{
+    MoveOverOpener(warningBox, this, QPoint(-75, -65));
+    warningBox->setModal(true);
+    warningBox->SetMessage(text);
+    warningBox->show();
+}
+
+void FormSetting::refusedStart(int kind)
+{
+    std::atomic<int>& state = kind == ReceiverImageKind ? ReceiverUpgradeState : MouseUpgradeState;
+    state = UpgradeFailed;
+    MouseUpdateAvailable = false;
+    ReceiverUpdateAvailable = false;
+    receiverUpdateStarted = false;
+    mouseUpdateStarted = false;
+    popupOnFailure = false;
+    updateStepState = 4;
+    ReceiverCheckTimer->stop();
+    MouseCheckTimer->stop();
+    UpgradeBusy = false;
+    NoUpgradeRunning = true;
+    RepairRunning = false;
+    PostMsg::GetInstance()->PostSigProgress(0, 1);
+}
+
+void FormSetting::UpdateStep(int kind, const QString& versionText)
+{
+    const bool receiver = kind == ReceiverImageKind;
+    std::atomic<int>& state = receiver ? ReceiverUpgradeState : MouseUpgradeState;
+    const QString mouseImageName = modelValue(QStringLiteral("MM"));
+    auto noImage = [&] {
+        state = UpgradeNoImage;
+        if (receiver) {
+            FinishReceiverUpdate();
+            receiverUpToDate = true;
+        } else {
+            FinishMouseUpdate();
+            mouseUpToDate = true;
+        }
+        updateStepState = 4;
+    };
+
+    switch (updateStepState) {
+    case 0: {
+        UpdateCid = ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
+        UpdateMid = modelMid();
+        bool found = false;
+        if (!receiver) {
+            found = lookup(MouseImageKind, versionText, mouseImageName);
+        } else {
+            receiverPaths.clear();
+            const int rateClass = UpdateReceiverClass;
+            const QString name = modelValue(ReceiverImageKeyOfClass(rateClass));
+            int* counter = rateClass == 1   ? &bootCount1K
+                           : rateClass == 2 ? &bootCount2K
+                           : rateClass == 4 ? &bootCount4K
+                           : rateClass == 8 ? &bootCount8K
+                                            : nullptr;
+            if (counter && (rateClass == 1 || !name.isEmpty())) {
+                found = lookup(ReceiverImageKind, QString(), name);
+                const QList<QByteArray> images = UpdateImageList();
+                if (found && !images.isEmpty())
+                    UsbUpgradeC_FindBootDevices(reinterpret_cast<const uint8_t*>(images.first().constData()), counter);
+            }
+            const DeviceAllInfo device = GetCurrentDevice();
+            for (const DeviceAllInfo& entry : MainPageDeviceList) {
+                if (entry.wired)
+                    continue;
+                if (device.wired)
+                    receiverPaths << entry.devicePath;
+                else if (entry.devicePath == device.devicePath)
+                    receiverPaths << device.devicePath;
+            }
+        }
+        if (found || UpdateReceiverClass == 0)
+            updateStepState = 1;
+        else
+            noImage();
+        break;
+    }
+    case 1: {
+        const int count = receiver ? bootCount1K + bootCount2K + bootCount4K + bootCount8K + receiverPaths.size()
+                                   : wiredCount(MainPageDeviceList) + mouseStageFollows;
+        if (count != 1) {
+            state = UpgradeIdle;
+            if (receiver)
+                FinishReceiverUpdate();
+            else
+                FinishMouseUpdate();
+            if (!popupOnFailure) {
+                (receiver ? ui->toolButton_2 : ui->toolButton_3)->show();
+            } else {
+                showWarning(count == 0 ? (receiver ? noDeviceText : WiredModeText) : sameDeviceText);
+                popupOnFailure = false;
+            }
+            updateStepState = 4;
+            break;
+        }
+        bool found = false;
+        if (!receiver) {
+            found = lookup(MouseImageKind, versionText, mouseImageName);
+        } else {
+            const int counters[] = {bootCount1K, bootCount2K, bootCount4K, bootCount8K};
+            const int classes[] = {1, 2, 4, 8};
+            int bootClass = 0;
+            for (int i = 0; i < 4 && !bootClass; ++i)
+                if (counters[i] == 1)
+                    bootClass = classes[i];
+            if (bootClass) {
+                found = lookup(ReceiverImageKind, QString(), modelValue(ReceiverImageKeyOfClass(bootClass)));
+            } else {
+                const int rateClass = UpdateReceiverClass;
+                if (rateClass == 2 || rateClass == 4 || rateClass == 8) {
+                    int raw = 0;
+                    const QByteArray path = receiverPaths.first().toLocal8Bit();
+                    const QString version =
+                        UsbFinderC_GetSlaveVersion(path.constData(), &raw) ? VersionText(uint32_t(raw)) : QString();
+                    found = lookup(ReceiverImageKind, version, modelValue(ReceiverImageKeyOfClass(rateClass)));
+                } else {
+                    found = lookup(ReceiverImageKind, versionText, modelValue(QStringLiteral("DM")));
+                }
+            }
+        }
+        const QList<QByteArray> images = UpdateImageList();
+        // An empty image list never goes to the library: the run ends as one without an image.
+        if (!found || images.isEmpty()) {
+            noImage();
+            break;
+        }
+        UpdateKind = kind;
+        SetFlashingImage(images.first());
+        // Flashing before the library starts, so that a fast upgrade's reports are not lost.
+        state = UpgradeFlashing;
+        if (!UsbUpgrade_Start(reinterpret_cast<const uint8_t*>(images.first().constData()),
+                              receiver ? ReceiverUpgradeCallback : MouseUpgradeCallback, 10000)) {
+            refusedStart(kind);
+            break;
+        }
+        updateStepState = 2;
+        break;
+    }
+    case 2:
+        updateStepState = 3;
+        break;
+    case 3:
+        if (state != UpgradeFlashing)
+            updateStepState = 4;
+        break;
+    case 4:
+        if (receiver) {
+            receiverUpdateStarted = false;
+            FinishReceiverUpdate();
+        } else {
+            mouseUpdateStarted = false;
+            FinishMouseUpdate();
+        }
+        popupOnFailure = false;
+        ReceiverCheckTimer->stop();
+        MouseCheckTimer->stop();
+        UpgradeBusy = false;
+        if (receiver) {
+            if (mouseStageFollows == 1) {
+                popupOnFailure = true;
+                on_Mouse_clicked();
+            } else {
+                SlotContinue(0);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FormSetting::FinishReceiverUpdate()
+{
+    NoUpgradeRunning = true;
+    const QString key = platform::registry::mouseDriveTestKey();
+    switch (ReceiverUpgradeState.load()) {
+    case UpgradeNoImage:
+        ui->toolButton_2->hide();
+        setReceiveStyle(false);
+        break;
+    case UpgradeSucceeded:
+        ui->toolButton_2->hide();
+        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
+        setReceiveStyle(false);
+        ReceiverUpdateAvailable = false;
+        break;
+    case UpgradeFlashing:
+        ui->toolButton_2->hide();
+        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
+        break;
+    default:
+        break;
+    }
+    updateStepState = 4;
+}
+
+void FormSetting::FinishMouseUpdate()
+{
+    NoUpgradeRunning = true;
+    const QString key = platform::registry::mouseDriveTestKey();
+    switch (MouseUpgradeState.load()) {
+    case UpgradeNoImage:
+        ui->toolButton_3->hide();
+        setReceiveStyle(false);
+        ui->Receive_2->setText(verNewText);
+        break;
+    case UpgradeSucceeded:
+        ui->toolButton_3->hide();
+        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
+        setReceiveStyle(false);
+        MouseUpdateAvailable = false;
+        break;
+    case UpgradeFlashing:
+        ui->toolButton_3->hide();
+        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
+        break;
+    default:
+        break;
+    }
+    updateStepState = 4;
 }

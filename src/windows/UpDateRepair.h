@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class UpDateRepair;
+}
+
+// The firmware window shared by the settings page's update and the repair of a failed update: a tip,
+// a message line, a progress bar, Upgrade and Cancel. The settings page keeps one (RepairDialog) for the
+// life of the program and drives it through the panel operations and SigProgress.
+class UpDateRepair : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    explicit UpDateRepair(QWidget* parent = nullptr);
+    ~UpDateRepair() override;
+
+    void ShowReadyState();
+    // The caller sets the message first (SetTipText).
+    void ShowIdleState();
+    void ResetUpgradeState();
+    void ShowBusyState();
+    void SetTipText(QString text);
+    void HideCancelAndProgress();
+
+  public slots:
+    void on_CloseButton_clicked();
+    void on_NewHong_clicked();
+    void SlotAutoRepair(int index);
+    void SlotAutoRepairProgress(int index);
+    void SlotAllLanguage(int index);
+    void SlotProgress(int schedue, int Discrib);
+    void on_NewHong_2_clicked();
+
+  protected:
+    // Keeps RepairDialogShown in step for the core, which cannot see this class.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void applySkin();
+    void assignShortcuts();
+    // What Close and Cancel do once no flashing runs: leave a finished update, go back to the device list
+    // after an unfinished one, or just close.
+    void closeAfterUpgrade();
+
+    Ui::UpDateRepair* ui;
+    QString pictureDir;
+    QString upgradeText;
+    QString cancelText;
+    QString repairText;
+    QString busyText;
+    QString successText;
+    QString failureText;
+    QString readyText;
+    QString noDeviceText;
+    QString sameDeviceText;
+    QString noReceiverText;
+    QString noUsbText;
+    QString fileErrorText;
+    QString multiMouseText;
+    QString multiDongleText;
+};
