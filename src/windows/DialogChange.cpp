@@ -15,6 +15,7 @@
 #include "windows/Match.h"
 #include "windows/MessageDialogSkin.h"
 #include "windows/RePair.h"
+#include "windows/UpDateRepair.h"
 #include "windows/UpDateWarning.h"
 
 #include <QCoreApplication>
@@ -43,34 +44,6 @@ const QString option = QStringLiteral("Option");
 QString modelGroup(const DeviceAllInfo& entry)
 {
     return QStringLiteral("Drive") + QString::number(entry.driveIndex + 1);
-}
-
-// The repair check's image test: an image of that kind, ids and name whose version text differs from the
-// device's. Nothing is kept; the tile click only needs the answer.
-bool repairImageDiffers(uint8_t kind, const QString& deviceVersion, const QString& imageName, int cid, int mid)
-{
-    QString deviceText = deviceVersion.isEmpty() ? QStringLiteral("0.0") : deviceVersion;
-    deviceText.remove(QLatin1Char('v'));
-    const QDir dir(FirmwareImageFolder());
-    if (!dir.exists())
-        return false;
-    bool found = false;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& info : files) {
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        FirmwareImageHeader header;
-        if (!ParseFirmwareHeader(file.read(FirmwareHeaderSize), &header))
-            continue;
-        if (header.kind != kind || header.cid != uint8_t(cid & 0xFF) || header.mid != uint8_t(mid & 0xFF) ||
-            header.name != imageName)
-            continue;
-        if (VersionText(header.version).mid(1) != deviceText)
-            found = true;
-    }
-    return found;
 }
 
 } // namespace
@@ -287,8 +260,15 @@ void DialogChange::on_LeftButton_clicked()
 
 void DialogChange::on_Repair_clicked()
 {
-    // Until the settings page's repair dialog exists, the button only asks for a repair check.
+    // Without a settings page there is no repair dialog; the check alone is asked for.
+    if (RepairDialog) {
+        MoveOverOpener(RepairDialog, this);
+        RepairDialog->ResetUpgradeState();
+        RepairDialog->setModal(true);
+    }
     PostMsg::GetInstance()->PostSigRepairCheckUpdate();
+    if (RepairDialog)
+        RepairDialog->show();
 }
 
 void DialogChange::on_CloseButton_2_clicked()
@@ -352,7 +332,7 @@ DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAll
     if (!key.isEmpty()) {
         const QString name = config->GetValue(group, key);
         if (key == QLatin1String("DM") || !name.isEmpty())
-            receiverImageDiffers = repairImageDiffers(ReceiverImageKind, entry.usbVersion, name, cid, mid);
+            receiverImageDiffers = FindRepairImage(ReceiverImageKind, entry.usbVersion, name, cid, uint8_t(mid & 0xFF));
     }
 
     if (receiverImageDiffers && !mouseImageDiffers)
