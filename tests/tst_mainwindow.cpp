@@ -1,3 +1,4 @@
+#include "app/ConfigIni.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/StartUp.h"
@@ -552,6 +553,12 @@ void TestMainWindow::spaceRestoresTheReceiver()
                                  VersionText(hidusb::sim::mouseVersion(receiver)));
     platform::registry::remove(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"));
     SimBus::resetStats();
+    // The model's 4K receiver image, as shipped.
+    ConfigIni* config = ConfigIni::Instance();
+    QVERIFY(FindRepairImage(ReceiverImageKind, QString(), config->GetValue(QStringLiteral("Drive2"), "D4M"),
+                            config->GetValue(QStringLiteral("Option"), "CID").toInt(), 2));
+    FirmwareImageHeader shipped;
+    QVERIFY(ParseFirmwareHeader(RepairImageList().value(0), &shipped));
 
     ModalDriver driver;
     driver.setCloseTimeout(0);
@@ -588,10 +595,7 @@ void TestMainWindow::spaceRestoresTheReceiver()
     QCOMPARE(result, ProgressTexts.at(CurrentLanguage).at(1));
     // Only the receiver was flashed, with the shipped image of its model.
     QCOMPARE(SimBus::calls("UsbUpgrade_Start"), 1);
-    FirmwareImageHeader flashed;
-    QVERIFY(ParseFirmwareHeader(RepairImageList().value(0), &flashed));
-    QCOMPARE(flashed.kind, ReceiverImageKind);
-    QCOMPARE(hidusb::sim::usbVersion(receiver), uint16_t(flashed.version));
+    QCOMPARE(hidusb::sim::usbVersion(receiver), uint16_t(shipped.version));
     QVERIFY(!RepairRunning && NoUpgradeRunning && !RepairFlashing);
     QVERIFY(platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
                 .toString()
