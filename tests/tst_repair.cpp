@@ -358,11 +358,17 @@ void TestRepair::screenshots()
         openRepair();
         QCOMPARE(text("ToolText_2"), AutoRepairTexts.at(language).at(12));
         QVERIFY(RepairDialog->grab().save(folder + QStringLiteral("/repair-ready-%1.png").arg(language)));
+        // Grabbed as the progress arrives: with fast timing the whole run is over within a few polls.
+        QImage busy;
+        QObject grabber;
+        connect(PostMsg::GetInstance(), &PostMsg::SigAutoRepairProgress, &grabber, [&](int value) {
+            if (busy.isNull() && value >= 20)
+                busy = RepairDialog->grab().toImage();
+        });
         QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
-        auto* bar = RepairDialog->findChild<QProgressBar*>();
-        QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 20, 20000);
-        QVERIFY(RepairDialog->grab().save(folder + QStringLiteral("/repair-busy-%1.png").arg(language)));
-        QTRY_VERIFY_WITH_TIMEOUT(!RepairRunning, 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(!busy.isNull(), 20000);
+        QVERIFY(busy.save(folder + QStringLiteral("/repair-busy-%1.png").arg(language)));
+        QTRY_VERIFY_WITH_TIMEOUT(!RepairRunning && shown("NewHong"), 40000);
         QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
     }
     CurrentLanguage = 0;
