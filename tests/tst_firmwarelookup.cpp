@@ -60,7 +60,7 @@ class TestFirmwareLookup : public QObject
     void lookup();
     void missingFolder();
     void hasLeavesListAlone();
-    void unreadableFileEndsSearch();
+    void unreadableFileSkipped();
     void shippedImages_data();
     void shippedImages();
     void noReceiverClassReadsNothing();
@@ -147,13 +147,19 @@ void TestFirmwareLookup::lookup_data()
     QTest::newRow("own version skipped, newer selected")
         << QStringList{"a.bin|105|210|0A|1|" + m, "b.bin|107|210|0A|1|" + m} << "v1.05" << m << 10 << 1 << true
         << "b.bin" << true;
-    QTest::newRow("hex minors read as equal numbers")
-        << QStringList{"a.bin|10A|210|0A|1|" + m} << "v1.0B" << m << 10 << 1 << false << QString() << false;
-    QTest::newRow("numeric stop keeps the earlier choice")
-        << QStringList{"a.bin|106|210|0A|1|" + m, "b.bin|10A|210|0A|1|" + m, "c.bin|107|210|0A|1|" + m} << "v1.0B" << m
-        << 10 << 1 << true << "a.bin" << true;
-    QTest::newRow("1.10 equals 1.1") << QStringList{"a.bin|110|210|0A|1|" + m} << "v1.1" << m << 10 << 1 << false
+    QTest::newRow("hex minors compare as numbers")
+        << QStringList{"a.bin|10A|210|0A|1|" + m} << "v1.0B" << m << 10 << 1 << true << "a.bin" << true;
+    QTest::newRow("1.0C offered to 1.0A")
+        << QStringList{"a.bin|10C|210|0A|1|" + m} << "v1.0A" << m << 10 << 1 << true << "a.bin" << true;
+    QTest::newRow("equal version skipped, the search goes on")
+        << QStringList{"a.bin|106|210|0A|1|" + m, "b.bin|10B|210|0A|1|" + m, "c.bin|107|210|0A|1|" + m} << "v1.0B" << m
+        << 10 << 1 << true << "c.bin" << true;
+    QTest::newRow("1.5 equals 1.05") << QStringList{"a.bin|105|210|0A|1|" + m} << "v1.5" << m << 10 << 1 << false
                                      << QString() << false;
+    QTest::newRow("1.10 differs from 1.1")
+        << QStringList{"a.bin|110|210|0A|1|" + m} << "v1.1" << m << 10 << 1 << true << "a.bin" << true;
+    QTest::newRow("device text of another form takes the image")
+        << QStringList{"a.bin|105|210|0A|1|" + m} << "beta" << m << 10 << 1 << true << "a.bin" << true;
     QTest::newRow("name differs in case")
         << QStringList{"a.bin|106|210|0A|1|" + m} << "v1.05" << m.toLower() << 10 << 1 << false << QString() << false;
     QTest::newRow("kind differs") << QStringList{"a.bin|106|211|0A|1|" + m} << "v1.05" << m << 10 << 1 << false
@@ -208,6 +214,17 @@ void TestFirmwareLookup::lookup()
         QCOMPARE(list.first(), contents.value(selected));
     }
     QCOMPARE(HasFirmwareImageIn(dir.path(), 210, deviceVersion, imageName, cid, uint8_t(mid)), has);
+
+    // The repair's lookup follows the same rules into its own list and leaves the update's alone.
+    QCOMPARE(FindRepairImageIn(dir.path(), 210, deviceVersion, imageName, cid, uint8_t(mid)), found);
+    const QList<QByteArray> repairList = RepairImageList();
+    if (selected.isEmpty()) {
+        QVERIFY(repairList.isEmpty());
+    } else {
+        QCOMPARE(repairList.size(), 1);
+        QCOMPARE(repairList.first(), contents.value(selected));
+    }
+    QCOMPARE(UpdateImageList(), list);
 }
 
 void TestFirmwareLookup::missingFolder()
@@ -235,22 +252,24 @@ void TestFirmwareLookup::hasLeavesListAlone()
     QCOMPARE(UpdateImageList(), QList<QByteArray>{first});
 }
 
-void TestFirmwareLookup::unreadableFileEndsSearch()
+void TestFirmwareLookup::unreadableFileSkipped()
 {
     QTemporaryDir dir;
-    const QByteArray first = makeImage(0x0106, 210, 10, 1, MouseName.toLatin1());
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("a.bin")), first));
-    const QString locked = dir.filePath(QStringLiteral("b.bin"));
+    const QString locked = dir.filePath(QStringLiteral("a.bin"));
     QVERIFY(writeFile(locked, makeImage(0x0107, 210, 10, 1, MouseName.toLatin1())));
+    const QByteArray readable = makeImage(0x0106, 210, 10, 1, MouseName.toLatin1());
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("b.bin")), readable));
     QFile::setPermissions(locked, QFileDevice::Permissions());
     QFile probe(locked);
     if (probe.open(QIODevice::ReadOnly))
         QSKIP("this user can read a file without read permission");
 
-    QVERIFY(!FindFirmwareImageIn(dir.path(), 210, QStringLiteral("v1.05"), MouseName, 10, 1));
-    // The image chosen before the unreadable file stays in the list, but the lookup reports none.
-    QCOMPARE(UpdateImageList(), QList<QByteArray>{first});
-    QVERIFY(!HasFirmwareImageIn(dir.path(), 210, QStringLiteral("v1.05"), MouseName, 10, 1));
+    // The file after the unreadable one is still found, by every lookup.
+    QVERIFY(FindFirmwareImageIn(dir.path(), 210, QStringLiteral("v1.05"), MouseName, 10, 1));
+    QCOMPARE(UpdateImageList(), QList<QByteArray>{readable});
+    QVERIFY(HasFirmwareImageIn(dir.path(), 210, QStringLiteral("v1.05"), MouseName, 10, 1));
+    QVERIFY(FindRepairImageIn(dir.path(), 210, QString(), MouseName, 10, 1));
+    QCOMPARE(RepairImageList(), QList<QByteArray>{readable});
 }
 
 void TestFirmwareLookup::shippedImages_data()

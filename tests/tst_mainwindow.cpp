@@ -1,9 +1,12 @@
+#include "app/ConfigIni.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/StartUp.h"
+#include "app/state/FirmwareState.h"
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
+#include "device/FirmwareImages.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/macro/Macro.h"
@@ -35,6 +38,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
@@ -183,6 +187,7 @@ class TestMainWindow : public QObject
     void returnActsOnTheDeviceList();
     void spaceOnTheDeviceList_data();
     void spaceOnTheDeviceList();
+    void spaceRestoresTheReceiver();
     void windowDrag();
     void tileOpensTheDeviceWindow();
     void escapeAndF12AreSwallowed_data();
@@ -463,8 +468,9 @@ void TestMainWindow::spaceOnTheDeviceList_data()
     QTest::newRow("mouse and receiver behind") << 1 << 0 << QStringLiteral("old") << true << QStringLiteral("Match");
     QTest::newRow("only the mouse behind")
         << 1 << 0 << QStringLiteral("old") << false << QStringLiteral("UpDateWarning");
-    // Restoring the receiver needs the settings page's repair dialog, which is not built yet.
-    QTest::newRow("only the receiver behind") << 1 << 0 << QStringLiteral("current") << true << QString();
+    // The restore is offered; closing the question starts nothing (spaceRestoresTheReceiver confirms it).
+    QTest::newRow("only the receiver behind")
+        << 1 << 0 << QStringLiteral("current") << true << QStringLiteral("ContainReset");
 }
 
 void TestMainWindow::spaceOnTheDeviceList()
@@ -521,11 +527,78 @@ void TestMainWindow::spaceOnTheDeviceList()
         // The page's own hot-plug callback is back: plugging another device rebuilds the tiles.
         m_bus->plugCabled(1);
         QTRY_COMPARE(TileButtons.size(), 2);
+    } else if (opens == QLatin1String("ContainReset")) {
+        QCOMPARE(position, origin + QPoint((1020 - size.width()) / 2 - 20, (700 - size.height()) / 2));
+        QCOMPARE(hidusb::sim::usbVersion(receiver), uint16_t(0x0101));
+        QCOMPARE(SimBus::calls("UsbUpgrade_Start"), 0);
     } else if (opens == QLatin1String("UpDateWarning")) {
         QVERIFY(!WiredModeText.isEmpty());
         QCOMPARE(message, WiredModeText);
         QCOMPARE(position, origin + QPoint((1020 - size.width()) / 2 - 20, (700 - size.height()) / 2));
     }
+    platform::registry::remove(platform::registry::mouseDriveTestKey(), versionName);
+}
+
+void TestMainWindow::spaceRestoresTheReceiver()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    hidusb::DeviceSpec spec = SimBus::receiverSpec(2, DeviceKind::Receiver4K);
+    spec.usbVersion = 0x0101;
+    const QString receiver = m_bus->plug(spec);
+    QTRY_COMPARE(TileButtons.size(), 1);
+    const QString versionName = QStringLiteral("MouseVer102");
+    platform::registry::setValue(platform::registry::mouseDriveTestKey(), versionName,
+                                 VersionText(hidusb::sim::mouseVersion(receiver)));
+    platform::registry::remove(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"));
+    SimBus::resetStats();
+    // The model's 4K receiver image, as shipped.
+    ConfigIni* config = ConfigIni::Instance();
+    QVERIFY(FindRepairImage(ReceiverImageKind, QString(), config->GetValue(QStringLiteral("Drive2"), "D4M"),
+                            config->GetValue(QStringLiteral("Option"), "CID").toInt(), 2));
+    FirmwareImageHeader shipped;
+    QVERIFY(ParseFirmwareHeader(RepairImageList().value(0), &shipped));
+
+    ModalDriver driver;
+    driver.setCloseTimeout(0);
+    QString question;
+    QString result;
+    int progressSeen = 0;
+    driver.whenModal([&](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("ContainReset"));
+        question = ModalDriver::visibleTexts(dialog).join(QLatin1Char('\n'));
+        ModalDriver::click(dialog, QStringLiteral("OK"));
+    });
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("UpDateRepair"));
+            auto* bar = dialog->findChild<QProgressBar*>();
+            QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
+            progressSeen = bar->value();
+            // Close does nothing while the image is written.
+            if (RepairFlashing) {
+                ModalDriver::click(dialog, QStringLiteral("CloseButton"));
+                QVERIFY(dialog->isVisible());
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(ModalDriver::textOf(dialog, QStringLiteral("ToolText_2")),
+                                      ProgressTexts.at(CurrentLanguage).at(1), 30000);
+            result = ModalDriver::textOf(dialog, QStringLiteral("ToolText_2"));
+            ModalDriver::click(dialog, QStringLiteral("NewHong"));
+        },
+        10000);
+    press(Qt::Key_Space);
+
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QVERIFY(question.contains(MouseIsNewText));
+    QVERIFY(progressSeen > 0);
+    QCOMPARE(result, ProgressTexts.at(CurrentLanguage).at(1));
+    // Only the receiver was flashed, with the shipped image of its model.
+    QCOMPARE(SimBus::calls("UsbUpgrade_Start"), 1);
+    QCOMPARE(hidusb::sim::usbVersion(receiver), uint16_t(shipped.version));
+    QVERIFY(!RepairRunning && NoUpgradeRunning && !RepairFlashing);
+    QVERIFY(platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
+                .toString()
+                .isEmpty());
     platform::registry::remove(platform::registry::mouseDriveTestKey(), versionName);
 }
 

@@ -18,6 +18,7 @@ namespace {
 // Never destroyed: library threads may still read these while the process exits.
 QMutex& imageListMutex = *new QMutex;
 QList<QByteArray>& imageList = *new QList<QByteArray>;
+QList<QByteArray>& repairImageList = *new QList<QByteArray>;
 
 void setImageList(const QList<QByteArray>& list)
 {
@@ -25,12 +26,24 @@ void setImageList(const QList<QByteArray>& list)
     imageList = list;
 }
 
-// Versions compare as decimal numbers ("1.10" equals "1.1"); text that is no number counts as 0.
-double versionNumber(const QString& text)
+void setRepairImageList(const QList<QByteArray>& list)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
+    QMutexLocker lock(&imageListMutex);
+    repairImageList = list;
+}
+
+// A version text "major.minor" (minor in hex, as VersionText writes it) as one comparable number, so
+// "1.0A" and "1.0C" differ and "1.5" equals "1.05". Text of another form gives -1, which no image's
+// own version text can give: such a device takes any image.
+qint64 versionNumber(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    bool majorOk = false, minorOk = false;
+    const qint64 major = parts.size() == 2 ? parts.at(0).toLongLong(&majorOk, 10) : 0;
+    const qint64 minor = parts.size() == 2 ? parts.at(1).toLongLong(&minorOk, 16) : 0;
+    if (!majorOk || !minorOk || major < 0 || minor < 0 || minor > 0xFF)
+        return -1;
+    return major << 8 | minor;
 }
 
 enum class ScanEnd { Completed, Stopped, Unreadable };
@@ -48,7 +61,7 @@ template <typename Visit> ScanEnd scanImages(const QString& folder, bool withCon
             continue;
         QFile file(info.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly))
-            return ScanEnd::Unreadable;
+            continue; // one unreadable file must not hide the images after it
         const QByteArray bytes =
             withContent ? file.read(hidusb::FirmwareHeader::MaxImageSize) : file.read(hidusb::FirmwareHeader::Size);
         FirmwareImageHeader header;
@@ -83,7 +96,7 @@ bool lookup(const QString& folder, uint8_t kind, const QString& deviceVersion, c
         if (!deviceVersion.isEmpty() && imageText == deviceText)
             return true;
         if (!deviceVersion.isEmpty() && versionNumber(imageText) == versionNumber(deviceText))
-            return false;
+            return true; // the same version written another way
         found = true;
         if (keepImage)
             setImageList({content});
@@ -202,4 +215,46 @@ bool IsFirmwareUpdateAvailable(int kind, QString version, int rateClass)
         return false;
     return HasFirmwareImage(uint8_t(kind), version, config->GetValue(group, key), UpdateCid & 0xFF,
                             uint8_t(mid & 0xFF));
+}
+
+QList<QByteArray> RepairImageList()
+{
+    QMutexLocker lock(&imageListMutex);
+    return repairImageList;
+}
+
+bool FindRepairImageIn(const QString& folder, uint8_t kind, QString deviceVersion, QString imageName, int cid,
+                       uint8_t mid)
+{
+    setRepairImageList({});
+    QString deviceText = deviceVersion;
+    deviceText.remove(QLatin1Char('v'));
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    bool found = false;
+    for (const QFileInfo& info : files) {
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray content = file.readAll();
+        FirmwareImageHeader header;
+        if (!ParseFirmwareHeader(content, &header))
+            continue;
+        if (header.kind != kind || header.cid != uint8_t(cid & 0xFF) || header.mid != mid || header.name != imageName)
+            continue;
+        // A repair reinstalls any image unless the device is known to run that very version.
+        if (!deviceVersion.isEmpty() && versionNumber(VersionText(header.version).mid(1)) == versionNumber(deviceText))
+            continue;
+        found = true;
+        setRepairImageList({content});
+    }
+    return found;
+}
+
+bool FindRepairImage(uint8_t kind, QString deviceVersion, QString imageName, int cid, uint8_t mid)
+{
+    return FindRepairImageIn(FirmwareImageFolder(), kind, deviceVersion, imageName, cid, mid);
 }

@@ -58,3 +58,12 @@ bool FirmwareImageDiffers(uint8_t kind, const QString& deviceVersion, const QStr
 // Whether the image folder holds a different image for the current device's model: kind 210 looks for
 // the model's MM image, otherwise the receiver image of the given class (DM, D2M, D4M, D8M).
 bool IsFirmwareUpdateAvailable(int kind, QString version, int rateClass);
+
+// The repair's own image, apart from the update's so that neither lookup replaces the other's buffer;
+// guarded like UpdateImageList.
+QList<QByteArray> RepairImageList();
+// Selects, into RepairImageList, the last image in name order whose kind, CID, MID and name match and
+// whose version differs from the device's; an empty device version accepts any version.
+bool FindRepairImage(uint8_t kind, QString deviceVersion, QString imageName, int cid, uint8_t mid);
+bool FindRepairImageIn(const QString& folder, uint8_t kind, QString deviceVersion, QString imageName, int cid,
+                       uint8_t mid);

@@ -17,6 +17,7 @@
 #include "windows/MessageDialogSkin.h"
 #include "windows/PictureButtonStyle.h"
 #include "windows/RePair.h"
+#include "windows/UpDateRepair.h"
 #include "windows/UpDateWarning.h"
 
 #include <QCoreApplication>
@@ -240,8 +241,15 @@ void DialogChange::on_LeftButton_clicked()
 
 void DialogChange::on_Repair_clicked()
 {
-    // Until the settings page's repair dialog exists, the button only asks for a repair check.
+    // Without a settings page there is no repair dialog; the check alone is asked for.
+    if (RepairDialog) {
+        MoveOverOpener(RepairDialog, this);
+        RepairDialog->ResetUpgradeState();
+        RepairDialog->setModal(true);
+    }
     PostMsg::GetInstance()->PostSigRepairCheckUpdate();
+    if (RepairDialog)
+        RepairDialog->show();
 }
 
 void DialogChange::on_CloseButton_2_clicked()
@@ -303,7 +311,7 @@ DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAll
     if (!key.isEmpty()) {
         const QString name = config->GetValue(group, key);
         if (key == QLatin1String("DM") || !name.isEmpty())
-            receiverImageDiffers = FirmwareImageDiffers(ReceiverImageKind, entry.usbVersion, name, cid, mid);
+            receiverImageDiffers = FindRepairImage(ReceiverImageKind, entry.usbVersion, name, cid, uint8_t(mid & 0xFF));
     }
 
     if (receiverImageDiffers && !mouseImageDiffers)

@@ -26,6 +26,7 @@
 #include "windows/DialogPlacement.h"
 #include "windows/Match.h"
 #include "windows/MouseOffLine.h"
+#include "windows/UpDateRepair.h"
 #include "windows/UpDateWarning.h"
 
 #include <QAction>
@@ -388,6 +389,8 @@ void DialogMain::SpaceShortcut()
         return;
     }
 
+    UpDateRepair repair;
+    MoveOverOpener(&repair, this);
     const bool mouseUpdate = FindFirmwareImage(
         MouseImageKind, mouseVersion, config->GetValue(group, QStringLiteral("MM")), cid, static_cast<uint8_t>(mid));
     // A model without a receiver image name for this receiver has nothing to restore on the receiver.
@@ -396,7 +399,7 @@ void DialogMain::SpaceShortcut()
     const QString receiverImage = receiverKey.isEmpty() ? QString() : config->GetValue(group, receiverKey);
     if (!receiverImage.isEmpty())
         receiverUpdate =
-            HasFirmwareImage(ReceiverImageKind, device.usbVersion, receiverImage, cid, static_cast<uint8_t>(mid));
+            FindRepairImage(ReceiverImageKind, device.usbVersion, receiverImage, cid, static_cast<uint8_t>(mid));
 
     if (receiverUpdate == mouseUpdate) {
         OpenPairingDialog(false);
@@ -405,9 +408,18 @@ void DialogMain::SpaceShortcut()
         warning.SetMessage(WiredModeText);
         MoveOverOpener(&warning, this, QPoint(-20, 0));
         warning.exec();
+    } else {
+        // Only the receiver is behind: offer to restore it.
+        ContainReset question;
+        question.SetText(MouseIsNewText);
+        MoveOverOpener(&question, this, QPoint(-20, 0));
+        question.exec();
+        if (question.confirmed) {
+            repair.ResetUpgradeState();
+            repair.StartAutoRepair(device);
+            repair.exec();
+        }
     }
-    // Otherwise only the receiver is behind: restoring it needs the settings page's repair dialog, and
-    // while there is none (RepairDialog null) nothing is offered.
 }
 
 void DialogMain::OpenPairingDialog(bool pairSelectedDevice)

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+struct DeviceAllInfo;
+
 namespace Ui {
 class UpDateRepair;
 }
@@ -26,6 +28,14 @@ class UpDateRepair : public QDialog
     void SetTipText(QString text);
     void HideCancelAndProgress();
 
+    // Repair of a failed upgrade: checks the failure record against the listed devices, shows what is
+    // missing and answers whether Upgrade may be offered.
+    bool CheckRepairNeeded();
+    // Flashes the receiver image first when there is one, otherwise the mouse image.
+    void StartUpgrade();
+    // Restores the firmware of `device` without a failure record (the device list's Space key).
+    void StartAutoRepair(const DeviceAllInfo& device);
+
   public slots:
     void on_CloseButton_clicked();
     void on_NewHong_clicked();
@@ -34,6 +44,7 @@ class UpDateRepair : public QDialog
     void SlotAllLanguage(int index);
     void SlotProgress(int schedue, int Discrib);
     void on_NewHong_2_clicked();
+    void SlotRepairCheckUpdate();
 
   protected:
     // Keeps RepairDialogShown in step for the core, which cannot see this class.
@@ -46,6 +57,18 @@ class UpDateRepair : public QDialog
     // What Close and Cancel do once no flashing runs: leave a finished update, go back to the device list
     // after an unfinished one, or just close.
     void closeAfterUpgrade();
+    // The check's messages: the text in the message line, the idle state.
+    bool showCheckMessage(const QString& text);
+    // Sets the model group, image names, CID and MID of the repair from a model group.
+    void takeModelGroup(const QString& group, const QString& receiverClassText);
+    // The start failed or found nothing to flash: the message, flags back as before.
+    void endWithoutFlashing(bool refused);
+
+    bool autoRepair = false;
+    bool ready = false;
+    int failedKind = 0;
+    QString driveGroup;
+    QString receiverImageName;
 
     Ui::UpDateRepair* ui;
     QString pictureDir;

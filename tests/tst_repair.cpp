@@ -1,0 +1,379 @@
+#include "app/ConfigIni.h"
+#include "app/LanguageTables.h"
+#include "app/MacroIni.h"
+#include "app/StartUp.h"
+#include "app/state/FirmwareState.h"
+#include "device/DeviceAllInfo.h"
+#include "device/FirmwareImages.h"
+#include "device/PostMsg.h"
+#include "device/Worker.h"
+#include "platform/Registry.h"
+#include "platform/UserFolder.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "support/CoreSession.h"
+#include "support/ModalDriver.h"
+#include "support/SimBus.h"
+#include "windows/DeviceChoiceTiles.h"
+#include "windows/DialogChange.h"
+#include "windows/DialogMain.h"
+#include "windows/UpDateRepair.h"
+
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace hidusb;
+using namespace hidusb::ids;
+
+namespace {
+
+std::atomic<int> bootUpgradeEnds{0};
+void countEnd(const uint8_t* report)
+{
+    if (report[0] == 7 && report[1] == 2)
+        ++bootUpgradeEnds;
+}
+
+QString failRecord()
+{
+    return platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
+        .toString();
+}
+
+void setFailRecord(const QString& record)
+{
+    if (record.isEmpty())
+        platform::registry::remove(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"));
+    else
+        platform::registry::setValue(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"), record);
+}
+
+// The shipped image of model 1 under a model-group key (MM, D4M).
+QByteArray shippedImage(uint8_t kind, const char* key)
+{
+    ConfigIni* config = ConfigIni::Instance();
+    if (!FindRepairImage(kind, QString(), config->GetValue(QStringLiteral("Drive1"), QLatin1String(key)),
+                         config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt(), MidModel1))
+        return QByteArray();
+    return RepairImageList().value(0);
+}
+
+// Leaves `id` in boot mode as an upgrade failing at 40 % does.
+bool failIntoBootMode(const QString& id, const QByteArray& image)
+{
+    sim::failUpgradeAt(id, 40);
+    const int ends = bootUpgradeEnds;
+    static QByteArray held;
+    held = image;
+    if (!UsbUpgrade_Start(reinterpret_cast<const uint8_t*>(held.constData()), countEnd, 10000))
+        return false;
+    const bool ended = QTest::qWaitFor([&] { return bootUpgradeEnds > ends; }, 20000);
+    sim::failUpgradeAt(id, -1);
+    return ended && sim::inBootMode(id);
+}
+
+} // namespace
+
+// The repair of a failed firmware upgrade: from the device list's Repair button through the settings page's
+// firmware window, against the simulated bus and the shipped images.
+class TestRepair : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void checks_data();
+    void checks();
+    void repairsReceiverThenMouse_data();
+    void repairsReceiverThenMouse();
+    void refusedStart();
+    void screenshots();
+
+  private:
+    void unplugAll();
+    // Plugs the 4K receiver of model 1 and its mouse on a cable, the mouse left in boot mode.
+    void plugFailedMouse();
+    void openRepair();
+    QString text(const char* name) const { return ModalDriver::textOf(RepairDialog, QLatin1String(name)); }
+    bool shown(const char* name) const { return !ModalDriver::find(RepairDialog, QLatin1String(name))->isHidden(); }
+
+    SimBus* m_bus = nullptr;
+    DialogMain* m_window = nullptr;
+    QString m_receiver;
+    QString m_cabled;
+};
+
+void TestRepair::initTestCase()
+{
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    m_bus = new SimBus();
+    m_window = new DialogMain();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(RepairDialog);
+    QVERIFY(!shippedImage(MouseImageKind, "MM").isEmpty());
+    QVERIFY(!shippedImage(ReceiverImageKind, "D4M").isEmpty());
+}
+
+void TestRepair::cleanupTestCase()
+{
+    RepairDialog->hide();
+    StopUsbChanged();
+    UsbServer_Exit();
+    WorkerRunRequested = false;
+    coretest::waitForWorkerIdle();
+    delete m_bus;
+}
+
+void TestRepair::init()
+{
+    RepairDialog->hide();
+    setFailRecord(QString());
+    unplugAll();
+    sim::setFastTiming(true);
+    sim::resetStats();
+}
+
+void TestRepair::unplugAll()
+{
+    for (const QString& id : sim::devices())
+        sim::unplug(id);
+    QTRY_VERIFY_WITH_TIMEOUT(DeviceChoiceList.isEmpty(), 5000);
+}
+
+void TestRepair::plugFailedMouse()
+{
+    DeviceSpec receiver = SimBus::receiverSpec(MidModel1, DeviceKind::Receiver4K);
+    receiver.usbVersion = 0x0102;
+    receiver.mouseVersion = 0x0105;
+    DeviceSpec cabled = SimBus::cabledSpec(MidModel1);
+    cabled.usbVersion = 0x0105;
+    cabled.mouseVersion = 0x0105;
+    m_cabled = m_bus->plug(cabled);
+    m_receiver = m_bus->plug(receiver);
+    QVERIFY(failIntoBootMode(m_cabled, shippedImage(MouseImageKind, "MM")));
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceChoiceList.size(), 1, 5000);
+}
+
+void TestRepair::openRepair()
+{
+    // The device list shows its Repair button while a failure record exists.
+    PostMsg::GetInstance()->PostSigUpDateButton(false);
+    auto* button = m_window->ChoicePage()->findChild<QPushButton*>(QStringLiteral("Repair"));
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(RepairDialog->isVisible(), 5000);
+    QVERIFY(RepairDialog->isModal());
+    QVERIFY(IsRepairDialogVisible());
+}
+
+void TestRepair::checks_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("plug");
+    QTest::addColumn<int>("message"); // element of the AutoRepair table; -1 none
+    QTest::addColumn<bool>("ready");
+
+    QTest::newRow("ready") << "210,4,10,1"
+                           << "failed mouse" << 12 << true;
+    QTest::newRow("two cabled mice") << "210,4,10,1"
+                                     << "two cabled" << 10 << false;
+    QTest::newRow("record abc, no message") << "abc"
+                                            << "receiver" << -1 << false;
+    QTest::newRow("none in boot mode") << "210,4,10,1"
+                                       << "receiver" << 2 << false;
+    QTest::newRow("two ready") << "211,4,10,1"
+                               << "two receivers ready" << 3 << false;
+    QTest::newRow("a MID of no model group") << "210,4,10,%mid"
+                                             << "unknown model" << 8 << false;
+    QTest::newRow("receiver record without a cabled mouse") << "211,4,10,1"
+                                                            << "receiver" << 6 << false;
+    QTest::newRow("mouse record without a receiver") << "210,4,10,1"
+                                                     << "one cabled" << 5 << false;
+    QTest::newRow("nothing listed") << "211,4,10,1"
+                                    << "" << 6 << false;
+}
+
+void TestRepair::checks()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, plug);
+    QFETCH(int, message);
+    QFETCH(bool, ready);
+
+    if (plug == QLatin1String("failed mouse")) {
+        plugFailedMouse();
+    } else if (plug == QLatin1String("two cabled")) {
+        // Two models: two mice of one model make the list ask the user to unplug one.
+        m_bus->plugCabled(MidModel1);
+        m_bus->plugCabled(MidModel2);
+        QTRY_COMPARE_WITH_TIMEOUT(DeviceChoiceList.size(), 2, 5000);
+    } else if (plug == QLatin1String("one cabled")) {
+        m_bus->plugCabled(MidModel1);
+        QTRY_COMPARE_WITH_TIMEOUT(DeviceChoiceList.size(), 1, 5000);
+    } else if (plug == QLatin1String("receiver")) {
+        m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K);
+        QTRY_COMPARE_WITH_TIMEOUT(DeviceChoiceList.size(), 1, 5000);
+    } else if (plug == QLatin1String("two receivers ready")) {
+        // One 4K receiver left in boot mode, one listed next to the cabled mouse.
+        const QString boot = m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K);
+        QVERIFY(failIntoBootMode(boot, shippedImage(ReceiverImageKind, "D4M")));
+        m_bus->plugCabled(MidModel1);
+        QTRY_COMPARE_WITH_TIMEOUT(DeviceChoiceList.size(), 1, 5000);
+        // The cabled mouse stands for its model's receiver in the list; the receiver is still found.
+        m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K);
+        QTRY_COMPARE_WITH_TIMEOUT(FoundDeviceList.size(), 2, 5000);
+        QCOMPARE(DeviceChoiceList.size(), 1);
+        QVERIFY(DeviceChoiceList.first().wired);
+    } else if (plug == QLatin1String("unknown model")) {
+        m_bus->plugReceiver(9, DeviceKind::Receiver4K);
+        QTRY_COMPARE_WITH_TIMEOUT(DeviceChoiceList.size(), 1, 5000);
+    }
+    if (record.contains(QLatin1String("%mid"))) {
+        // The listed device's own model id, which no model group of Config.ini has.
+        const int mid = DeviceChoiceList.first().mid;
+        QVERIFY(mid != MidModel1 && mid != MidModel2 && mid != MidModel3);
+        record.replace(QLatin1String("%mid"), QString::number(mid));
+    }
+    setFailRecord(record);
+    sim::resetStats();
+
+    openRepair();
+    if (message < 0) {
+        QCOMPARE(text("ToolText_2"), QString());
+    } else {
+        QCOMPARE(text("ToolText_2"), AutoRepairTexts.at(CurrentLanguage).at(message));
+    }
+    // The ready state offers Upgrade; a message offers only closing (the button then reads Repair).
+    QCOMPARE(text("NewHong_2"), ready || message < 0 ? AutoRepairTexts.at(CurrentLanguage).at(4)
+                                                     : DialogChangeTexts.at(CurrentLanguage).at(4));
+    QVERIFY(shown("NewHong"));
+    QVERIFY(!shown("progressBar_2"));
+    // The check changes no record and flashes nothing.
+    QCOMPARE(failRecord(), record);
+    QCOMPARE(sim::callCount("UsbUpgrade_Start"), 0);
+    QVERIFY(!RepairRunning);
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
+    QVERIFY(!RepairDialog->isVisible());
+    QVERIFY(!IsRepairDialogVisible());
+}
+
+void TestRepair::repairsReceiverThenMouse_data()
+{
+    QTest::addColumn<int>("mouseFailsAt");
+    QTest::addColumn<QString>("record");
+    QTest::newRow("both stages succeed") << -1 << QString();
+    QTest::newRow("mouse stage fails again") << 40 << "210,4,10,1";
+}
+
+void TestRepair::repairsReceiverThenMouse()
+{
+    QFETCH(int, mouseFailsAt);
+    QFETCH(QString, record);
+    plugFailedMouse();
+    setFailRecord(QStringLiteral("210,4,10,1"));
+    openRepair();
+    QCOMPARE(text("ToolText_2"), AutoRepairTexts.at(CurrentLanguage).at(12));
+    sim::failUpgradeAt(m_cabled, mouseFailsAt);
+    sim::resetStats();
+
+    QSignalSpy progress(PostMsg::GetInstance(), SIGNAL(SigAutoRepairProgress(int)));
+    QSignalSpy button(PostMsg::GetInstance(), SIGNAL(SigUpDateButton(bool)));
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
+    QVERIFY(RepairRunning);
+    QVERIFY(!NoUpgradeRunning);
+    QVERIFY(!shown("NewHong_2") && !shown("NewHong") && shown("progressBar_2"));
+    QCOMPARE(text("ToolText_2"), ProgressTexts.at(CurrentLanguage).at(0));
+
+    const QString result = ProgressTexts.at(CurrentLanguage).at(mouseFailsAt < 0 ? 1 : 2);
+    QTRY_COMPARE_WITH_TIMEOUT(text("ToolText_2"), result, 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(!RepairRunning && NoUpgradeRunning && !RepairFlashing, 10000);
+    // The receiver first, then the mouse: each half of the bar.
+    QCOMPARE(sim::callCount("UsbUpgrade_Start"), 2);
+    QVector<int> values;
+    for (const QList<QVariant>& args : progress)
+        values << args.first().toInt();
+    QVERIFY(values.contains(50));
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QVERIFY(values.first() <= 50);
+    QVERIFY(values.last() > 50);
+    QCOMPARE(sim::usbVersion(m_receiver), uint16_t(0x0104));
+    QCOMPARE(failRecord(), record);
+    QCOMPARE(button.count(), 1);
+    QCOMPARE(button.first().first().toBool(), mouseFailsAt < 0);
+    auto* repairButton = m_window->ChoicePage()->findChild<QPushButton*>(QStringLiteral("Repair"));
+    if (mouseFailsAt < 0) {
+        QCOMPARE(sim::mouseVersion(m_cabled), uint16_t(0x0106));
+        QVERIFY(!sim::inBootMode(m_cabled));
+        QVERIFY(!repairButton->isVisible());
+    } else {
+        QVERIFY(sim::inBootMode(m_cabled));
+        QVERIFY(repairButton->isVisible());
+    }
+    QVERIFY(shown("NewHong"));
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
+    QVERIFY(!RepairDialog->isVisible());
+}
+
+void TestRepair::refusedStart()
+{
+    plugFailedMouse();
+    setFailRecord(QStringLiteral("210,4,10,1"));
+    openRepair();
+    // The receiver stops answering: the library refuses to start its image.
+    QVERIFY(sim::setMute(m_receiver, true));
+    sim::resetStats();
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
+    QCOMPARE(sim::callCount("UsbUpgrade_Start"), 1);
+    QCOMPARE(text("ToolText_2"), ProgressTexts.at(CurrentLanguage).at(2));
+    QVERIFY(shown("NewHong"));
+    QVERIFY(!RepairRunning);
+    QVERIFY(NoUpgradeRunning);
+    QVERIFY(!RepairFlashing);
+    // Nothing was touched: the old record stands, no new one.
+    QCOMPARE(failRecord(), QStringLiteral("210,4,10,1"));
+    QVERIFY(!sim::inBootMode(m_receiver));
+    QVERIFY(sim::setMute(m_receiver, false));
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
+    QVERIFY(!RepairDialog->isVisible());
+}
+
+void TestRepair::screenshots()
+{
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    QDir().mkpath(folder);
+    plugFailedMouse();
+    for (int language = 0; language < 3; ++language) {
+        CurrentLanguage = language;
+        PostMsg::GetInstance()->PostSigAllLanguage(language);
+        setFailRecord(QStringLiteral("210,4,10,1"));
+        sim::failUpgradeAt(m_cabled, 40);
+        openRepair();
+        QCOMPARE(text("ToolText_2"), AutoRepairTexts.at(language).at(12));
+        QVERIFY(RepairDialog->grab().save(folder + QStringLiteral("/repair-ready-%1.png").arg(language)));
+        // Grabbed as the progress arrives: with fast timing the whole run is over within a few polls.
+        QImage busy;
+        QObject grabber;
+        connect(PostMsg::GetInstance(), &PostMsg::SigAutoRepairProgress, &grabber, [&](int value) {
+            if (busy.isNull() && value >= 20)
+                busy = RepairDialog->grab().toImage();
+        });
+        QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
+        QTRY_VERIFY_WITH_TIMEOUT(!busy.isNull(), 20000);
+        QVERIFY(busy.save(folder + QStringLiteral("/repair-busy-%1.png").arg(language)));
+        QTRY_VERIFY_WITH_TIMEOUT(!RepairRunning && shown("NewHong"), 40000);
+        QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
+    }
+    CurrentLanguage = 0;
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
+}
+
+QTEST_MAIN(TestRepair)
+#include "tst_repair.moc"
