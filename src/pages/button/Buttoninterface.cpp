@@ -2180,8 +2180,10 @@ void Buttoninterface::SlotDeleteMacroButton(QString name)
                 keyWritten = true;
             }
         } else {
-            fallbacks[button].option->setChecked(true);
-            (this->*fallbacks[button].handler)(true);
+            const auto& fallback = fallbacks[qBound(0, button, LabelledButtons - 1)];
+            fallback.option->setChecked(true);
+            const auto handler = fallback.handler;
+            (this->*handler)(true);
         }
         if (!keyWritten)
             clearedRecords.append(button);
