@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -104,6 +105,7 @@ void TestConfigImport::initTestCase()
     m_buttons = new Buttoninterface(m_host.get());
     m_sensor = new Sensor(m_host.get());
     m_host->show();
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
     QVERIFY(WorkerInstance);
     QVERIFY(coretest::connectDevice(m_mouse));
     QVERIFY(ImageHoldsCurrentDevice);
@@ -298,6 +300,7 @@ void TestConfigImport::accepted()
     QCOMPARE(coretest::bytesOf(m_sensor->ShownImage()), coretest::bytesOf(image));
     QCOMPARE(m_buttons->buttonCategories.value(2), 2);
     QCOMPARE(m_buttons->buttonValues.value(2), 3);
+    QCOMPARE(m_buttons->SelectorOf(2)->text(), QStringLiteral("DPI-"));
     // The mouse holds it now.
     QCOMPARE(SimBus::image(m_mouse).dpiLevelCount, uint8_t(4));
     QCOMPARE(SimBus::image(m_mouse).buttons[2].value, uint8_t(3));
@@ -337,6 +340,7 @@ void TestConfigImport::importFromButtonPage()
     QCOMPARE(SimBus::sentImageCount(), 1);
     QCOMPARE(coretest::bytesOf(SimBus::lastSentImage()), coretest::bytesOf(image));
     QCOMPARE(m_buttons->buttonValues.value(2), 4);
+    QCOMPARE(m_buttons->SelectorOf(2)->text(), ButtoninterfaceTexts.at(0).at(6));
     QVERIFY(!ImportOrResetRunning);
     QCOMPARE(WaitTextIndex, 0);
 }

@@ -10,6 +10,7 @@
 #include "support/HubRecorder.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/SkinCheck.h"
 #include "ui_DialogChange.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
@@ -50,26 +51,9 @@ QString macroIniValue(const QString& key)
     return file.value(key).toString();
 }
 
-QStringList styleUrls(const QWidget* root)
-{
-    QStringList urls;
-    QList<const QWidget*> widgets{root};
-    for (const QWidget* child : root->findChildren<QWidget*>())
-        widgets.append(child);
-    static const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
-    for (const QWidget* widget : widgets) {
-        auto it = url.globalMatch(widget->styleSheet());
-        while (it.hasNext())
-            urls.append(it.next().captured(1).trimmed());
-    }
-    return urls;
-}
-
 QString screenshotFolder()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    return QDir(folder).absolutePath();
+    return skincheck::screenshotFolder();
 }
 
 } // namespace
@@ -791,10 +775,14 @@ void TestDeviceChoice::everyPictureExists()
     rebuild();
     QCOMPARE(TileButtons.size(), 4);
 
-    QStringList urls = styleUrls(m_page);
+    int named = 0;
+    int inMatch = 0;
     Match match;
-    urls += styleUrls(&match);
-    QVERIFY(urls.size() > 20);
+    const QStringList problems =
+        skincheck::pictureProblems(m_page, &named) + skincheck::pictureProblems(&match, &inMatch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY(named + inMatch > 20);
+    QStringList urls;
     // The pictures that the tiles and the pairing button switch to.
     for (const char* name : {"OnLine0.png", "DisOnlin0.png", "DisOnline.png", "Unknow.png", "OnLineUsb.png",
                              "OnLineWifi.png", "1KHz.png", "2KHz.png", "4KHz.png", "8KHz.png"})

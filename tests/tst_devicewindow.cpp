@@ -14,6 +14,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
 #include "support/SimBus.h"
+#include "support/SkinCheck.h"
 #include "windows/Dialog.h"
 #include "windows/UpDataParam.h"
 
@@ -303,20 +304,9 @@ void TestDeviceWindow::pictures()
     QFETCH(QString, window);
     QWidget* root = window == QLatin1String("Dialog") ? static_cast<QWidget*>(m_window.get())
                                                       : static_cast<QWidget*>(m_window->WaitDialog());
-    const QRegularExpression url(QStringLiteral("url\\(\\s*([^)]*?)\\s*\\)"));
     int named = 0;
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    for (QWidget* widget : widgets) {
-        auto it = url.globalMatch(widget->styleSheet());
-        while (it.hasNext()) {
-            const QString file = it.next().captured(1);
-            ++named;
-            QVERIFY2(QFileInfo(file).isFile(), qPrintable(widget->objectName() + QLatin1String(": ") + file));
-            QVERIFY2(file.startsWith(QCoreApplication::applicationDirPath() + QLatin1String("/Picture/")),
-                     qPrintable(file));
-        }
-    }
+    const QStringList problems = skincheck::pictureProblems(root, &named);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QVERIFY(named > 0);
 }
 
@@ -359,8 +349,12 @@ void TestDeviceWindow::labelsFit()
                 QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
                          qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
             } else {
-                QVERIFY2(metrics.horizontalAdvance(label->text()) <= room.width() &&
-                             metrics.height() <= room.height() + 2,
+                // A centred one-line label is clipped only when its ink leaves the room (the button page's
+                // row numbers sit in discs smaller than their font's line).
+                const int height = (label->alignment() & Qt::AlignVCenter)
+                                       ? metrics.tightBoundingRect(label->text()).height()
+                                       : metrics.height();
+                QVERIFY2(metrics.horizontalAdvance(label->text()) <= room.width() && height <= room.height() + 2,
                          qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
             }
             ++checked;
@@ -384,8 +378,7 @@ void TestDeviceWindow::labelsFit()
 
 void TestDeviceWindow::screenshots()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QVERIFY(QDir().mkpath(folder));
+    const QString folder = skincheck::screenshotFolder();
     const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
     for (int language = 0; language < 3; ++language) {
         setLanguage(language);

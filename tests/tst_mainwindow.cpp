@@ -14,6 +14,7 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/SkinCheck.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/Dialog.h"
 #include "windows/DialogChange.h"
@@ -75,9 +76,7 @@ bool sameImage(const FlashDataMap& a, const FlashDataMap& b)
 
 QString screenshotFolder()
 {
-    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
-    QDir().mkpath(folder);
-    return folder;
+    return skincheck::screenshotFolder();
 }
 
 // Records whether a window was shown and hidden again.
@@ -713,20 +712,9 @@ void TestMainWindow::everyPictureExists()
     plugPair();
     QTRY_COMPARE(TileButtons.size(), 2);
 
-    static const QRegularExpression url(QStringLiteral("url\\(\\s*([^)]*?)\\s*\\)"));
-    QList<QWidget*> widgets = m_window->findChildren<QWidget*>();
-    widgets.prepend(m_window);
     int named = 0;
-    for (QWidget* widget : qAsConst(widgets)) {
-        auto it = url.globalMatch(widget->styleSheet());
-        while (it.hasNext()) {
-            const QString file = it.next().captured(1);
-            const QFileInfo info(file);
-            QVERIFY2(info.isFile(), qPrintable(widget->objectName() + QLatin1String(": ") + file));
-            QVERIFY2(info.dir().entryList(QDir::Files).contains(info.fileName()), qPrintable(file));
-            ++named;
-        }
-    }
+    const QStringList problems = skincheck::pictureProblems(m_window, &named);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QVERIFY2(named > 40, qPrintable(QString::number(named)));
 }
 

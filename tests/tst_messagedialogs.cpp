@@ -4,6 +4,7 @@
 #include "device/PostMsg.h"
 #include "platform/UserFolder.h"
 #include "support/ModalDriver.h"
+#include "support/SkinCheck.h"
 #include "windows/ContainReset.h"
 #include "windows/DeleteConfirm.h"
 #include "windows/DialogPlacement.h"
@@ -126,9 +127,7 @@ QMap<QString, QString> textButtons(QWidget* dialog)
 
 QString screenshotFolder()
 {
-    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
-    QDir().mkpath(folder);
-    return folder;
+    return skincheck::screenshotFolder();
 }
 
 } // namespace
@@ -465,20 +464,9 @@ void TestMessageDialogs::picturesExist()
     QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
 
     std::unique_ptr<QDialog> window(makeDialog(dialog, 1));
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
     int urls = 0;
-    QList<QWidget*> widgets = window->findChildren<QWidget*>();
-    widgets.prepend(window.get());
-    for (QWidget* widget : widgets) {
-        auto match = url.globalMatch(widget->styleSheet());
-        while (match.hasNext()) {
-            const QString path = match.next().captured(1).trimmed();
-            const QFileInfo info(path);
-            QVERIFY2(info.isFile(), qPrintable(widget->objectName() + QStringLiteral(": ") + path));
-            QVERIFY2(info.dir().entryList(QDir::Files).contains(info.fileName()), qPrintable(path));
-            ++urls;
-        }
-    }
+    const QStringList problems = skincheck::pictureProblems(window.get(), &urls);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     // Background, three close-button states, and two per text button.
     QVERIFY(urls >= 4);
 }

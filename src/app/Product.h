@@ -1,7 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+// A widget of a form put at another place, and a label given another text, after setupUi.
+struct WidgetPlace
+{
+    QString object;
+    int x;
+    int y;
+};
+
+struct WidgetText
+{
+    QString object;
+    QString text;
+};
 
 // What differs between the two builds of the program.
 struct ProductDescription
@@ -10,6 +25,15 @@ struct ProductDescription
     QString name;           // product name: per-user folder, registry, window title
     QVector<int> dpiColors; // default colours of the eight DPI levels, r, g, b each
     int settingsLabelX = 0; // horizontal position of the one label that differs on the settings page
+    // The button page: badges and selector rows placed for the product's own mouse, the widgets it hides
+    // besides the shared ones, and its mouse drawing's folder under Picture/Buttoninterface/.
+    QVector<WidgetPlace> buttonPagePlaces;
+    QVector<WidgetText> buttonPageTexts;
+    QStringList buttonPageHidden;
+    QString mousePictureFolder;
+    // driver_sensor.h as the sensor page reads it: a three-field line only with a comment and a
+    // tab-separated decimal value.
+    bool sensorHeaderCommentedThreeFields = false;
 };
 
 const ProductDescription& VellocProduct();

@@ -11,6 +11,7 @@
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "pages/button/Buttoninterface.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/DialogPlacement.h"
 #include "windows/MessageDialogSkin.h"
@@ -267,7 +268,8 @@ int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)
         return 1;
     ConfigIni* config = ConfigIni::Instance();
     const QString group = modelGroup();
-    if (blockText(sensor) != config->GetValue(group, QStringLiteral("Sensor")))
+    // Compared as the export writes the name: its first 12 bytes, cut on a character boundary.
+    if (blockText(sensor) != blockText(SensorNameBlock(config->GetValue(group, QStringLiteral("Sensor")))))
         return 2;
     // Only a whole image may ever reach the mouse: a short, long or cut block is refused.
     if (!wholeImage)

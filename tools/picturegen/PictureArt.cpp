@@ -91,12 +91,22 @@ QPainterPath sideAccent(int side)
 }
 
 // Full drawing: shell, buttons, wheel, DPI button, left side buttons, accent lines along both sides.
-void drawMouse(QPainter& p, const QPointF& tip, qreal height, bool lit)
+// Where a drawing puts its side buttons and DPI button, in body units; the tiles use the defaults.
+struct MouseParts
+{
+    QRectF side1 = QRectF(-71, 70, 12, 30);
+    QRectF side2 = QRectF(-73.5, 110, 12, 32);
+    qreal dpiX = 0;
+    qreal angle = 0;
+};
+
+void drawMouse(QPainter& p, const QPointF& tip, qreal height, bool lit, const MouseParts& parts = MouseParts())
 {
     const qreal s = height / 300.0;
     const qreal px = 1.0 / s;
     p.save();
     p.translate(tip);
+    p.rotate(parts.angle);
     p.scale(s, s);
     const QPainterPath shell = mouseShell();
 
@@ -125,8 +135,8 @@ void drawMouse(QPainter& p, const QPointF& tip, qreal height, bool lit)
     const QColor outline = lit ? QColor(118, 127, 138) : QColor(84, 90, 99);
     p.setPen(QPen(outline, 1.2 * px));
     p.setBrush(lit ? QColor(72, 79, 89) : QColor(52, 57, 64));
-    p.drawRoundedRect(QRectF(-71, 70, 12, 30), 5, 5);
-    p.drawRoundedRect(QRectF(-73.5, 110, 12, 32), 5, 5);
+    p.drawRoundedRect(parts.side1, 5, 5);
+    p.drawRoundedRect(parts.side2, 5, 5);
 
     // Shell, lit from the upper left.
     QLinearGradient body(-76, 0, 76, 0);
@@ -186,9 +196,9 @@ void drawMouse(QPainter& p, const QPointF& tip, qreal height, bool lit)
     // DPI button behind the wheel, with its light.
     p.setPen(QPen(outline, 1.0 * px));
     p.setBrush(QColor(36, 40, 46));
-    p.drawRoundedRect(QRectF(-6.5, 76, 13, 20), 4, 4);
+    p.drawRoundedRect(QRectF(parts.dpiX - 6.5, 76, 13, 20), 4, 4);
     p.setPen(roundPen(lit ? Accent : Dim, 2.2 * px));
-    p.drawLine(QPointF(0, 81), QPointF(0, 91));
+    p.drawLine(QPointF(parts.dpiX, 81), QPointF(parts.dpiX, 91));
 
     // Accent lines along both sides.
     p.setBrush(Qt::NoBrush);
@@ -816,6 +826,134 @@ void drawSwitchToggle(QPainter& p, const QSize& size, bool on)
     p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
 
+// ---- Button page
+
+// A strip behind a text: dark at rest, an accent edge on the left and a lighter face when chosen.
+void drawStrip(QPainter& p, const QSize& size, bool chosen, qreal radius)
+{
+    const QRectF r = inset(size);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, chosen ? QColor(0, 92, 99) : Raised);
+    g.setColorAt(1, chosen ? QColor(0, 70, 76) : Panel);
+    p.setPen(QPen(chosen ? Accent : Border, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, radius, radius);
+    if (chosen) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Accent);
+        p.drawRoundedRect(QRectF(1, 3, 3, size.height() - 6), 1.5, 1.5);
+    }
+}
+
+void drawCategoryStrip(QPainter& p, const QSize& size, int variant)
+{
+    drawStrip(p, size, variant & 1, 4);
+    if (variant & 2) {
+        // A chevron: this function opens a page of options.
+        const qreal x = size.width() - 12;
+        const qreal y = size.height() / 2.0;
+        QPainterPath chevron;
+        chevron.moveTo(x - 2.5, y - 4);
+        chevron.lineTo(x + 1.5, y);
+        chevron.lineTo(x - 2.5, y + 4);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(roundPen((variant & 1) ? Text : Muted, 1.6));
+        p.drawPath(chevron);
+    }
+}
+
+void drawRowNumber(QPainter& p, const QSize& size)
+{
+    const QRectF r = inset(size, 1.5);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(214, 220, 226));
+    g.setColorAt(1, QColor(176, 184, 192));
+    p.setPen(QPen(Accent, 1.2));
+    p.setBrush(g);
+    p.drawEllipse(r);
+}
+
+void drawNumberBadge(QPainter& p, const QSize& size, int state)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    const qreal radius = size.width() / 2.0 - 5;
+    QRadialGradient halo(c, radius + 5);
+    halo.setColorAt(0.7, alpha(Accent, state == Normal ? 60 : 120));
+    halo.setColorAt(1, alpha(Accent, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(halo);
+    p.drawEllipse(c, radius + 5, radius + 5);
+    QLinearGradient g(0, c.y() - radius, 0, c.y() + radius);
+    const QColor top = state == Pressed ? QColor(0, 170, 180)
+                       : state == Hover ? QColor(150, 240, 246)
+                                        : QColor(226, 232, 238);
+    const QColor bottom = state == Pressed ? QColor(0, 130, 139)
+                          : state == Hover ? QColor(70, 214, 224)
+                                           : QColor(184, 192, 200);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(QPen(state == Normal ? Accent : AccentHover, 1.6));
+    p.setBrush(g);
+    p.drawEllipse(c, radius, radius);
+}
+
+void drawProfileIcon(QPainter& p, const QSize& size)
+{
+    // Three stacked layers: the mouse's profiles.
+    p.setBrush(Qt::NoBrush);
+    for (int i = 2; i >= 0; --i) {
+        const qreal y = 2 + i * 4;
+        QPainterPath layer;
+        layer.moveTo(size.width() / 2.0, y);
+        layer.lineTo(size.width() - 2, y + 3);
+        layer.lineTo(size.width() / 2.0, y + 6);
+        layer.lineTo(2, y + 3);
+        layer.closeSubpath();
+        p.setPen(roundPen(i == 0 ? Accent : Muted, 1.2));
+        p.setBrush(i == 0 ? alpha(Accent, 90) : Panel);
+        p.drawPath(layer);
+    }
+}
+
+void drawBottomBand(QPainter& p, const QSize& size)
+{
+    QPainterPath area;
+    area.addRoundedRect(inset(size), 8, 8);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(33, 37, 43));
+    g.setColorAt(1, QColor(26, 29, 34));
+    p.setPen(QPen(Border, 1));
+    p.setBrush(g);
+    p.drawPath(area);
+    p.setPen(QPen(alpha(Accent, 140), 1));
+    p.drawLine(QPointF(12, 1.5), QPointF(size.width() - 12, 1.5));
+}
+
+// The product's mouse with a button under each badge the page shows there (badge centres in pixels).
+void drawPageMouse(QPainter& p, int product)
+{
+    if (product == 0) {
+        // Badges: buttons (189,59) (264,59), wheel (229,59), sides (144,109) (147,161), DPI (246,119).
+        MouseParts parts;
+        parts.side1 = QRectF(-88, 66, 30, 36);
+        parts.side2 = QRectF(-86, 114, 30, 38);
+        parts.dpiX = 17;
+        drawMouse(p, QPointF(228, 20), 318, true, parts);
+        return;
+    }
+    // A tilted mouse: wheel (181,57), buttons (129,79) (229,39), sides (137,154) (164,194).
+    MouseParts parts;
+    parts.angle = -21.8;
+    parts.side1 = QRectF(-92, 96, 30, 34);
+    parts.side2 = QRectF(-86, 142, 30, 36);
+    // Rotate about the wheel so that it stays under its badge.
+    QTransform toWheel;
+    toWheel.translate(181, 57);
+    toWheel.rotate(parts.angle);
+    const QPointF tip = toWheel.map(QPointF(0, -39));
+    drawMouse(p, tip, 300, true, parts);
+}
+
 } // namespace
 
 QImage drawPicture(const PictureSpec& spec)
@@ -914,13 +1052,35 @@ QImage drawPicture(const PictureSpec& spec)
         drawActionButton(p, size, spec.variant, false, false);
         break;
     case Art::UpdateButton:
-        drawActionButton(p, size, AccentTone, true, spec.variant == Hover);
+        // Variants above 9: the plain button, hovered.
+        drawActionButton(p, size, AccentTone, spec.variant < 10, spec.variant % 10 == Hover);
         break;
     case Art::CheckBox:
         drawCheckBox(p, size, spec.variant == 1);
         break;
     case Art::MouseDrawing:
-        drawMouse(p, QPointF(228, 20), 318, true);
+        drawPageMouse(p, spec.variant);
+        break;
+    case Art::OptionStrip:
+        drawStrip(p, size, spec.variant == 1, 3);
+        break;
+    case Art::SelectorStrip:
+        drawStrip(p, size, spec.variant == 1, 5);
+        break;
+    case Art::RowNumber:
+        drawRowNumber(p, size);
+        break;
+    case Art::CategoryStrip:
+        drawCategoryStrip(p, size, spec.variant);
+        break;
+    case Art::NumberBadge:
+        drawNumberBadge(p, size, spec.variant);
+        break;
+    case Art::ProfileIcon:
+        drawProfileIcon(p, size);
+        break;
+    case Art::BottomBand:
+        drawBottomBand(p, size);
         break;
     case Art::RateButton:
         drawRateButton(p, size, spec.variant == Pressed);

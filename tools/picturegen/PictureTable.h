@@ -37,12 +37,19 @@ enum class Art {
     LinkCable,
     RateBadge, // variant = rate in kHz
     InfoMark,
-    ActionButton, // text button backdrop; variant is a Tone
-    UpdateButton, // text button backdrop with the update-available dot
-    CheckBox,     // variant 0 clear, 1 ticked
-    MouseDrawing, // the mouse of the button page, transparent around it
-    RateButton,   // report-rate button backdrop; variant Normal or Pressed (checked)
-    SwitchToggle, // on/off switch; variant 0 off, 1 on
+    ActionButton,  // text button backdrop; variant is a Tone
+    UpdateButton,  // text button backdrop with the update-available dot
+    CheckBox,      // variant 0 clear, 1 ticked
+    MouseDrawing,  // the mouse of the button page, transparent around it; variant is the product (0, 1)
+    OptionStrip,   // second-level option of the button page; variant 1 chosen
+    SelectorStrip, // physical-button selector; variant 1 chosen
+    RowNumber,     // disc behind a selector's row number
+    CategoryStrip, // first-level option; variant bit 0 chosen, bit 1 opens a page of options
+    NumberBadge,   // numbered badge on the mouse drawing; variant is a State
+    ProfileIcon,   // the icon beside the profile box
+    BottomBand,    // the band behind the button lists
+    RateButton,    // report-rate button backdrop; variant Normal or Pressed (checked)
+    SwitchToggle,  // on/off switch; variant 0 off, 1 on
 };
 
 // State of a button picture.
@@ -158,7 +165,30 @@ inline constexpr PictureSpec kPictures[] = {
     {"FormSetting", "WaitUpdateHover.png", 128, 26, Art::UpdateButton, Hover, "update button, update, hover"},
 
     // Button page: the mouse drawing the numbered buttons sit on.
-    {"Buttoninterface", "mouse0.png", 432, 356, Art::MouseDrawing, 0, "mouse drawing of the button page"},
+    {"Buttoninterface/Velloc", "mouse0.png", 432, 356, Art::MouseDrawing, 0, "Velloc's mouse under its badges"},
+    {"Buttoninterface/Morvane", "mouse0.png", 432, 356, Art::MouseDrawing, 1, "Morvane's mouse under its badges"},
+    {"Buttoninterface", "CMenuTitle.png", 174, 22, Art::OptionStrip, 0, "option"},
+    {"Buttoninterface", "CMenuTitleChecked.png", 174, 22, Art::OptionStrip, 1, "option, chosen"},
+    {"Buttoninterface", "AMenuTitle.png", 262, 26, Art::SelectorStrip, 0, "button selector"},
+    {"Buttoninterface", "AMenuTitleChecked.png", 262, 26, Art::SelectorStrip, 1, "button selector, chosen"},
+    {"Buttoninterface", "LabelNumber.png", 24, 24, Art::RowNumber, 0, "row number disc"},
+    {"Buttoninterface", "ComboboxBack.png", 128, 24, Art::ComboField, 0, "profile and debounce list field"},
+    {"Buttoninterface", "ComboboxTextBack.png", 128, 100, Art::ComboPopup, 0, "profile and debounce list pop-up"},
+    {"Buttoninterface", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "profile and debounce list arrow"},
+    {"Buttoninterface", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "profile and debounce list arrow, open"},
+    {"Buttoninterface", "Reset.png", 90, 26, Art::ActionButton, AccentTone, "reset, import, export"},
+    {"Buttoninterface", "ResetHover.png", 90, 26, Art::UpdateButton, Hover + 10, "reset, import, export, hover"},
+    {"Buttoninterface", "ResetClick.png", 90, 26, Art::ActionButton, AccentPressedTone,
+     "reset, import, export, pressed"},
+    {"Buttoninterface", "NumberOrigin.png", 38, 38, Art::NumberBadge, Normal, "badge on the mouse"},
+    {"Buttoninterface", "NumberHover.png", 38, 38, Art::NumberBadge, Hover, "badge on the mouse, hover"},
+    {"Buttoninterface", "NumberClick.png", 38, 38, Art::NumberBadge, Pressed, "badge on the mouse, pressed"},
+    {"Buttoninterface", "BMenuTitle.png", 164, 22, Art::CategoryStrip, 0, "function"},
+    {"Buttoninterface", "BMenuTitleChecked.png", 164, 22, Art::CategoryStrip, 1, "function, chosen"},
+    {"Buttoninterface", "BMenuTitleB.png", 164, 22, Art::CategoryStrip, 2, "function with options"},
+    {"Buttoninterface", "BMenuTitleCheckedB.png", 164, 22, Art::CategoryStrip, 3, "function with options, chosen"},
+    {"Buttoninterface", "Config.png", 20, 14, Art::ProfileIcon, 0, "profile icon"},
+    {"Buttoninterface", "TiltleBack.png", 862, 216, Art::BottomBand, 0, "band behind the button lists"},
 
     // Sensor page frames: report rate, switches, check boxes of the variants.
     {"Sensor", "ReportRate.png", 74, 26, Art::RateButton, Normal, "report-rate button"},
@@ -167,12 +197,6 @@ inline constexpr PictureSpec kPictures[] = {
     {"Sensor", "Open.png", 36, 18, Art::SwitchToggle, 1, "sensor switch, on"},
     {"Sensor", "LOD.png", 14, 14, Art::CheckBox, 0, "choice box, clear"},
     {"Sensor", "LODCheck.png", 14, 14, Art::CheckBox, 1, "choice box, ticked"},
-
-    // Button page: the debounce-time list.
-    {"Buttoninterface", "ComboboxBack.png", 131, 34, Art::ComboField, 0, "debounce list field"},
-    {"Buttoninterface", "ComboboxTextBack.png", 131, 125, Art::ComboPopup, 0, "debounce list pop-up"},
-    {"Buttoninterface", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "debounce list arrow"},
-    {"Buttoninterface", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "debounce list arrow, open"},
 
     // Idle light-off list (settings and lighting pages).
     {"Light", "ComboboxBack.png", 131, 34, Art::ComboField, 0, "idle-time list field"},

@@ -3,56 +3,275 @@
 
 #include "app/ConfigIni.h"
 #include "app/LanguageTables.h"
+#include "app/Product.h"
 #include "app/state/ButtonPageState.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "pages/macro/MacroFileName.h"
+#include "pages/macro/MacroKeyNames.h"
+#include "pages/sensor/ParseSensorHeader.h"
+#include "platform/Screen.h"
+#include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
+#include "windows/ContainReset.h"
 #include "windows/MessageDialogSkin.h"
 #include "windows/UpDataParam.h"
 
-#include "windows/ContainReset.h"
-
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListView>
 #include <QSaveFile>
+#include <QScrollBar>
+#include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int DialogShiftX = -75;
 constexpr int DialogShiftY = -65;
 constexpr int NameBlockSize = 12;
+constexpr int LabelledButtons = 12;
+constexpr int ImageButtons = int(sizeof(FlashDataMap::buttons) / sizeof(FlashDataMap::buttons[0]));
+constexpr int RecordEvents = int(sizeof(KeyRecord::events) / sizeof(KeyRecord::events[0]));
+constexpr int MacroEvents = int(sizeof(MacroBlock::events) / sizeof(MacroBlock::events[0]));
+// A pass of the worker may wait in a blocking emit towards this thread; the destructor serves it meanwhile.
+constexpr int WorkerStopWaitMs = 5000;
 
 // Factory functions of buttons 0 to 11 as the page shows them when neither the mouse nor a cache answers.
-const int DefaultCategories[12] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 7, 4, 0};
-const int DefaultValues[12] = {1, 2, 4, 8, 16, 1, 2, 3, 1, 0, 10, 0};
+const int DefaultCategories[LabelledButtons] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 7, 4, 0};
+const int DefaultValues[LabelledButtons] = {1, 2, 4, 8, 16, 1, 2, 3, 1, 0, 10, 0};
+
+// Selectors by button index: buttons 3 and 4 swap places in the form.
+const char* const SelectorNames[LabelledButtons] = {"FireKey",    "RightKey",  "BackKey",  "TopMusic",
+                                                    "StartPause", "BackMusic", "Button7",  "Button8",
+                                                    "Button9",    "Button10",  "Button11", "Button12"};
 
 QString modelGroup()
 {
     return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
 }
 
-QByteArray nameBlock(const QByteArray& text)
+// "KeyNumber" of the model, bounded by the buttons the image holds.
+int modelKeyCount()
 {
-    QByteArray block = text.left(NameBlockSize);
-    block.append(QByteArray(NameBlockSize - block.size(), '\0'));
-    return block;
+    bool ok = false;
+    const int count = ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("KeyNumber")).toInt(&ok);
+    return ok ? qBound(0, count, ImageButtons) : 0;
+}
+
+QString macroName(const MacroBlock& block)
+{
+    return QString::fromUtf8(block.name, int(qstrnlen(block.name, sizeof(block.name))));
+}
+
+struct ConsumerOption
+{
+    int lowByte;
+    const char* option;
+};
+
+const ConsumerOption ConsumerOptions[] = {
+    {0x83, "Player"},        {0xCD, "StartPause_2"},  {0xB5, "BackMusic_2"},   {0xB6, "TopMusic_2"},
+    {0xB7, "Mute"},          {0xE2, "VolumeUp"},      {0xE9, "VolumeDown"},    {0xEA, "VolumeDown_4"},
+    {0x8A, "VolumeDown_5"},  {0x92, "VolumeDown_6"},  {0x94, "VolumeDown_3"},  {0x23, "VolumeDown_8"},
+    {0x21, "VolumeDown_9"},  {0x25, "VolumeDown_7"},  {0x24, "VolumeDown_10"}, {0x26, "VolumeDown_12"},
+    {0x27, "VolumeDown_13"}, {0x2A, "VolumeDown_11"},
+};
+
+// Keyboard usages with the same name whatever the kind.
+QString plainKeyName(int usage)
+{
+    if (usage >= 0x04 && usage <= 0x1D)
+        return QString(QChar('A' + usage - 0x04));
+    if (usage >= 0x1E && usage <= 0x26)
+        return QString::number(usage - 0x1E + 1);
+    if (usage >= 0x3A && usage <= 0x45)
+        return QStringLiteral("F") + QString::number(usage - 0x3A + 1);
+    if (usage >= 0x59 && usage <= 0x61)
+        return QStringLiteral("Num") + QString::number(usage - 0x59 + 1);
+    switch (usage) {
+    case 0x27:
+        return QStringLiteral("0");
+    case 0x28:
+        return QStringLiteral("Enter");
+    case 0x29:
+        return QStringLiteral("Esc");
+    case 0x2A:
+        return QStringLiteral("BackSpace");
+    case 0x2B:
+        return QStringLiteral("Tab");
+    case 0x2C:
+        return QStringLiteral("Space");
+    case 0x2D:
+        return QStringLiteral("-");
+    case 0x2E:
+        return QStringLiteral("=");
+    case 0x2F:
+        return QStringLiteral("[");
+    case 0x30:
+        return QStringLiteral("]");
+    case 0x31:
+        return QStringLiteral("\\");
+    case 0x33:
+        return QStringLiteral(";");
+    case 0x34:
+        return QStringLiteral("'");
+    case 0x35:
+        return QStringLiteral("`");
+    case 0x36:
+        return QStringLiteral(",");
+    case 0x37:
+        return QStringLiteral(".");
+    case 0x38:
+        return QStringLiteral("/");
+    case 0x39:
+        return QStringLiteral("CapsLock");
+    case 0x46:
+        return QStringLiteral("Screen");
+    case 0x47:
+        return QStringLiteral("Scroll");
+    case 0x48:
+        return QStringLiteral("Pause");
+    case 0x49:
+        return QStringLiteral("Insert");
+    case 0x4A:
+        return QStringLiteral("Home");
+    case 0x4B:
+        return QStringLiteral("PgUp");
+    case 0x4C:
+        return QStringLiteral("Del");
+    case 0x4D:
+        return QStringLiteral("End");
+    case 0x4E:
+        return QStringLiteral("PgDn");
+    case 0x4F:
+        return QString(QChar(0x2192));
+    case 0x50:
+        return QString(QChar(0x2190));
+    case 0x51:
+        return QString(QChar(0x2193));
+    case 0x52:
+        return QString(QChar(0x2191));
+    case 0x53:
+        return QStringLiteral("NumLock");
+    case 0x54:
+        return QStringLiteral("Num/");
+    case 0x55:
+        return QStringLiteral("Num*");
+    case 0x56:
+        return QStringLiteral("Num-");
+    case 0x57:
+        return QStringLiteral("Num+");
+    case 0x58:
+        return QStringLiteral("Enter");
+    case 0x62:
+        return QStringLiteral("Num0");
+    case 0x63:
+        return QStringLiteral("Num.");
+    case 0x65:
+        return QStringLiteral("APPs");
+    default:
+        return QString();
+    }
+}
+
+// Keyboard key names of combinations; keypad Enter has no name of its own here.
+int keyNameUsage(const QString& name)
+{
+    if (name.isEmpty())
+        return 0;
+    for (int usage = 0x04; usage <= 0x65; ++usage) {
+        if (usage == 0x58)
+            continue;
+        if (plainKeyName(usage) == name)
+            return usage;
+    }
+    return -1;
+}
+
+int comboModifierBit(const QString& name)
+{
+    if (name == QLatin1String("Ctrl"))
+        return 0x01;
+    if (name == QLatin1String("Shift"))
+        return 0x02;
+    if (name == QLatin1String("Alt"))
+        return 0x04;
+    if (name == QLatin1String("Win"))
+        return 0x08;
+    return -1;
+}
+
+QFont optionFont(double points)
+{
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSizeF(points);
+    return font;
 }
 } // namespace
 
+QString KeyUsageName(int usage, int kind)
+{
+    switch (usage & 0xFF) {
+    case 0x01:
+        return QStringLiteral("Ctrl");
+    case 0x02:
+        return QStringLiteral("Shift");
+    case 0x80:
+        return QStringLiteral("Win");
+    case 0x04:
+        return kind == 0 ? QStringLiteral("Alt") : kind == 1 ? QStringLiteral("A") : QString();
+    case 0x08:
+        return kind == 0 ? QStringLiteral("Win") : kind == 1 ? QStringLiteral("E") : QString();
+    case 0x10:
+        return kind == 0 ? QStringLiteral("Ctrl") : QStringLiteral("M");
+    case 0x20:
+        return kind == 0 ? QStringLiteral("Shift") : kind == 1 ? QStringLiteral("3") : QString();
+    case 0x40:
+        return kind == 0 ? QStringLiteral("Alt") : kind == 1 ? QStringLiteral("F7") : QString();
+    default:
+        return plainKeyName(usage & 0xFF);
+    }
+}
+
+QByteArray SensorNameBlock(const QString& sensor)
+{
+    // Cut on a character boundary so that the block always holds whole characters.
+    QByteArray bytes;
+    const QVector<uint> points = sensor.toUcs4();
+    for (uint point : points) {
+        const QByteArray one = QString::fromUcs4(&point, 1).toUtf8();
+        if (bytes.size() + one.size() > NameBlockSize)
+            break;
+        bytes += one;
+    }
+    bytes.append(QByteArray(NameBlockSize - bytes.size(), '\0'));
+    return bytes;
+}
+
 bool ExportButtonFile(const QString& path, const FlashDataMap& record)
 {
-    QSaveFile file(path);
+    QString target = path;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".bin");
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QDataStream stream(&file);
-    const QByteArray tag = nameBlock(QByteArrayLiteral("Brisq"));
-    const QByteArray sensor =
-        nameBlock(ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")).toUtf8());
+    QByteArray tag("Brisq");
+    tag.append(QByteArray(NameBlockSize - tag.size(), '\0'));
+    const QByteArray sensor = SensorNameBlock(ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")));
     stream.writeBytes(tag.constData(), uint(tag.size()));
     stream.writeBytes(sensor.constData(), uint(sensor.size()));
     stream.writeBytes(reinterpret_cast<const char*>(&record), uint(sizeof(record)));
@@ -62,68 +281,425 @@ bool ExportButtonFile(const QString& path, const FlashDataMap& record)
 Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::Buttoninterface)
 {
     ui->setupUi(this);
-    // The one device thread of the program lives as long as this page.
-    if (!WorkerInstance)
-        WorkerInstance = new Worker(this);
-    pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Buttoninterface/");
-    applySkin();
+    applyProductLayout();
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(ui->Number7), static_cast<QWidget*>(ui->Number8), static_cast<QWidget*>(ui->Number9),
+          static_cast<QWidget*>(ui->Number10), static_cast<QWidget*>(ui->Number11), static_cast<QWidget*>(ui->Number12),
+          static_cast<QWidget*>(ui->label_13), static_cast<QWidget*>(ui->BackMusic),
+          static_cast<QWidget*>(ui->label_16), static_cast<QWidget*>(ui->label_17), static_cast<QWidget*>(ui->label_19),
+          static_cast<QWidget*>(ui->label_20), static_cast<QWidget*>(ui->label_21), static_cast<QWidget*>(ui->Button7),
+          static_cast<QWidget*>(ui->Button8), static_cast<QWidget*>(ui->Button10), static_cast<QWidget*>(ui->Button11),
+          static_cast<QWidget*>(ui->Button12)})
+        hidden->hide();
+    for (const QString& name : CurrentProduct().buttonPageHidden) {
+        if (QWidget* hidden = findChild<QWidget*>(name))
+            hidden->hide();
+    }
 
     PostMsg* hub = PostMsg::GetInstance();
+    connect(hub, SIGNAL(SigMouseIndex(int)), this, SLOT(SlotMouseIndex(int)));
+    pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Buttoninterface/");
+    QDir().mkpath(platform::userFolder() + QStringLiteral("/usersetting/MainPage"));
+    SlotMouseIndex(0);
+
+    selectorGroup = new QButtonGroup(this);
+    categoryGroup = new QButtonGroup(this);
+    optionGroup = new QButtonGroup(this);
+    numberGroup = new QButtonGroup(this);
+    for (QButtonGroup* group : {selectorGroup, categoryGroup, optionGroup, numberGroup})
+        group->setExclusive(true);
+    SetupButtonGroups();
+
+    buttonTextColor = OptionColour(QStringLiteral("ButtonColor"));
+    BuildMacroButtons();
+    ui->DPI_3->hide();
+    ui->DPI_9->hide();
+    applySkin();
+
+    const SensorHeader header = ParseSensorHeader();
+    defineNames = header.SensorDefineNames;
+    defineValues = header.SensorDefineValues;
+
     connect(hub, SIGNAL(SigUpDataLightUIButton(FlashDataMap)), this, SLOT(SlotUpDataButtonUIButton(FlashDataMap)),
             Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigFormReset()), this, SLOT(SlotFormResetButton()), Qt::BlockingQueuedConnection);
+    connect(hub, SIGNAL(SigUpDataConfigUI(int, int, bool)), this, SLOT(SlotUpDataConfigUI(int, int, bool)),
+            Qt::BlockingQueuedConnection);
     connect(hub, SIGNAL(SigUpDataButtonUIC(FlashDataMap)), this, SLOT(SlotUpDataButtonUIB(FlashDataMap)));
     connect(hub, SIGNAL(SigAddMacroButton()), this, SLOT(SlotAddMacroButton()));
-    connect(hub, SIGNAL(SigMouseIndex(int)), this, SLOT(SlotMouseIndex(int)));
+    connect(hub, SIGNAL(SigDeleteMacroButton(QString)), this, SLOT(SlotDeleteMacroButton(QString)));
+    connect(hub, SIGNAL(SigUpDataMacro(QString, int)), this, SLOT(SlotUpDataMacro(QString, int)));
+    connect(hub, SIGNAL(SigMacroRename(QString, QString)), this, SLOT(SlotMacroRename(QString, QString)));
+    connect(hub, SIGNAL(SigFormReset()), this, SLOT(SlotFormResetButton()), Qt::BlockingQueuedConnection);
+
+    // The one device thread of the program lives as long as this page.
+    if (!WorkerInstance) {
+        WorkerInstance = new Worker(this);
+        m_ownsWorker = true;
+    }
+    showRestingView();
     connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
-    SlotAllLanguage(CurrentLanguage);
 }
 
 Buttoninterface::~Buttoninterface()
 {
+    // Only the page that created the device thread ends it; another page (tests) leaves it running.
+    Worker* worker = m_ownsWorker ? WorkerInstance : nullptr;
+    if (worker) {
+        worker->Stop();
+        // Serve a pass that waits in a blocking emit towards this thread, so that it can end.
+        QDeadlineTimer deadline(WorkerStopWaitMs);
+        while (worker->isRunning() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            worker->wait(20);
+        }
+        StopUsbChanged();
+        // A pass still blocked after the wait keeps its object: deleting it would crash that thread.
+        if (!worker->isRunning()) {
+            delete worker;
+            WorkerInstance = nullptr;
+        }
+    }
     delete ui;
+}
+
+void Buttoninterface::applyProductLayout()
+{
+    const ProductDescription& product = CurrentProduct();
+    for (const WidgetPlace& place : product.buttonPagePlaces) {
+        if (QWidget* moved = findChild<QWidget*>(place.object))
+            moved->move(place.x, place.y);
+    }
+    for (const WidgetText& text : product.buttonPageTexts) {
+        if (auto* label = findChild<QLabel*>(text.object))
+            label->setText(text.text);
+    }
+}
+
+void Buttoninterface::SetupButtonGroups()
+{
+    for (QAbstractButton* selector :
+         {ui->FireKey, ui->RightKey, ui->BackKey, ui->StartPause, ui->TopMusic, ui->BackMusic, ui->Button7, ui->Button8,
+          ui->Button9, ui->Button10, ui->Button11, ui->Button12})
+        selectorGroup->addButton(selector);
+    for (QAbstractButton* category :
+         {static_cast<QAbstractButton*>(ui->LeftKey_3), static_cast<QAbstractButton*>(ui->RightKey_3),
+          static_cast<QAbstractButton*>(ui->MidKey), static_cast<QAbstractButton*>(ui->BackKey_2),
+          static_cast<QAbstractButton*>(ui->ForWardKey), static_cast<QAbstractButton*>(ui->DPI_2),
+          static_cast<QAbstractButton*>(ui->DPI_3), static_cast<QAbstractButton*>(ui->DPI_4),
+          static_cast<QAbstractButton*>(ui->DPI_5), static_cast<QAbstractButton*>(ui->DPI_6),
+          static_cast<QAbstractButton*>(ui->DPI_7), static_cast<QAbstractButton*>(ui->DPI_8),
+          static_cast<QAbstractButton*>(ui->DPI_9), static_cast<QAbstractButton*>(ui->DPI_10),
+          static_cast<QAbstractButton*>(ui->DPI_11), static_cast<QAbstractButton*>(ui->DPI_12),
+          static_cast<QAbstractButton*>(ui->DPI_13)})
+        categoryGroup->addButton(category);
+    const QStringList options = {
+        QStringLiteral("Player"),        QStringLiteral("StartPause_2"),  QStringLiteral("BackMusic_2"),
+        QStringLiteral("TopMusic_2"),    QStringLiteral("Mute"),          QStringLiteral("VolumeUp"),
+        QStringLiteral("VolumeDown"),    QStringLiteral("VolumeDown_3"),  QStringLiteral("VolumeDown_4"),
+        QStringLiteral("VolumeDown_5"),  QStringLiteral("VolumeDown_6"),  QStringLiteral("VolumeDown_7"),
+        QStringLiteral("VolumeDown_8"),  QStringLiteral("VolumeDown_9"),  QStringLiteral("VolumeDown_10"),
+        QStringLiteral("VolumeDown_11"), QStringLiteral("VolumeDown_12"), QStringLiteral("VolumeDown_13"),
+        QStringLiteral("VolumeUp_4"),    QStringLiteral("VolumeUp_5"),    QStringLiteral("VolumeUp_6"),
+        QStringLiteral("VolumeUp_7"),    QStringLiteral("VolumeUp_11"),   QStringLiteral("VolumeUp_12"),
+        QStringLiteral("VolumeUp_13"),   QStringLiteral("VolumeUp_15"),   QStringLiteral("VolumeUp_16"),
+        QStringLiteral("VolumeUp_18"),   QStringLiteral("VolumeUp_19"),   QStringLiteral("VolumeUp_20"),
+        QStringLiteral("VolumeUp_21"),   QStringLiteral("VolumeUp_22"),   QStringLiteral("VolumeUp_23"),
+        QStringLiteral("VolumeUp_24"),   QStringLiteral("VolumeDown_2"),  QStringLiteral("VolumeUp_2"),
+        QStringLiteral("VolumeUp_10"),   QStringLiteral("VolumeUp_8"),    QStringLiteral("VolumeUp_9"),
+        QStringLiteral("VolumeUp_14"),   QStringLiteral("VolumeDown_14"),
+    };
+    for (const QString& name : options)
+        optionGroup->addButton(findChild<QAbstractButton*>(name));
+    for (int i = 1; i <= 12; ++i)
+        numberGroup->addButton(findChild<QAbstractButton*>(QStringLiteral("Number") + QString::number(i)));
+}
+
+void Buttoninterface::BuildMacroButtons()
+{
+    // The panel replaces the form's contents of the macro list; the macro binding fills it.
+    macroPanel = new QWidget(this);
+    macroPanel->setObjectName(QStringLiteral("macroPanel"));
+    macroPanel->setStyleSheet(QStringLiteral("#macroPanel{background-color:transparent;border:none;}"));
+    macroLayout = new QVBoxLayout(macroPanel);
+    macroLayout->setContentsMargins(7, 9, 9, 9);
+    macroLayout->addStretch(1);
+    ui->scrollArea_7->setWidget(macroPanel);
 }
 
 void Buttoninterface::applySkin()
 {
-    const QString label = OptionColour(QStringLiteral("LabelColor"));
-    const QString button = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label_2->setStyleSheet(MessageLabelStyle(label));
-    const QString flat = QStringLiteral("QToolButton{border:1px solid rgb(70, 75, 80);border-radius:3px;"
-                                        "background-color: rgb(52, 56, 61);color: rgb(") +
-                         button +
-                         QStringLiteral(";);}QToolButton:hover{background-color: rgb(0, 120, 128);}"
-                                        "QToolButton:pressed{background-color: rgb(0, 190, 200);}");
-    ui->Reset->setStyleSheet(flat);
-    ui->ImportData->setStyleSheet(flat);
-    ui->OutputData->setStyleSheet(flat);
-    SlotMouseIndex(0);
+    const QString transparent = QStringLiteral("background-color:transparent;border:none;");
+    for (QWidget* contents :
+         {ui->scrollAreaWidgetContents_3, ui->scrollAreaWidgetContents_4, ui->scrollAreaWidgetContents_6,
+          ui->scrollAreaWidgetContents_8, ui->scrollAreaWidgetContents_9, ui->scrollAreaWidgetContents_12,
+          ui->scrollAreaWidgetContents_10})
+        contents->setStyleSheet(transparent);
+    const QString options =
+        QStringLiteral("QToolButton{color: rgb(") + buttonTextColor + QStringLiteral(";);border-image: url(") +
+        pictureDir + QStringLiteral("CMenuTitle.png);}QToolButton:checked{color: rgb(") + buttonTextColor +
+        QStringLiteral(";);border-image: url(") + pictureDir + QStringLiteral("CMenuTitleChecked.png); }");
+    for (QWidget* page : {ui->page_3, ui->page_9, ui->page_4, ui->page_6, ui->page_7, ui->page_10, ui->page_8})
+        page->setStyleSheet(options);
+    ui->scrollAreaWidgetContents_11->setStyleSheet(
+        QStringLiteral("#scrollAreaWidgetContents_11{background-color:transparent;border:none;}"
+                       "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
+        buttonTextColor + QStringLiteral(";);background-image: url(") + pictureDir +
+        QStringLiteral("AMenuTitle.png);}QToolButton:checked{background-image: url(") + pictureDir +
+        QStringLiteral("AMenuTitleChecked.png); }QToolButton:unchecked{background-image: url(") + pictureDir +
+        QStringLiteral("AMenuTitle.png); }QLabel{color: rgb(0, 0, 0);border:0px;background-position:center;"
+                       "background-repeat:no-repeat;background-image: url(") +
+        pictureDir + QStringLiteral("LabelNumber.png);}"));
+    ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
+
+    const QString text = OptionColour(QStringLiteral("ComboxTextColor"));
+    const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
+    const QString back = OptionColour(QStringLiteral("ComboxBackGroundColor"));
+    ui->ProjectChoose->setStyleSheet(
+        QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + text +
+        QStringLiteral("); border-image: url(") + pictureDir +
+        QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius:5px; background:rgb(") + back +
+        QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
+        QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
+        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
+                       "QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
+        text + QStringLiteral("); border-image: url(") + pictureDir +
+        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select +
+        QStringLiteral("); }QComboBox:disabled{color: rgb(0, 0, 0);}"));
+    auto* popup = new QListView;
+    popup->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
+                         QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
+                         QStringLiteral(");}"));
+    ui->ProjectChoose->setView(popup);
+
+    ui->label_3->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));
+    const QString pageButton =
+        QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
+        buttonTextColor + QStringLiteral(";);border-image: url(") + pictureDir +
+        QStringLiteral("Reset.png);}QToolButton:hover{border-image: url(") + pictureDir +
+        QStringLiteral("ResetHover.png); }QToolButton:pressed{border-image: url(") + pictureDir +
+        QStringLiteral("ResetClick.png); }");
+    for (QWidget* button : {ui->Reset, ui->ImportData, ui->OutputData})
+        button->setStyleSheet(pageButton);
+    const QString number =
+        QStringLiteral("QToolButton{color: rgb(0, 0, 0);border:0px;background-position:center;"
+                       "background-repeat:no-repeat;background-image: url(") +
+        pictureDir + QStringLiteral("NumberOrigin.png);}QToolButton:hover{background-image: url(") + pictureDir +
+        QStringLiteral("NumberHover.png);}QToolButton:pressed{padding-left: 0px;background-image: url(") + pictureDir +
+        QStringLiteral("NumberClick.png);}");
+    for (QAbstractButton* button : numberGroup->buttons())
+        button->setStyleSheet(number);
+    // The first-level options: white text on the category strip, lit when chosen.
+    auto category = [this](const QString& picture) {
+        return QStringLiteral("QToolButton{border:0px;color: rgb(255,255,255);background-position:center;"
+                              "background-repeat:no-repeat;background-image: url(") +
+               pictureDir + picture +
+               QStringLiteral(".png);}QToolButton:checked{color: rgb(255,255,255);"
+                              "background-image: url(") +
+               pictureDir + picture + QStringLiteral("Checked.png);}");
+    };
+    ui->LeftKey_3->setStyleSheet(category(QStringLiteral("BMenuTitle")));
+    for (QWidget* button :
+         {static_cast<QWidget*>(ui->RightKey_3), static_cast<QWidget*>(ui->MidKey),
+          static_cast<QWidget*>(ui->BackKey_2), static_cast<QWidget*>(ui->ForWardKey), static_cast<QWidget*>(ui->DPI_2),
+          static_cast<QWidget*>(ui->DPI_3), static_cast<QWidget*>(ui->DPI_6), static_cast<QWidget*>(ui->DPI_8),
+          static_cast<QWidget*>(ui->DPI_5)})
+        button->setStyleSheet(category(QStringLiteral("BMenuTitle")));
+    const QString withPage = QStringLiteral("QToolButton{border:0px;color: rgb(255,255,255);background-position:center;"
+                                            "background-repeat:no-repeat;background-image: url(") +
+                             pictureDir +
+                             QStringLiteral("BMenuTitleB.png);}QToolButton:checked{color: rgb(255,255,255);"
+                                            "background-image: url(") +
+                             pictureDir + QStringLiteral("BMenuTitleCheckedB.png);}");
+    for (QWidget* button : {ui->DPI_13, ui->DPI_11, ui->DPI_10, ui->DPI_9, ui->DPI_7, ui->DPI_12, ui->DPI_4})
+        button->setStyleSheet(withPage);
+    ui->label->setStyleSheet(QStringLiteral("#label{border:0px;color: rgb(255, 255, 255);background-position:center;"
+                                            "background-repeat:no-repeat;background-image: url(") +
+                             pictureDir + QStringLiteral("Config.png);}"));
+    ui->groupBox->setStyleSheet(QStringLiteral("#groupBox {border: 0;background-image: url(") + pictureDir +
+                                QStringLiteral("TiltleBack.png);}"));
+    ui->groupBox_4->setStyleSheet(QStringLiteral("#groupBox_4 {border: 0;}"));
+    ui->groupBox_2->setStyleSheet(QStringLiteral("#groupBox_2 {border: 0;}"));
+    for (QScrollArea* area : {ui->scrollArea_4, ui->scrollArea_3, ui->scrollArea_7, ui->scrollArea_8, ui->scrollArea_10,
+                              ui->scrollArea_6, ui->scrollArea_9, ui->scrollArea_12})
+        area->setStyleSheet(QLatin1Char('#') + area->objectName() + QStringLiteral("{border: 0;}"));
+}
+
+void Buttoninterface::showRestingView()
+{
+    ui->stackedWidget->setCurrentWidget(ui->page);
+    ui->scrollArea_11->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar {width:10px;}"));
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+}
+
+void Buttoninterface::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    const int index = ui->ProjectChoose->currentIndex();
+    ui->ProjectChoose->blockSignals(true);
+    ui->retranslateUi(this);
+    for (const WidgetText& text : CurrentProduct().buttonPageTexts) {
+        if (auto* label = findChild<QLabel*>(text.object))
+            label->setText(text.text);
+    }
+    ui->ProjectChoose->setCurrentIndex(index);
+    ui->ProjectChoose->blockSignals(false);
 }
 
 void Buttoninterface::SlotMouseIndex(int index)
 {
+    // Every model of a product shows the product's own drawing.
     Q_UNUSED(index);
     ui->widget->setStyleSheet(
         QStringLiteral("#widget{border:0px;background-position:center;background-repeat:no-repeat;"
                        "background-image: url(") +
-        pictureDir + QStringLiteral("mouse0.png);}"));
+        pictureDir + CurrentProduct().mousePictureFolder + QStringLiteral("mouse0.png);}"));
 }
 
-void Buttoninterface::SlotAllLanguage(int index)
+void Buttoninterface::SetAssignment(int button, int category, int value, int extra)
 {
-    ui->Reset->setText(LanguageTextOr(ButtoninterfaceTexts, index, 1, ui->Reset->text()));
-    ui->ImportData->setText(LanguageTextOr(ButtoninterfaceTexts, index, 2, ui->ImportData->text()));
-    ui->OutputData->setText(LanguageTextOr(ButtoninterfaceTexts, index, 3, ui->OutputData->text()));
-    ui->label_2->setText(LanguageTextOr(ButtoninterfaceTexts, index, 0, ui->label_2->text()));
+    if (button < 0 || button >= ImageButtons)
+        return;
+    for (QVector<int>* vector : {&buttonCategories, &buttonValues, &buttonExtras}) {
+        while (vector->size() <= button)
+            vector->append(vector == &buttonCategories ? -1 : 0);
+    }
+    buttonCategories[button] = category;
+    buttonValues[button] = value;
+    buttonExtras[button] = extra;
+}
+
+int Buttoninterface::ButtonCategory(int button) const
+{
+    return buttonCategories.value(button, -1);
+}
+
+int Buttoninterface::ButtonValue(int button) const
+{
+    return buttonValues.value(button, 0);
+}
+
+int Buttoninterface::ButtonExtra(int button) const
+{
+    return buttonExtras.value(button, 0);
+}
+
+QToolButton* Buttoninterface::SelectorOf(int button) const
+{
+    if (button < 0 || button >= LabelledButtons)
+        return nullptr;
+    return findChild<QToolButton*>(QLatin1String(SelectorNames[button]));
+}
+
+void Buttoninterface::UpdateButtonLabel(int button, int category, int value, int extra, FlashDataMap image)
+{
+    QToolButton* selector = SelectorOf(button);
+    if (!selector)
+        return;
+    auto copy = [selector](QAbstractButton* option) { selector->setText(option->text()); };
+    switch (category) {
+    case 0:
+        copy(ui->DPI_5);
+        break;
+    case 1: {
+        QAbstractButton* options[] = {ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2, ui->ForWardKey};
+        const int values[] = {1, 2, 4, 8, 16};
+        for (int i = 0; i < 5; ++i) {
+            if (value == values[i])
+                copy(options[i]);
+        }
+        break;
+    }
+    case 2:
+        if (value == 1)
+            copy(ui->VolumeUp_8);
+        else if (value == 2)
+            copy(ui->VolumeUp_9);
+        else if (value == 3)
+            copy(ui->VolumeUp_10);
+        break;
+    case 3:
+        if (value == 1)
+            copy(ui->VolumeUp_2);
+        else if (value == 2)
+            copy(ui->VolumeDown_2);
+        break;
+    case 4:
+        copy(ui->DPI_6);
+        break;
+    case 5: {
+        const KeyRecord& record = image.keyRecords[button];
+        if (record.events[0].kind == 2) {
+            const int low = record.events[0].usage & 0xFF;
+            for (const ConsumerOption& option : ConsumerOptions) {
+                if (option.lowByte == low)
+                    copy(findChild<QAbstractButton*>(QLatin1String(option.option)));
+            }
+            break;
+        }
+        // A record holds six events: at most three presses, whatever its count claims.
+        const int presses = qMin<int>(record.eventCount, RecordEvents) / 2;
+        QStringList keys;
+        for (int i = 0; i < presses; ++i)
+            keys.append(KeyUsageName(record.events[i].usage & 0xFF, record.events[i].kind));
+        selector->setText(keys.join(QLatin1Char('+')));
+        break;
+    }
+    case 6: {
+        const QString name = macroName(image.macroBlocks[button]);
+        selector->setText(macroLabelPrefix + name);
+        // A name from an image becomes a file name only when it names a file of the macro folder.
+        if (WriteMacroModeIni(name, QString::number(extra)))
+            PostMsg::GetInstance()->PostSigButtonToMacro(image, button);
+        break;
+    }
+    case 7:
+        copy(ui->DPI_2);
+        break;
+    case 8:
+        if (value == 0)
+            copy(ui->VolumeUp_4);
+        else if (value == 1)
+            copy(ui->VolumeUp_5);
+        else if (value == 3)
+            copy(ui->VolumeUp_6);
+        else if (value == 4)
+            copy(ui->VolumeUp_7);
+        break;
+    case 9:
+        copy(ui->DPI_3);
+        break;
+    case 10:
+        selector->setText(ui->DPI_4->text() + QLatin1Char('-') + QString::number(SensorCodeToDpi(value)));
+        break;
+    case 11:
+        if (value == 1)
+            copy(ui->VolumeUp_14);
+        else if (value == 2)
+            copy(ui->VolumeDown_14);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Buttoninterface::WriteMacroModeIni(QString name, QString firstLine)
+{
+    const QString path = MacroFilePathOf(name);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray line = firstLine.toUtf8() + "\r\n";
+    const bool written = file.write(line) == line.size();
+    file.close();
+    return written;
 }
 
 void Buttoninterface::fillFromImage(const FlashDataMap& image)
 {
-    bool ok = false;
-    int count = ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("KeyNumber")).toInt(&ok);
-    if (!ok || count < 0)
-        count = 0;
-    count = qMin(count, 12);
+    const int count = modelKeyCount();
     buttonCategories.clear();
     buttonValues.clear();
     buttonExtras.clear();
@@ -132,22 +708,212 @@ void Buttoninterface::fillFromImage(const FlashDataMap& image)
         buttonValues.append(image.buttons[i].value);
         buttonExtras.append(image.buttons[i].extra);
     }
+    for (int i = 0; i < count; ++i)
+        UpdateButtonLabel(i, buttonCategories.at(i), buttonValues.at(i), buttonExtras.at(i), image);
 }
 
 void Buttoninterface::SlotUpDataButtonUIButton(FlashDataMap image)
 {
     ButtonPageUpdated = false;
     ButtonPageRefreshing = true;
+    PostMsg::GetInstance()->PostSigLightToFrom(image.idleLightOffTime * 10);
+    sensorName = ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor"));
     fillFromImage(image);
-    ButtonPageRefreshing = false;
+    ui->DebunceButton->SetIndex(image.debounceTime);
     ButtonPageUpdated = true;
+    ButtonPageRefreshing = false;
 }
 
 void Buttoninterface::SlotUpDataButtonUIB(FlashDataMap image)
 {
     ButtonPageRefreshing = true;
+    sensorName = ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor"));
+    PostMsg::GetInstance()->PostSigLightToFrom(image.idleLightOffTime * 10);
     fillFromImage(image);
+    ui->DebunceButton->SetIndex(image.debounceTime);
     ButtonPageRefreshing = false;
+}
+
+void Buttoninterface::SlotAllLanguage(int language)
+{
+    // A language without a complete entry keeps the texts the page shows.
+    if (language < 0 || language >= ButtoninterfaceTexts.size() || ButtoninterfaceTexts.at(language).size() < 52)
+        return;
+    double points = language == 4 ? 7 : 9;
+    if (scaleOptionFont)
+        points /= platform::logicalDpiX() / 96.0;
+    const QFont font = optionFont(points);
+    for (QWidget* option :
+         {static_cast<QWidget*>(ui->LeftKey_3), static_cast<QWidget*>(ui->RightKey_3),
+          static_cast<QWidget*>(ui->MidKey), static_cast<QWidget*>(ui->BackKey_2),
+          static_cast<QWidget*>(ui->ForWardKey), static_cast<QWidget*>(ui->DPI_2), static_cast<QWidget*>(ui->DPI_3),
+          static_cast<QWidget*>(ui->DPI_6), static_cast<QWidget*>(ui->DPI_8), static_cast<QWidget*>(ui->DPI_5),
+          static_cast<QWidget*>(ui->DPI_13), static_cast<QWidget*>(ui->DPI_11), static_cast<QWidget*>(ui->DPI_4),
+          static_cast<QWidget*>(ui->DPI_9), static_cast<QWidget*>(ui->DPI_7), static_cast<QWidget*>(ui->DPI_12),
+          static_cast<QWidget*>(ui->DPI_10)})
+        option->setFont(font);
+    scaleOptionFont = 1;
+
+    const QVector<QString>& texts = ButtoninterfaceTexts.at(language);
+    ui->ImportData->setToolTip(language == 5 ? texts.at(2) : QString());
+    ui->OutputData->setToolTip(language == 5 ? texts.at(3) : QString());
+    const int selectorTexts[LabelledButtons] = {4, 5, 6, 8, 7, 9, -1, -1, 9, 10, 12, 14};
+    for (int button = 0; button < LabelledButtons; ++button) {
+        if (selectorTexts[button] >= 0)
+            SelectorOf(button)->setText(texts.at(selectorTexts[button]));
+    }
+    ui->Button7->setText(QStringLiteral("DPI+"));
+    ui->Button8->setText(QStringLiteral("DPI-"));
+
+    ui->Reset->setText(texts.at(1));
+    ui->ImportData->setText(texts.at(2));
+    ui->OutputData->setText(texts.at(3));
+    const struct
+    {
+        const char* object;
+        int position;
+    } placed[] = {
+        {"LeftKey_3", 4},      {"RightKey_3", 5},     {"MidKey", 6},         {"ForWardKey", 7},
+        {"BackKey_2", 8},      {"VolumeUp_8", 9},     {"DPI_2", 10},         {"DPI_3", 11},
+        {"DPI_6", 12},         {"DPI_8", 13},         {"DPI_5", 14},         {"DPI_13", 15},
+        {"DPI_11", 16},        {"DPI_10", 17},        {"DPI_9", 18},         {"DPI_7", 19},
+        {"DPI_12", 20},        {"DPI_4", 21},         {"Player", 22},        {"StartPause_2", 23},
+        {"BackMusic_2", 24},   {"TopMusic_2", 25},    {"Mute", 26},          {"VolumeUp", 27},
+        {"VolumeDown", 28},    {"VolumeDown_4", 29},  {"VolumeDown_5", 30},  {"VolumeDown_6", 31},
+        {"VolumeDown_3", 32},  {"VolumeDown_9", 33},  {"VolumeDown_7", 34},  {"VolumeDown_10", 35},
+        {"VolumeDown_12", 36}, {"VolumeDown_13", 37}, {"VolumeDown_11", 38}, {"VolumeUp_4", 39},
+        {"VolumeUp_5", 40},    {"VolumeUp_6", 41},    {"VolumeUp_7", 42},    {"label_3", 43},
+        {"VolumeUp_2", 44},    {"VolumeDown_2", 45},  {"VolumeUp_14", 46},   {"VolumeDown_14", 47},
+        {"VolumeDown_8", 51},
+    };
+    for (const auto& entry : placed) {
+        QWidget* widget = findChild<QWidget*>(QLatin1String(entry.object));
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(texts.at(entry.position));
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(texts.at(entry.position));
+    }
+    macroLabelPrefix = texts.at(48);
+    profileWord = texts.at(49);
+    for (int i = 0; i < 16; ++i)
+        ui->DebunceButton->SetItemText(i, texts.at(50));
+
+    FlashDataMap cache{};
+    if (!ReadDeviceCache(GetDeviceCacheName(), &cache))
+        return;
+    fillFromImage(DeviceOnline ? CopyCurrentImage() : cache);
+
+    const int count = ui->ProjectChoose->count();
+    const int current = ui->ProjectChoose->currentIndex();
+    ui->ProjectChoose->blockSignals(true);
+    ui->ProjectChoose->clear();
+    for (int j = 0; j < count; ++j)
+        ui->ProjectChoose->addItem(profileWord + QString::number(j + 1));
+    ui->ProjectChoose->setCurrentIndex(current);
+    ui->ProjectChoose->blockSignals(false);
+}
+
+KeyRecord Buttoninterface::KeyNameToEvents(const QString& name, int index, int count, KeyRecord record) const
+{
+    if (count < 1 || count > RecordEvents / 2 || index < 0 || index >= count)
+        return record;
+    KeyEvent& press = record.events[index];
+    KeyEvent& release = record.events[2 * count - 1 - index];
+    press.action = 0;
+    release.action = 1;
+    press.delayMs = 10;
+    release.delayMs = 10;
+    const int bit = comboModifierBit(name);
+    const int usage = keyNameUsage(name);
+    if (bit >= 0) {
+        press.kind = release.kind = 0;
+        press.usage = release.usage = uint16_t(bit);
+    } else if (usage >= 0) {
+        press.kind = release.kind = 1;
+        press.usage = release.usage = uint16_t(usage);
+    } else {
+        press.kind = release.kind = 1;
+    }
+    return record;
+}
+
+KeyRecord Buttoninterface::ParseKeyCombination(QString text) const
+{
+    QStringList names = text.split(QLatin1Char('+'));
+    // A record holds three presses and their releases; the key dialog never offers more.
+    names = names.mid(0, RecordEvents / 2);
+    KeyRecord record{};
+    for (int i = 0; i < names.size(); ++i)
+        record = KeyNameToEvents(names.at(i), i, names.size(), record);
+    record.eventCount = uint8_t(2 * names.size());
+    return record;
+}
+
+void Buttoninterface::KeyNameToEvent(const QString& name, int index, MacroBlock* block) const
+{
+    if (index < 0 || index >= MacroEvents)
+        return;
+    KeyEvent& event = block->events[index];
+    const int usage = keyNameUsage(name);
+    if (usage >= 0) {
+        event.kind = 1;
+        event.usage = uint16_t(usage);
+        return;
+    }
+    const QStringList sides = {QStringLiteral("LCtrl"), QStringLiteral("LShift"), QStringLiteral("LAlt"),
+                               QStringLiteral("LWin"),  QStringLiteral("RCtrl"),  QStringLiteral("RShift"),
+                               QStringLiteral("RAlt"),  QStringLiteral("RWin")};
+    const int side = sides.indexOf(name);
+    if (side >= 0) {
+        event.kind = 0;
+        event.usage = uint16_t(1 << side);
+        return;
+    }
+    // Left, right, middle, back, forward.
+    const int order[5] = {0, 1, 2, 4, 3};
+    const int bits[5] = {0x01, 0x02, 0x04, 0x08, 0x10};
+    for (int i = 0; i < 5; ++i) {
+        if (MacroMouseButtonNames[order[i]] == name) {
+            event.kind = 4;
+            event.usage = uint16_t(bits[i]);
+            return;
+        }
+    }
+    event.kind = 1;
+}
+
+int Buttoninterface::DpiToSensorCode(int dpi) const
+{
+    const QString prefix = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI");
+    bool tabled = false;
+    for (const QString& name : defineNames)
+        tabled = tabled || name.contains(prefix);
+    if (!tabled)
+        return dpi / 50 - 1;
+    const QString exact = prefix + QLatin1Char('_') + QString::number(dpi);
+    const int at = defineNames.indexOf(exact);
+    if (at >= 0 && at < defineValues.size())
+        return defineValues.at(at);
+    return dpi / 50;
+}
+
+int Buttoninterface::SensorCodeToDpi(int code) const
+{
+    const QString prefix = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI");
+    bool tabled = false;
+    for (int i = 0; i < defineNames.size() && i < defineValues.size(); ++i) {
+        const QString& name = defineNames.at(i);
+        if (!name.contains(prefix))
+            continue;
+        tabled = true;
+        if (defineValues.at(i) == code) {
+            const int capitalI = name.indexOf(QLatin1Char('I'));
+            bool ok = false;
+            const int dpi = name.mid(capitalI + 2).toInt(&ok);
+            return ok ? dpi : 0;
+        }
+    }
+    return tabled ? 0 : (code + 1) * 50;
 }
 
 void Buttoninterface::SlotFormResetButton()
@@ -156,20 +922,70 @@ void Buttoninterface::SlotFormResetButton()
     SlotMouseIndex(0);
     PostMsg* hub = PostMsg::GetInstance();
     hub->PostSigMouseIndex(0);
+    showRestingView();
     buttonCategories.clear();
     buttonValues.clear();
     buttonExtras.clear();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < LabelledButtons; ++i) {
         buttonCategories.append(DefaultCategories[i]);
         buttonValues.append(DefaultValues[i]);
     }
+    ui->DebunceButton->SetIndex(8);
     hub->PostSigLightToFrom(60);
     ButtonPageRefreshing = false;
 }
 
 void Buttoninterface::SlotAddMacroButton()
 {
-    // The macro buttons of the page come with the macro binding; nothing to rebuild yet.
+    // The macro binding fills macroPanel; nothing to rebuild yet.
+}
+
+void Buttoninterface::SlotDeleteMacroButton(QString name)
+{
+    Q_UNUSED(name);
+}
+
+void Buttoninterface::SlotUpDataMacro(QString name, int button)
+{
+    Q_UNUSED(name);
+    Q_UNUSED(button);
+}
+
+void Buttoninterface::SlotMacroRename(QString oldName, QString newName)
+{
+    Q_UNUSED(oldName);
+    Q_UNUSED(newName);
+}
+
+void Buttoninterface::SlotUpDataConfigUI(int total, int current, bool enabled)
+{
+    ui->ProjectChoose->clear();
+    ui->ProjectChoose->blockSignals(true);
+    if (total > 0) {
+        for (int i = 0; i < total; ++i)
+            ui->ProjectChoose->addItem(profileWord + QString::number(i + 1));
+    } else if (total == 0) {
+        ui->ProjectChoose->addItem(profileWord + QStringLiteral("1"));
+    }
+    ui->ProjectChoose->blockSignals(false);
+    ui->ProjectChoose->setEnabled(enabled);
+    if (total > 0)
+        ui->ProjectChoose->setCurrentIndex(current >= 0 && current < total ? current : -1);
+}
+
+void Buttoninterface::on_ProjectChoose_currentIndexChanged(int index)
+{
+    Q_UNUSED(index);
+}
+
+void Buttoninterface::on_ProjectChoose_activated(int index)
+{
+    if (UsbFinderC_GetDeviceOnLine(GetCurrentDevicePath().constData()) || ButtonPageRefreshing) {
+        UsbServer_SetCurrentConfig(uint8_t(index));
+        return;
+    }
+    ui->ProjectChoose->setCurrentIndex(ui->ProjectChoose->pressedIndex);
+    PostMsg::GetInstance()->PostSigMouseOffLineo(0);
 }
 
 void Buttoninterface::placeOverPage(QWidget* dialog) const
@@ -238,5 +1054,28 @@ void Buttoninterface::on_OutputData_clicked()
         QFileDialog::getSaveFileName(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
     if (path.isEmpty())
         return;
-    ExportButtonFile(path, CopyCurrentImage());
+    // The file holds what the page shows: the device's image, else its cached one, else nothing.
+    FlashDataMap record{};
+    if (ImageHoldsCurrentDevice)
+        record = CopyCurrentImage();
+    else if (!ReadDeviceCache(GetDeviceCacheName(), &record))
+        return;
+    ExportButtonFile(path, record);
 }
+
+void Buttoninterface::on_stackedWidget_currentChanged(int index)
+{
+    if (index != 0)
+        ui->stackedWidget->raise();
+    else
+        ui->scrollArea_11->raise();
+}
+
+void Buttoninterface::on_stackedWidget_2_currentChanged(int index)
+{
+    Q_UNUSED(index);
+}
+
+void Buttoninterface::on_checkBox_clicked() {}
+
+void Buttoninterface::on_pushButton_clicked() {}

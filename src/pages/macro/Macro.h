@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/hidusb/FlashDataMap.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -19,6 +21,9 @@ class Macro : public QWidget
   public slots:
     void SlotSetMacroPage();
     void SlotAllLanguage(int index);
+    // A macro block of a device image back to its macro file: the block's events are appended after the
+    // repeat line the button page has just written, then the button page rebuilds its macro buttons.
+    void SlotButtonToMacro(FlashDataMap image, int button);
     void on_StartRecord_clicked();
     void on_StopRecord_clicked();
 
