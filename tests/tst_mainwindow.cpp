@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -640,6 +641,16 @@ void TestMainWindow::pairingOutlivingItsMouseHandsHotPlugToTheList()
     QCOMPARE(pageIndex(), 0);
 }
 
+// A recording needs a macro to record into.
+static void selectAMacro(QWidget* macroPage)
+{
+    auto* macros = macroPage->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    QVERIFY(macros);
+    if (macros->count() == 0)
+        macros->addItem(QStringLiteral("Recorded"));
+    macros->setCurrentRow(0);
+}
+
 void TestMainWindow::keysAreIgnoredWhileAMacroIsRecorded()
 {
     QVERIFY(deviceWindow());
@@ -652,6 +663,7 @@ void TestMainWindow::keysAreIgnoredWhileAMacroIsRecorded()
     QWidget* macroPage = static_cast<QWidget*>(m_window->DevicePage()->MacroPage());
     QAbstractButton* start = macroPage->findChild<QAbstractButton*>(QStringLiteral("StartRecord"));
     QVERIFY(start);
+    selectAMacro(macroPage);
     QTest::mouseClick(start, Qt::LeftButton);
     QVERIFY(MacroRecording);
     QVERIFY(!deviceButton("ButtonMain")->isEnabled());
@@ -685,6 +697,7 @@ void TestMainWindow::backArrowEndsARecording()
     QWidget* macroPage = static_cast<QWidget*>(m_window->DevicePage()->MacroPage());
     QAbstractButton* start = macroPage->findChild<QAbstractButton*>(QStringLiteral("StartRecord"));
     QVERIFY(start);
+    selectAMacro(macroPage);
     QTest::mouseClick(start, Qt::LeftButton);
     QVERIFY(MacroRecording);
     QVERIFY(!deviceButton("SensorButton")->isEnabled());

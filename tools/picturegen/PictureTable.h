@@ -50,6 +50,9 @@ enum class Art {
     BottomBand,    // the band behind the button lists
     RateButton,    // report-rate button backdrop; variant Normal or Pressed (checked)
     SwitchToggle,  // on/off switch; variant 0 off, 1 on
+    ScrollArrow,   // list scroll-bar arrow; variant 0 up, 1 down
+    RecordButton,  // recording button backdrop; variant bit 0 hover, bit 1 the stop mark instead of the dot
+    EventIcon,     // macro event mark; variant 0 press, 1 release, 2 delay
 };
 
 // State of a button picture.
@@ -203,6 +206,26 @@ inline constexpr PictureSpec kPictures[] = {
     {"Light", "ComboboxTextBack.png", 131, 275, Art::ComboPopup, 0, "idle-time list pop-up"},
     {"Light", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "idle-time list arrow"},
     {"Light", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "idle-time list arrow, open"},
+
+    // Macro page.
+    {"Macro", "Up.png", 15, 15, Art::ScrollArrow, 0, "list scroll arrow, up"},
+    {"Macro", "Down.png", 15, 15, Art::ScrollArrow, 1, "list scroll arrow, down"},
+    {"Macro", "ComboboxBack.png", 181, 30, Art::ComboField, 0, "event chooser field"},
+    {"Macro", "ComboboxTextBack.png", 181, 125, Art::ComboPopup, 0, "event chooser pop-up"},
+    {"Macro", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "event chooser arrow"},
+    {"Macro", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "event chooser arrow, open"},
+    {"Macro", "CheckBox.png", 14, 14, Art::CheckBox, 0, "delay and repeat option, clear"},
+    {"Macro", "CheckBoxCheck.png", 14, 14, Art::CheckBox, 1, "delay and repeat option, ticked"},
+    {"Macro", "Button.png", 116, 30, Art::ActionButton, AccentTone, "macro and event buttons, Save"},
+    {"Macro", "ButtonHover.png", 116, 30, Art::UpdateButton, Hover + 10, "macro and event buttons, hover"},
+    {"Macro", "ButtonClick.png", 116, 30, Art::ActionButton, AccentPressedTone, "macro and event buttons, pressed"},
+    {"Macro", "Record.png", 190, 32, Art::RecordButton, 0, "start recording"},
+    {"Macro", "RecordHover.png", 190, 32, Art::RecordButton, 1, "start recording, hover"},
+    {"Macro", "Stop.png", 190, 32, Art::RecordButton, 2, "stop recording"},
+    {"Macro", "StopHover.png", 190, 32, Art::RecordButton, 3, "stop recording, hover"},
+    {"Macro", "MacroDown.png", 16, 16, Art::EventIcon, 0, "key or button press"},
+    {"Macro", "MacroUp.png", 16, 16, Art::EventIcon, 1, "key or button release"},
+    {"Macro", "MacroTime.png", 16, 16, Art::EventIcon, 2, "delay"},
 };
 
 inline constexpr int kPictureCount = int(sizeof(kPictures) / sizeof(kPictures[0]));
