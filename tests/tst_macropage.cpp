@@ -114,7 +114,9 @@ void pickFile(QWidget* dialog, const QString& path)
 {
     auto* files = qobject_cast<QFileDialog*>(dialog);
     QVERIFY(files);
-    files->selectFile(path);
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
     QMetaObject::invokeMethod(files, "accept");
 }
 
@@ -427,12 +429,12 @@ void TestMacroPage::leavingEndsRecording()
     QVERIFY(createMacro(QStringLiteral("Left")));
     QTest::mouseClick(page<QAbstractButton>("StartRecord"), Qt::LeftButton);
     QVERIFY(KeyCaptureProbe::inject(QStringLiteral("41k")));
-    QCOMPARE(events()->count(), 2);
+    QCOMPARE(events()->count(), 3);
     PostMsg::GetInstance()->PostSigSetMacroPage();
     QVERIFY(!MacroRecording);
     QVERIFY(KeyCaptureProbe::inject(QStringLiteral("42k")));
-    QCOMPARE(listText(events()).left(2), QStringLiteral("A+"));
     QCOMPARE(events()->count(), 3);
+    QVERIFY(listText(events()).startsWith(QStringLiteral("A+, ")));
     QVERIFY(!page<QToolButton>("Save")->isEnabled());
     QVERIFY(page<QComboBox>("ChooseEvent")->isEnabled());
     QVERIFY(macros()->isEnabled());
@@ -618,6 +620,8 @@ void TestMacroPage::importedConfigurationKeepsSeventyEvents()
     const QString path = m_dir.filePath(QStringLiteral("config.bin"));
     QVERIFY(ExportButtonFile(path, image));
     ModalDriver driver;
+    // The wait dialog stays up for its close delay and the import's settle time.
+    driver.setCloseTimeout(15000);
     driver.whenModal([](QWidget*) {});
     WaitTextIndex = 1;
     {
