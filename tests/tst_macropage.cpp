@@ -688,9 +688,7 @@ void TestMacroPage::exportDeleteImport()
 
     // Importing it again: a duplicate.
     QString shown;
-    driver.whenModal([&](QWidget* dialog) {
-        pickFile(dialog, file);
-    });
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, file); });
     driver.whenModal([&](QWidget* dialog) {
         shown = dialog->metaObject()->className();
         dialog->close();
@@ -729,9 +727,7 @@ void TestMacroPage::importRefusals()
     const int count = macros()->count();
     ModalDriver driver;
     QString shown;
-    driver.whenModal([&](QWidget* window) {
-        pickFile(window, path);
-    });
+    driver.whenModal([&](QWidget* window) { pickFile(window, path); });
     if (!dialog.isEmpty()) {
         driver.whenModal([&](QWidget* window) {
             shown = window->metaObject()->className();
@@ -902,13 +898,15 @@ void TestMacroPage::pictures()
 // The page with a recorded macro, in the three languages.
 void TestMacroPage::screenshots()
 {
-    loadMacro(QStringLiteral("Screenshot"),
-              "5\r\n0x01 0 0\r\n50ms\r\n0x04 1 0\r\n120ms\r\n0x04 1 1\r\n50ms\r\n0x01 0 1\r\n10ms\r\n0x01 4 0\r\n");
-    events()->setCurrentRow(2);
     const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
     for (int language = 0; language < 3; ++language) {
         PostMsg::GetInstance()->PostSigAllLanguage(language);
-        QCoreApplication::processEvents();
+        // The button page relabels itself from the mouse and hands its macros over, which clears the
+        // selection: select the macro afterwards.
+        loadMacro(QStringLiteral("Screenshot"), "5\r\n0x01 0 0\r\n50ms\r\n0x04 1 0\r\n120ms\r\n0x04 1 "
+                                                "1\r\n50ms\r\n0x01 0 1\r\n10ms\r\n0x01 4 0\r\n");
+        events()->setCurrentRow(2);
+        QCOMPARE(events()->count(), 9);
         const QString path =
             skincheck::screenshotFolder() + QStringLiteral("/macropage_%1.png").arg(names.at(language));
         QVERIFY(m_window->grab().save(path));
