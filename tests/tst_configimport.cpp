@@ -141,6 +141,8 @@ FlashDataMap TestConfigImport::editedImage() const
 void TestConfigImport::runImport(const QString& path, QString* failText)
 {
     ModalDriver driver;
+    // The dialog lives for its close delay and the import's settle time (5 s): allow twice that and more.
+    driver.setCloseTimeout(15000);
     driver.whenModal([&](QWidget* dialog) {
         // The wait dialog first: it shows the import text and closes itself.
         QCOMPARE(ModalDriver::textOf(dialog, QStringLiteral("label")), UpDataParamTexts.at(0).at(1));
