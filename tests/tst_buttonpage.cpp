@@ -215,7 +215,7 @@ void TestButtonPage::construction()
     QVERIFY(!page.selectorGroup->checkedButton());
     QCOMPARE(page.selectorGroup->buttons().size(), 12);
     QCOMPARE(page.categoryGroup->buttons().size(), 17);
-    QCOMPARE(page.optionGroup->buttons().size(), 41);
+    QCOMPARE(page.optionGroup->buttons().size(), 41 + page.macroButtons.size());
     QCOMPARE(page.numberGroup->buttons().size(), 12);
     // Designer texts until a language arrives.
     QCOMPARE(page.SelectorOf(0)->text(), QStringLiteral("左键"));

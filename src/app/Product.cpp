@@ -47,7 +47,8 @@ const ProductDescription& MorvaneProduct()
         {{QStringLiteral("label_18"), QStringLiteral("9")}},
         {QStringLiteral("Number6"), QStringLiteral("label_18"), QStringLiteral("Button9")},
         QStringLiteral("Morvane/"),
-        true};
+        true,
+        5};
     return product;
 }
 

@@ -34,6 +34,8 @@ struct ProductDescription
     // driver_sensor.h as the sensor page reads it: a three-field line only with a comment and a
     // tab-separated decimal value.
     bool sensorHeaderCommentedThreeFields = false;
+    // The button the sixth badge on the mouse picture selects (Velloc: Button9, Morvane: BackMusic).
+    int sixthBadgeButton = 8;
 };
 
 const ProductDescription& VellocProduct();

@@ -7,9 +7,12 @@
 #include "app/state/ButtonPageState.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
+#include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "pages/button/FireKey.h"
+#include "pages/button/GroupKey.h"
 #include "pages/macro/MacroFileName.h"
 #include "pages/macro/MacroKeyNames.h"
 #include "pages/sensor/ParseSensorHeader.h"
@@ -17,6 +20,9 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/ContainReset.h"
+#include "windows/DialogPlacement.h"
+#include "windows/LeftButtonOnly.h"
+#include "windows/MakeMacro.h"
 #include "windows/MessageDialogSkin.h"
 #include "windows/UpDataParam.h"
 
@@ -31,11 +37,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace {
 constexpr int DialogShiftX = -75;
@@ -282,6 +291,7 @@ Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::
 {
     ui->setupUi(this);
     applyProductLayout();
+    m_sixthBadgeButton = CurrentProduct().sixthBadgeButton;
     for (QWidget* hidden :
          {static_cast<QWidget*>(ui->Number7), static_cast<QWidget*>(ui->Number8), static_cast<QWidget*>(ui->Number9),
           static_cast<QWidget*>(ui->Number10), static_cast<QWidget*>(ui->Number11), static_cast<QWidget*>(ui->Number12),
@@ -416,14 +426,16 @@ void Buttoninterface::SetupButtonGroups()
 
 void Buttoninterface::BuildMacroButtons()
 {
-    // The panel replaces the form's contents of the macro list; the macro binding fills it.
+    // The panel replaces the form's contents of the macro list and keeps the size its buttons need.
     macroPanel = new QWidget(this);
     macroPanel->setObjectName(QStringLiteral("macroPanel"));
+    macroPanel->setMinimumSize(205, 220);
+    macroPanel->setMaximumSize(205, 220);
     macroPanel->setStyleSheet(QStringLiteral("#macroPanel{background-color:transparent;border:none;}"));
     macroLayout = new QVBoxLayout(macroPanel);
-    macroLayout->setContentsMargins(7, 9, 9, 9);
-    macroLayout->addStretch(1);
+    macroLayout->setSizeConstraint(QLayout::SetFixedSize);
     ui->scrollArea_7->setWidget(macroPanel);
+    addMacroButtons(1.0);
 }
 
 void Buttoninterface::applySkin()
@@ -839,7 +851,20 @@ KeyRecord Buttoninterface::KeyNameToEvents(const QString& name, int index, int c
 
 KeyRecord Buttoninterface::ParseKeyCombination(QString text) const
 {
-    QStringList names = text.split(QLatin1Char('+'));
+    // "+" joins the names, and keypad plus is itself "Num+": "Ctrl+Num+" is Ctrl and keypad plus.
+    QStringList names;
+    QString name;
+    for (const QChar c : text) {
+        if (c != QLatin1Char('+')) {
+            name += c;
+        } else if (name == QLatin1String("Num")) {
+            name += c;
+        } else {
+            names.append(name);
+            name.clear();
+        }
+    }
+    names.append(name);
     // A record holds three presses and their releases; the key dialog never offers more.
     names = names.mid(0, RecordEvents / 2);
     KeyRecord record{};
@@ -933,28 +958,6 @@ void Buttoninterface::SlotFormResetButton()
     ui->DebunceButton->SetIndex(8);
     hub->PostSigLightToFrom(60);
     ButtonPageRefreshing = false;
-}
-
-void Buttoninterface::SlotAddMacroButton()
-{
-    // The macro binding fills macroPanel; nothing to rebuild yet.
-}
-
-void Buttoninterface::SlotDeleteMacroButton(QString name)
-{
-    Q_UNUSED(name);
-}
-
-void Buttoninterface::SlotUpDataMacro(QString name, int button)
-{
-    Q_UNUSED(name);
-    Q_UNUSED(button);
-}
-
-void Buttoninterface::SlotMacroRename(QString oldName, QString newName)
-{
-    Q_UNUSED(oldName);
-    Q_UNUSED(newName);
 }
 
 void Buttoninterface::SlotUpDataConfigUI(int total, int current, bool enabled)
@@ -1079,3 +1082,1100 @@ void Buttoninterface::on_stackedWidget_2_currentChanged(int index)
 void Buttoninterface::on_checkBox_clicked() {}
 
 void Buttoninterface::on_pushButton_clicked() {}
+
+// ---- Selecting a physical button ----
+
+namespace {
+// The order in which the assign handlers ask the selectors: StartPause (4) before TopMusic (3).
+const int TestOrder[LabelledButtons] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11};
+constexpr int RowHeight = 15;
+const QPoint NoticeShift(-50, -70);
+const QString WideScrollBar = QStringLiteral("QScrollBar {width:10px;}");
+
+// The full usage of each consumer option, by the low byte that tells them apart.
+struct ConsumerUsage
+{
+    int usage;
+    const char* option;
+};
+
+const ConsumerUsage ConsumerUsages[] = {
+    {0x183, "Player"},        {0x0CD, "StartPause_2"},  {0x0B5, "BackMusic_2"},   {0x0B6, "TopMusic_2"},
+    {0x0B7, "Mute"},          {0x0E2, "VolumeUp"},      {0x0E9, "VolumeDown"},    {0x0EA, "VolumeDown_4"},
+    {0x18A, "VolumeDown_5"},  {0x192, "VolumeDown_6"},  {0x194, "VolumeDown_3"},  {0x223, "VolumeDown_8"},
+    {0x221, "VolumeDown_9"},  {0x225, "VolumeDown_7"},  {0x224, "VolumeDown_10"}, {0x226, "VolumeDown_12"},
+    {0x227, "VolumeDown_13"}, {0x22A, "VolumeDown_11"},
+};
+
+// The consumer-list row of a usage's low byte, or -1.
+int consumerRow(int lowByte)
+{
+    for (int row = 0; row < int(sizeof(ConsumerUsages) / sizeof(ConsumerUsages[0])); ++row) {
+        if ((ConsumerUsages[row].usage & 0xFF) == lowByte)
+            return row;
+    }
+    return -1;
+}
+
+// A press and a release of one consumer usage, 10 ms each.
+KeyRecord consumerRecord(int usage)
+{
+    KeyRecord record{};
+    record.eventCount = 2;
+    record.events[0] = {0, 2, uint16_t(usage), 10};
+    record.events[1] = {1, 2, uint16_t(usage), 10};
+    return record;
+}
+
+void scrollTo(QScrollArea* area, int position)
+{
+    area->verticalScrollBar()->setValue(position);
+}
+
+// The name as the block holds it: whole characters within `limit` bytes.
+QByteArray boundedName(const QString& name, int limit)
+{
+    QByteArray bytes;
+    const QVector<uint> points = name.toUcs4();
+    for (uint point : points) {
+        const QByteArray one = QString::fromUcs4(&point, 1).toUtf8();
+        if (bytes.size() + one.size() > limit)
+            break;
+        bytes += one;
+    }
+    return bytes;
+}
+
+void setBlockName(MacroBlock* block, const QString& name)
+{
+    const QByteArray bytes = boundedName(name, int(sizeof(block->name)));
+    std::memset(block->name, 0, sizeof(block->name));
+    std::memcpy(block->name, bytes.constData(), size_t(bytes.size()));
+    block->nameLength = uint8_t(bytes.size());
+}
+
+// Fields of a macro-file line: separated by runs of spaces; the line break stays in the last field.
+QStringList lineFields(const QByteArray& line)
+{
+    return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+} // namespace
+
+int Buttoninterface::SelectedButton() const
+{
+    for (int button : TestOrder) {
+        if (SelectorOf(button)->isChecked())
+            return button;
+    }
+    return -1;
+}
+
+void Buttoninterface::deselect()
+{
+    selectorGroup->setExclusive(false);
+    for (QAbstractButton* selector : selectorGroup->buttons())
+        selector->setChecked(false);
+    selectorGroup->setExclusive(true);
+}
+
+void Buttoninterface::ClearOptionChecks()
+{
+    optionGroup->setExclusive(false);
+    for (QAbstractButton* option : optionGroup->buttons())
+        option->setChecked(false);
+    optionGroup->setExclusive(true);
+}
+
+void Buttoninterface::runModal(QDialog* dialog)
+{
+    MoveOverOpener(dialog, this, NoticeShift);
+    dialog->exec();
+}
+
+bool Buttoninterface::isOnlyLeftClick(int button) const
+{
+    const QString left = ui->LeftKey_3->text();
+    int count = 0;
+    for (int i = 0; i < LabelledButtons; ++i)
+        count += SelectorOf(i)->text() == left ? 1 : 0;
+    return count == 1 && SelectorOf(button)->text() == left;
+}
+
+bool Buttoninterface::mayAssign(int button, int category, int value)
+{
+    // A badge selects without the selection's guard; a mouse left without a left click cannot undo it.
+    if (!isOnlyLeftClick(button) || (category == 1 && value == 1))
+        return true;
+    deselect();
+    LeftButtonOnly notice(nullptr);
+    runModal(&notice);
+    return false;
+}
+
+void Buttoninterface::selectButton(int button, const char* scrollBarStyle)
+{
+    if (isOnlyLeftClick(button)) {
+        ui->stackedWidget->setCurrentWidget(ui->page);
+        ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+        deselect();
+        LeftButtonOnly notice(nullptr);
+        runModal(&notice);
+        return;
+    }
+    QToolButton* selector = SelectorOf(button);
+    ui->scrollArea_11->verticalScrollBar()->setStyleSheet(QLatin1String(scrollBarStyle));
+    const int category = ButtonCategory(button);
+    const int value = ButtonValue(button);
+    auto open = [this](QAbstractButton* entry, QWidget* page) {
+        ui->stackedWidget->setCurrentWidget(ui->page_2);
+        ui->stackedWidget_2->setCurrentWidget(page);
+        if (entry)
+            entry->setChecked(true);
+    };
+    // One option of a list of values, or none.
+    auto pick = [value](std::initializer_list<std::pair<int, QAbstractButton*>> options) {
+        for (const auto& option : options) {
+            if (option.first == value)
+                option.second->setChecked(true);
+        }
+    };
+    int row = 0;
+    int dpiRow = 0;
+    switch (category) {
+    case 0:
+        open(ui->DPI_5, ui->page_9);
+        row = 9;
+        break;
+    case 1: {
+        QAbstractButton* entries[] = {ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2, ui->ForWardKey};
+        const int values[] = {1, 2, 4, 8, 16};
+        open(nullptr, ui->page_9);
+        for (int i = 0; i < 5; ++i) {
+            if (values[i] == value) {
+                entries[i]->setChecked(true);
+                row = i;
+            }
+        }
+        break;
+    }
+    case 2:
+        open(ui->DPI_7, ui->page_7);
+        pick({{1, ui->VolumeUp_8}, {2, ui->VolumeUp_9}, {3, ui->VolumeUp_10}});
+        row = 13;
+        break;
+    case 3:
+        open(ui->DPI_11, ui->page_4);
+        pick({{1, ui->VolumeUp_2}, {2, ui->VolumeDown_2}});
+        row = 10;
+        break;
+    case 4:
+        open(ui->DPI_6, ui->page_9);
+        row = 7;
+        break;
+    case 5: {
+        // Told apart by the low byte of the first event's usage alone.
+        const int low = CopyCurrentImage().keyRecords[button].events[0].usage & 0xFF;
+        const int consumer = consumerRow(low);
+        if (consumer >= 0) {
+            open(ui->DPI_12, ui->page_3);
+            findChild<QAbstractButton*>(QLatin1String(ConsumerUsages[consumer].option))->setChecked(true);
+        } else {
+            open(ui->DPI_8, ui->page_9);
+        }
+        scrollTo(ui->scrollArea_3, RowHeight * qMax(consumer, 0));
+        scrollTo(ui->scrollArea_4, RowHeight * (consumer >= 0 ? 16 : 8));
+        return;
+    }
+    case 6: {
+        open(ui->DPI_10, ui->page_5);
+        const QString label = selector->text().remove(QChar(0));
+        for (int k = 0; k < macroButtons.size(); ++k) {
+            if (macroLabelPrefix + macroButtons.at(k)->text() == label) {
+                macroButtons.at(k)->setChecked(true);
+                scrollTo(ui->scrollArea_7, RowHeight * (k + 1));
+            }
+        }
+        row = 15;
+        break;
+    }
+    case 7:
+        open(ui->DPI_2, ui->page_9);
+        row = 5;
+        break;
+    case 8:
+        open(ui->DPI_9, ui->page_6);
+        pick({{0, ui->VolumeUp_4}, {1, ui->VolumeUp_5}, {3, ui->VolumeUp_6}, {4, ui->VolumeUp_7}});
+        row = 12;
+        break;
+    case 9:
+        open(ui->DPI_3, ui->page_9);
+        row = 6;
+        break;
+    case 10: {
+        open(ui->DPI_4, ui->page_8);
+        QAbstractButton* locks[] = {ui->VolumeUp_11, ui->VolumeUp_12, ui->VolumeUp_13, ui->VolumeUp_16,
+                                    ui->VolumeUp_15, ui->VolumeUp_19, ui->VolumeUp_20, ui->VolumeUp_22,
+                                    ui->VolumeUp_18, ui->VolumeUp_24, ui->VolumeUp_23, ui->VolumeUp_21};
+        const int dpi = SensorCodeToDpi(value);
+        if (dpi >= 100 && dpi <= 1200 && dpi % 100 == 0) {
+            dpiRow = dpi / 100 - 1;
+            locks[dpiRow]->setChecked(true);
+        }
+        row = 15;
+        break;
+    }
+    case 11:
+        open(ui->DPI_13, ui->page_10);
+        pick({{1, ui->VolumeUp_14}, {2, ui->VolumeDown_14}});
+        row = 10;
+        break;
+    default:
+        // Unknown, or a button the vectors hold nothing for: the lists stay as they are.
+        break;
+    }
+    scrollTo(ui->scrollArea_10, RowHeight * dpiRow);
+    scrollTo(ui->scrollArea_4, RowHeight * row);
+}
+
+void Buttoninterface::on_StartPause_clicked()
+{
+    selectButton(4, "QScrollBar {width:0px;}");
+}
+
+void Buttoninterface::on_FireKey_clicked()
+{
+    selectButton(0, "QScrollBar {width:10px;}");
+}
+
+void Buttoninterface::on_TopMusic_clicked()
+{
+    selectButton(3, "QScrollBar {width:0px;}");
+}
+
+void Buttoninterface::on_RightKey_clicked()
+{
+    selectButton(1, "QScrollBar {width:0px;}");
+}
+
+void Buttoninterface::on_BackKey_clicked()
+{
+    selectButton(2, "QScrollBar {width:0px;}");
+}
+
+void Buttoninterface::on_BackMusic_clicked()
+{
+    selectButton(5, "QScrollBar {width:0px;}");
+}
+
+void Buttoninterface::on_Button7_clicked()
+{
+    selectButton(6, "QScrollBar {width:10px;}");
+}
+
+void Buttoninterface::on_Button8_clicked()
+{
+    selectButton(7, "QScrollBar {width:10px;}");
+}
+
+void Buttoninterface::on_Button9_clicked()
+{
+    selectButton(8, "QScrollBar {width:10px;}");
+}
+
+void Buttoninterface::on_Button10_clicked()
+{
+    selectButton(9, "QScrollBar {width:10px;}");
+}
+
+void Buttoninterface::on_Button11_clicked()
+{
+    selectButton(10, "QScrollBar {width:10px;}");
+}
+
+void Buttoninterface::on_Button12_clicked()
+{
+    selectButton(11, "QScrollBar {width:10px;}");
+}
+
+void Buttoninterface::quickSelect(QToolButton* selector, int position)
+{
+    // Offline the message comes up; the badge selects all the same.
+    CheckDeviceOnline();
+    selector->setChecked(true);
+    ui->scrollArea_11->verticalScrollBar()->setValue(position);
+}
+
+void Buttoninterface::on_Number1_clicked()
+{
+    quickSelect(ui->FireKey, 0);
+}
+
+void Buttoninterface::on_Number2_clicked()
+{
+    quickSelect(ui->RightKey, 20);
+}
+
+void Buttoninterface::on_Number3_clicked()
+{
+    quickSelect(ui->BackKey, 40);
+}
+
+void Buttoninterface::on_Number4_clicked()
+{
+    quickSelect(ui->StartPause, 60);
+}
+
+void Buttoninterface::on_Number5_clicked()
+{
+    quickSelect(ui->TopMusic, 80);
+}
+
+void Buttoninterface::on_Number6_clicked()
+{
+    quickSelect(SelectorOf(m_sixthBadgeButton), 100);
+}
+
+void Buttoninterface::on_Number7_clicked()
+{
+    quickSelect(ui->Button7, 120);
+}
+
+void Buttoninterface::on_Number8_clicked()
+{
+    quickSelect(ui->Button8, 140);
+}
+
+void Buttoninterface::on_Number9_clicked()
+{
+    quickSelect(ui->Button9, 160);
+}
+
+void Buttoninterface::on_Number10_clicked()
+{
+    quickSelect(ui->Button10, 180);
+}
+
+void Buttoninterface::on_Number11_clicked()
+{
+    quickSelect(ui->Button11, 200);
+}
+
+void Buttoninterface::on_Number12_clicked()
+{
+    quickSelect(ui->Button12, 220);
+}
+
+void Buttoninterface::mousePressEvent(QMouseEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || event->button() != Qt::LeftButton)
+        return;
+    // The rectangles are the form's, each in its own parent's coordinates, as the page always compared them.
+    const QPoint p = event->pos();
+    const QPoint q(p.x(), p.y() - 340);
+    auto listOpen = [this] { return ui->stackedWidget->currentWidget() == ui->page_2; };
+    auto onPage9 = [this] { return ui->stackedWidget_2->currentWidget() == ui->page_9; };
+    auto inside = [](QWidget* widget, const QPoint& point) { return widget->geometry().contains(point); };
+    auto close = [this](bool alsoDeselect) {
+        if (alsoDeselect)
+            deselect();
+        showRestingView();
+    };
+
+    if (listOpen() && !onPage9()) {
+        if (!inside(ui->groupBox, p))
+            close(false);
+    } else if (listOpen() && onPage9()) {
+        if (!inside(ui->scrollArea_11, p) && !inside(ui->stackedWidget, q))
+            close(false);
+    }
+
+    if (!listOpen() && onPage9()) {
+        if (!inside(ui->scrollArea_11, p) || inside(ui->stackedWidget, q))
+            close(true);
+    } else if (listOpen() && onPage9()) {
+        if (!inside(ui->groupBox, p))
+            close(true);
+    } else if (listOpen() && !onPage9()) {
+        if (!inside(ui->scrollArea_11, p) && !inside(ui->stackedWidget, p) && !inside(ui->stackedWidget_2, p))
+            close(true);
+    }
+
+    if (inside(ui->widget, p))
+        close(true);
+}
+
+// ---- Category entries that bring up an option page ----
+
+void Buttoninterface::on_DPI_11_clicked()
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_4);
+}
+
+void Buttoninterface::on_DPI_10_clicked()
+{
+    if (!macroButtons.isEmpty()) {
+        ui->stackedWidget_2->setCurrentWidget(ui->page_5);
+        return;
+    }
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    MakeMacro notice(nullptr);
+    runModal(&notice);
+}
+
+void Buttoninterface::on_DPI_9_clicked()
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_6);
+}
+
+void Buttoninterface::on_DPI_7_clicked()
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_7);
+}
+
+void Buttoninterface::on_DPI_12_clicked()
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_3);
+}
+
+void Buttoninterface::on_DPI_4_clicked()
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_8);
+}
+
+void Buttoninterface::on_DPI_4_clicked(bool checked)
+{
+    Q_UNUSED(checked);
+}
+
+void Buttoninterface::on_DPI_13_clicked()
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_10);
+}
+
+// ---- Functions of one value ----
+
+void Buttoninterface::assignFunction(bool checked, QAbstractButton* option, int category, int value, int extra,
+                                     bool clearChecks, QScrollArea* styledArea)
+{
+    if (!checked)
+        return;
+    if (clearChecks)
+        ClearOptionChecks();
+    const int button = SelectedButton();
+    if (button >= 0 && mayAssign(button, category, value) && SetButtonFunction(button, category, value, extra)) {
+        SelectorOf(button)->setText(option->text());
+        SetAssignment(button, category, value, extra);
+    }
+    ui->stackedWidget->setCurrentWidget(ui->page);
+    (styledArea ? styledArea : ui->scrollArea_11)->verticalScrollBar()->setStyleSheet(WideScrollBar);
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+}
+
+void Buttoninterface::on_LeftKey_3_clicked(bool checked)
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    assignFunction(checked, ui->LeftKey_3, 1, 1, 0, true);
+}
+
+void Buttoninterface::on_RightKey_3_clicked(bool checked)
+{
+    assignFunction(checked, ui->RightKey_3, 1, 2, 0, true);
+}
+
+void Buttoninterface::on_MidKey_clicked(bool checked)
+{
+    assignFunction(checked, ui->MidKey, 1, 4, 0, true);
+}
+
+void Buttoninterface::on_BackKey_2_clicked(bool checked)
+{
+    assignFunction(checked, ui->BackKey_2, 1, 8, 0, true);
+}
+
+void Buttoninterface::on_ForWardKey_clicked(bool checked)
+{
+    assignFunction(checked, ui->ForWardKey, 1, 16, 0, true);
+}
+
+void Buttoninterface::on_DPI_2_clicked(bool checked)
+{
+    assignFunction(checked, ui->DPI_2, 7, 0, 0, true);
+}
+
+void Buttoninterface::on_DPI_3_clicked(bool checked)
+{
+    assignFunction(checked, ui->DPI_3, 9, 0, 0, true);
+}
+
+void Buttoninterface::on_DPI_5_clicked(bool checked)
+{
+    assignFunction(checked, ui->DPI_5, 0, 0, 0, true);
+}
+
+void Buttoninterface::on_VolumeDown_2_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeDown_2, 3, 2, 0, false);
+}
+
+void Buttoninterface::on_VolumeDown_14_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeDown_14, 11, 2, 0, false, ui->scrollArea_12);
+}
+
+void Buttoninterface::on_VolumeUp_2_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeUp_2, 3, 1, 0, false);
+}
+
+void Buttoninterface::on_VolumeUp_14_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeUp_14, 11, 1, 0, false, ui->scrollArea_12);
+}
+
+void Buttoninterface::on_VolumeUp_8_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeUp_8, 2, 1, 0, false);
+}
+
+void Buttoninterface::on_VolumeUp_9_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeUp_9, 2, 2, 0, false);
+}
+
+void Buttoninterface::on_VolumeUp_10_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeUp_10, 2, 3, 0, false);
+}
+
+void Buttoninterface::on_VolumeUp_4_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeUp_4, 8, 0, 0, false);
+}
+
+void Buttoninterface::on_VolumeUp_5_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeUp_5, 8, 1, 0, false);
+}
+
+void Buttoninterface::on_VolumeUp_6_clicked(bool checked)
+{
+    // The light strip is value 3; no option writes 2.
+    assignFunction(checked, ui->VolumeUp_6, 8, 3, 0, false);
+}
+
+void Buttoninterface::on_VolumeUp_7_clicked(bool checked)
+{
+    assignFunction(checked, ui->VolumeUp_7, 8, 4, 0, false);
+}
+
+// ---- DPI lock ----
+
+void Buttoninterface::assignDpiLock(bool checked, QAbstractButton* option, int dpi)
+{
+    if (!checked)
+        return;
+    const int code = DpiToSensorCode(dpi);
+    const int button = SelectedButton();
+    if (button >= 0 && mayAssign(button, 10, code) && SetButtonFunction(button, 10, code & 0xFF, 0)) {
+        SelectorOf(button)->setText(ui->DPI_4->text() + QLatin1Char('-') + option->text());
+        SetAssignment(button, 10, code, 0);
+    }
+    showRestingView();
+}
+
+void Buttoninterface::on_VolumeUp_11_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_11, 100);
+}
+
+void Buttoninterface::on_VolumeUp_12_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_12, 200);
+}
+
+void Buttoninterface::on_VolumeUp_13_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_13, 300);
+}
+
+void Buttoninterface::on_VolumeUp_16_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_16, 400);
+}
+
+void Buttoninterface::on_VolumeUp_15_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_15, 500);
+}
+
+void Buttoninterface::on_VolumeUp_19_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_19, 600);
+}
+
+void Buttoninterface::on_VolumeUp_20_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_20, 700);
+}
+
+void Buttoninterface::on_VolumeUp_22_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_22, 800);
+}
+
+void Buttoninterface::on_VolumeUp_18_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_18, 900);
+}
+
+void Buttoninterface::on_VolumeUp_24_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_24, 1000);
+}
+
+void Buttoninterface::on_VolumeUp_23_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_23, 1100);
+}
+
+void Buttoninterface::on_VolumeUp_21_clicked(bool checked)
+{
+    assignDpiLock(checked, ui->VolumeUp_21, 1200);
+}
+
+// ---- Media and browser keys ----
+
+void Buttoninterface::assignConsumer(bool checked, QAbstractButton* option, int usage)
+{
+    if (!checked)
+        return;
+    const int button = SelectedButton();
+    if (button >= 0 && mayAssign(button, 5, 0)) {
+        const ButtonAssignment assignment{5, 0, 0};
+        const KeyRecord record = consumerRecord(usage);
+        if (SetButtonCombo(button, &assignment, &record)) {
+            SetAssignment(button, 5, 0, 0);
+            SelectorOf(button)->setText(option->text());
+        }
+    }
+    showRestingView();
+}
+
+void Buttoninterface::on_Player_clicked(bool checked)
+{
+    assignConsumer(checked, ui->Player, 0x183);
+}
+
+void Buttoninterface::on_StartPause_2_clicked(bool checked)
+{
+    assignConsumer(checked, ui->StartPause_2, 0x0CD);
+}
+
+void Buttoninterface::on_BackMusic_2_clicked(bool checked)
+{
+    assignConsumer(checked, ui->BackMusic_2, 0x0B5);
+}
+
+void Buttoninterface::on_TopMusic_2_clicked(bool checked)
+{
+    assignConsumer(checked, ui->TopMusic_2, 0x0B6);
+}
+
+void Buttoninterface::on_Mute_clicked(bool checked)
+{
+    assignConsumer(checked, ui->Mute, 0x0B7);
+}
+
+void Buttoninterface::on_VolumeUp_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeUp, 0x0E2);
+}
+
+void Buttoninterface::on_VolumeDown_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown, 0x0E9);
+}
+
+void Buttoninterface::on_VolumeDown_4_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_4, 0x0EA);
+}
+
+void Buttoninterface::on_VolumeDown_5_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_5, 0x18A);
+}
+
+void Buttoninterface::on_VolumeDown_6_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_6, 0x192);
+}
+
+void Buttoninterface::on_VolumeDown_3_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_3, 0x194);
+}
+
+void Buttoninterface::on_VolumeDown_8_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_8, 0x223);
+}
+
+void Buttoninterface::on_VolumeDown_9_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_9, 0x221);
+}
+
+void Buttoninterface::on_VolumeDown_7_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_7, 0x225);
+}
+
+void Buttoninterface::on_VolumeDown_10_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_10, 0x224);
+}
+
+void Buttoninterface::on_VolumeDown_12_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_12, 0x226);
+}
+
+void Buttoninterface::on_VolumeDown_13_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_13, 0x227);
+}
+
+void Buttoninterface::on_VolumeDown_11_clicked(bool checked)
+{
+    assignConsumer(checked, ui->VolumeDown_11, 0x22A);
+}
+
+// ---- Fire key and key combination ----
+
+void Buttoninterface::on_DPI_6_clicked(bool checked)
+{
+    if (!checked)
+        return;
+    ClearOptionChecks();
+    const int button = SelectedButton();
+    if (button >= 0 && mayAssign(button, 4, fireInterval) && SetButtonFunction(button, 4, fireInterval, fireCount)) {
+        SelectorOf(button)->setText(ui->DPI_6->text());
+        SetAssignment(button, 4, fireInterval, fireCount);
+    }
+    showRestingView();
+}
+
+void Buttoninterface::on_DPI_6_clicked()
+{
+    if (!UsbFinderC_GetDeviceOnLine(GetCurrentDevicePath().constData()) && !ButtonPageRefreshing) {
+        ui->stackedWidget->setCurrentWidget(ui->page);
+        ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+        return;
+    }
+    const int button = SelectedButton();
+    const bool fireButton = button >= 0 && SelectorOf(button)->text() == ui->DPI_6->text();
+    FireKey dialog(nullptr);
+    // A fire-key button the vectors hold nothing for (after the factory-reset fill) opens with the defaults.
+    if (fireButton && button < buttonValues.size() && button < buttonExtras.size()) {
+        dialog.SetInterval(buttonValues.at(button));
+        dialog.SetCount(buttonExtras.at(button));
+    } else {
+        dialog.SetInterval(10);
+        dialog.SetCount(3);
+    }
+    runModal(&dialog);
+    if (!dialog.accepted)
+        return;
+    fireCount = dialog.count;
+    fireInterval = dialog.interval;
+    on_DPI_6_clicked(true);
+}
+
+void Buttoninterface::on_DPI_8_clicked()
+{
+    GroupKey dialog(nullptr);
+    runModal(&dialog);
+    // Nothing typed and nothing ticked would be a press and release of no key: the button would go dead.
+    if (!dialog.accepted || dialog.keyText.isEmpty())
+        return;
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    ClearOptionChecks();
+    const int button = SelectedButton();
+    if (button >= 0 && mayAssign(button, 5, 0)) {
+        const ButtonAssignment assignment{5, 0, 0};
+        const KeyRecord record = ParseKeyCombination(dialog.keyText);
+        if (SetButtonCombo(button, &assignment, &record)) {
+            SetAssignment(button, 5, 0, 0);
+            SelectorOf(button)->setText(dialog.keyText);
+        }
+    }
+    ui->stackedWidget->setCurrentWidget(ui->page_2);
+    ui->scrollArea_11->verticalScrollBar()->setStyleSheet(WideScrollBar);
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+}
+
+// ---- Default keys ----
+
+void Buttoninterface::AssignConsumerKeyToButton(int button, int code)
+{
+    // The code is the usage's low byte, compared whole: 0x183 itself matches nothing.
+    const ConsumerUsage* found = nullptr;
+    for (const ConsumerUsage& entry : ConsumerUsages) {
+        if ((entry.usage & 0xFF) == code)
+            found = &entry;
+    }
+    QToolButton* selector = SelectorOf(button);
+    if (!found || !selector)
+        return;
+    const ButtonAssignment assignment{5, 0, 0};
+    const KeyRecord record = consumerRecord(found->usage);
+    if (!SetButtonCombo(button, &assignment, &record))
+        return;
+    SetAssignment(button, 5, 0, 0);
+    selector->setText(findChild<QAbstractButton*>(QLatin1String(found->option))->text());
+}
+
+void Buttoninterface::AssignKeyComboToButton(int button, QString text)
+{
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+    ClearOptionChecks();
+    const ButtonAssignment assignment{5, 0, 0};
+    const KeyRecord record = ParseKeyCombination(text);
+    QToolButton* selector = SelectorOf(button);
+    if (selector && SetButtonCombo(button, &assignment, &record)) {
+        SetAssignment(button, 5, 0, 0);
+        selector->setText(text);
+    }
+    ui->stackedWidget->setCurrentWidget(ui->page_2);
+    ui->scrollArea_11->verticalScrollBar()->setStyleSheet(WideScrollBar);
+    ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+}
+
+// ---- Macro buttons and binding ----
+
+void Buttoninterface::addMacroButtons(double fontScale)
+{
+    const QString style = QStringLiteral("QToolButton{color: rgb(") + buttonTextColor +
+                          QStringLiteral(";);border-image: url(") + pictureDir +
+                          QStringLiteral("CMenuTitle.png);}QToolButton:hover{background-image: none;}"
+                                         "QToolButton:checked{border-image: url(") +
+                          pictureDir + QStringLiteral("CMenuTitleChecked.png);}");
+    QDir folder(MacroFolder());
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        // The macro page lists the same files: none whose name holds "xml".
+        if (entry.fileName().contains(QLatin1String("xml")))
+            continue;
+        auto* button = new QToolButton(macroPanel);
+        button->setText(entry.fileName().remove(QStringLiteral(".ini")));
+        button->setStyleSheet(style);
+        QFont font(QStringLiteral("微软雅黑"));
+        font.setPointSizeF(9 / fontScale);
+        button->setFont(font);
+        button->setMinimumSize(174, 22);
+        button->setCheckable(true);
+        macroLayout->addWidget(button);
+        optionGroup->addButton(button);
+        macroButtons.append(button);
+        connect(button, SIGNAL(clicked(bool)), this, SLOT(slotButtonClicked(bool)));
+    }
+}
+
+void Buttoninterface::SlotAddMacroButton()
+{
+    // A macro button's click may still be on the stack (a nested loop of the offline message): take the
+    // old buttons out of everything now and let the event loop delete them.
+    for (QToolButton* button : macroButtons) {
+        macroLayout->removeWidget(button);
+        optionGroup->removeButton(button);
+        button->hide();
+        button->deleteLater();
+    }
+    macroButtons.clear();
+    addMacroButtons(platform::logicalDpiX() / 96.0);
+}
+
+MacroBlock Buttoninterface::LoadMacroRecord(QString name, bool* ok) const
+{
+    MacroBlock block{};
+    if (ok)
+        *ok = false;
+    if (!DeviceSyncEnabled)
+        return block;
+    const QString path = MacroFilePathOf(name);
+    QFile file(path);
+    if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return block;
+    if (ok)
+        *ok = true;
+    setBlockName(&block, name.remove(QChar(0)));
+    file.readLine();
+    int slot = 0;
+    while (!file.atEnd()) {
+        const QStringList fields = lineFields(file.readLine());
+        // Events past the block's seventy are cut.
+        if (slot >= MacroEvents)
+            break;
+        if (fields.size() == 3) {
+            KeyEvent& event = block.events[slot];
+            KeyNameToEvent(CodeToKeyName(fields.at(0), fields.at(1).toInt()), slot, &block);
+            event.action = fields.at(2) == QLatin1String("1\n") ? 1 : 0;
+            event.delayMs = 0;
+        } else if (fields.size() == 1) {
+            bool number = false;
+            const uint delay = QString(fields.at(0)).remove(QStringLiteral("ms")).trimmed().toUInt(&number);
+            block.events[slot].delayMs = number ? delay : 0;
+            ++slot;
+        }
+    }
+    block.eventCount = uint8_t(qMin(slot + 1, MacroEvents));
+    return block;
+}
+
+QString Buttoninterface::ReadMacroFileHead(QString name) const
+{
+    const QString path = MacroFilePathOf(name);
+    QFile file(path);
+    if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() == 0)
+        return QStringLiteral("0");
+    const QStringList fields = lineFields(file.readLine());
+    if (fields.isEmpty())
+        return QStringLiteral("0");
+    return QString(fields.first()).remove(QLatin1Char('\n'));
+}
+
+void Buttoninterface::slotButtonClicked(bool checked)
+{
+    if (!checked)
+        return;
+    auto* macroButton = qobject_cast<QToolButton*>(sender());
+    if (!macroButton)
+        return;
+    // The button may be gone after the write (a rebuild inside the offline message): only its name is used.
+    const QString name = macroButton->text();
+    const int button = SelectedButton();
+    if (button >= 0 && mayAssign(button, 6, button)) {
+        bool ok = false;
+        const MacroBlock block = LoadMacroRecord(name, &ok);
+        if (ok) {
+            const int repeat = ReadMacroFileHead(name).toInt() & 0xFF;
+            const ButtonAssignment assignment{6, uint8_t(button), uint8_t(repeat)};
+            if (SetButtonMacro(button, &assignment, &block)) {
+                SelectorOf(button)->setText(macroLabelPrefix + name);
+                SetAssignment(button, 6, button, repeat);
+            }
+        }
+    }
+    showRestingView();
+}
+
+QList<int> Buttoninterface::buttonsBoundTo(const QString& name) const
+{
+    QList<int> bound;
+    for (int button : TestOrder) {
+        QString label = SelectorOf(button)->text().remove(QChar(0));
+        if (!macroLabelPrefix.isEmpty())
+            label.remove(macroLabelPrefix);
+        if (label == name)
+            bound.append(button);
+    }
+    return bound;
+}
+
+void Buttoninterface::SlotUpDataMacro(QString name, int button)
+{
+    // `button` says what changed: 0 the events, 1 the repeat mode.
+    const QList<int> bound = buttonsBoundTo(name);
+    if (button == 0) {
+        // The macro page answers each signal with the block of its open event list.
+        WaitProcessingEvents(1500);
+        for (int index : bound)
+            PostMsg::GetInstance()->PostSigMacroDownLoadData(name, index);
+    } else if (button == 1) {
+        const int repeat = ReadMacroFileHead(name).toInt() & 0xFF;
+        for (int index : bound) {
+            const FlashDataMap image = CopyCurrentImage();
+            const ButtonAssignment assignment{image.buttons[index].category, image.buttons[index].value,
+                                              uint8_t(repeat)};
+            const MacroBlock block = image.macroBlocks[index];
+            SetButtonMacro(index, &assignment, &block);
+        }
+    }
+}
+
+void Buttoninterface::SlotMacroRename(QString oldName, QString newName)
+{
+    for (int index : buttonsBoundTo(oldName)) {
+        SelectorOf(index)->setText(macroLabelPrefix + newName);
+        const FlashDataMap image = CopyCurrentImage();
+        MacroBlock block = image.macroBlocks[index];
+        setBlockName(&block, newName);
+        SetButtonMacro(index, &image.buttons[index], &block);
+    }
+}
+
+void Buttoninterface::SlotDeleteMacroButton(QString name)
+{
+    QStringList labels;
+    for (int i = 0; i < LabelledButtons; ++i)
+        labels.append(SelectorOf(i)->text().remove(QChar(0)));
+    // Config.ini's key defaults of buttons 0 to 5: lists that start with 0x05.
+    QVector<QStringList> keyDefaults(6);
+    for (int j = 1; j <= 6; ++j) {
+        const QStringList list =
+            ConfigIni::Instance()->GetList(modelGroup(), QStringLiteral("KeyParam") + QString::number(j));
+        if (!list.isEmpty() && list.first().trimmed() == QLatin1String("0x05"))
+            keyDefaults[j - 1] = list;
+    }
+    struct Fallback
+    {
+        QAbstractButton* option;
+        void (Buttoninterface::*handler)(bool);
+    };
+    const Fallback fallbacks[LabelledButtons] = {
+        {ui->LeftKey_3, &Buttoninterface::on_LeftKey_3_clicked},
+        {ui->RightKey_3, &Buttoninterface::on_RightKey_3_clicked},
+        {ui->MidKey, &Buttoninterface::on_MidKey_clicked},
+        {ui->BackKey_2, &Buttoninterface::on_BackKey_2_clicked},
+        {ui->ForWardKey, &Buttoninterface::on_ForWardKey_clicked},
+        {ui->VolumeUp_8, &Buttoninterface::on_VolumeUp_8_clicked},
+        {ui->VolumeUp_9, &Buttoninterface::on_VolumeUp_9_clicked},
+        {ui->VolumeUp_10, &Buttoninterface::on_VolumeUp_10_clicked},
+        {ui->DPI_2, &Buttoninterface::on_DPI_2_clicked},
+        {ui->DPI_2, &Buttoninterface::on_DPI_2_clicked},
+        {ui->DPI_6, static_cast<void (Buttoninterface::*)(bool)>(&Buttoninterface::on_DPI_6_clicked)},
+        {ui->DPI_5, &Buttoninterface::on_DPI_5_clicked},
+    };
+
+    QVector<int> clearedRecords;
+    for (int button : TestOrder) {
+        if (labels.at(button) != name)
+            continue;
+        SelectorOf(button)->setChecked(true);
+        const QStringList keyDefault = button < 6 ? keyDefaults.at(button) : QStringList();
+        bool keyWritten = false;
+        if (!keyDefault.isEmpty()) {
+            if (keyDefault.size() == 3) {
+                AssignConsumerKeyToButton(button, keyDefault.at(2).trimmed().toInt(nullptr, 16));
+                keyWritten = true;
+            } else if (keyDefault.size() == 4) {
+                AssignKeyComboToButton(button, keyDefault.at(3));
+                keyWritten = true;
+            }
+        } else {
+            fallbacks[button].option->setChecked(true);
+            (this->*fallbacks[button].handler)(true);
+        }
+        if (!keyWritten)
+            clearedRecords.append(button);
+    }
+    deselect();
+    showRestingView();
+    // The fallen-back buttons' key records go with the last image, in one send.
+    ChangeAndSendCurrentImage([&clearedRecords](FlashDataMap& image) {
+        for (int button : clearedRecords)
+            std::memset(&image.keyRecords[button], 0, sizeof(image.keyRecords[button]));
+    });
+}

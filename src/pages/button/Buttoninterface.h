@@ -12,7 +12,11 @@ namespace Ui {
 class Buttoninterface;
 }
 class QButtonGroup;
+class QAbstractButton;
+class QDialog;
 class QEvent;
+class QMouseEvent;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -53,6 +57,22 @@ class Buttoninterface : public QWidget
 
     // The selector of button 0 to 11, or nullptr.
     QToolButton* SelectorOf(int button) const;
+    // The selected button: the first checked selector in the order FireKey, RightKey, BackKey, StartPause,
+    // TopMusic, BackMusic, Button7 to Button12; -1 when none is checked.
+    int SelectedButton() const;
+
+    // Unchecks every second-level option and macro button; the group stays exclusive.
+    void ClearOptionChecks();
+    // The factory functions of Config.ini's key defaults: a consumer key by the low byte of its usage,
+    // and a key combination by its text.
+    void AssignConsumerKeyToButton(int button, int code);
+    void AssignKeyComboToButton(int button, QString text);
+    // A macro file as the device's block: ok is false, with a zero block, while device writes are off or
+    // when the file cannot be read. Names longer than the block's 30 bytes and files of more than 70
+    // events are cut.
+    MacroBlock LoadMacroRecord(QString name, bool* ok) const;
+    // The repeat mode of a macro file, its first field; "0" when the file is missing or empty.
+    QString ReadMacroFileHead(QString name) const;
 
     QVector<int> buttonCategories;
     QVector<int> buttonValues;
@@ -91,11 +111,104 @@ class Buttoninterface : public QWidget
     void SlotMacroRename(QString oldName, QString newName);
     void on_ProjectChoose_currentIndexChanged(int index);
     void on_ProjectChoose_activated(int index);
+
+    // Selecting a physical button shows its current function.
+    void on_StartPause_clicked();
+    void on_FireKey_clicked();
+    void on_TopMusic_clicked();
+    void on_RightKey_clicked();
+    void on_BackKey_clicked();
+    void on_BackMusic_clicked();
+    void on_Button7_clicked();
+    void on_Button8_clicked();
+    void on_Button9_clicked();
+    void on_Button10_clicked();
+    void on_Button11_clicked();
+    void on_Button12_clicked();
+    // The badges on the mouse picture select without opening the lists.
+    void on_Number1_clicked();
+    void on_Number2_clicked();
+    void on_Number3_clicked();
+    void on_Number4_clicked();
+    void on_Number5_clicked();
+    void on_Number6_clicked();
+    void on_Number7_clicked();
+    void on_Number8_clicked();
+    void on_Number9_clicked();
+    void on_Number10_clicked();
+    void on_Number11_clicked();
+    void on_Number12_clicked();
+    // Categories that bring up an option page. DPI_4's two slots run in this order on one click.
+    void on_DPI_11_clicked();
+    void on_DPI_10_clicked();
+    void on_DPI_9_clicked();
+    void on_DPI_7_clicked();
+    void on_DPI_12_clicked();
+    void on_DPI_4_clicked();
+    void on_DPI_4_clicked(bool checked);
+    void on_DPI_13_clicked();
+    // Functions that need no further input.
+    void on_LeftKey_3_clicked(bool checked);
+    void on_RightKey_3_clicked(bool checked);
+    void on_MidKey_clicked(bool checked);
+    void on_BackKey_2_clicked(bool checked);
+    void on_ForWardKey_clicked(bool checked);
+    void on_DPI_2_clicked(bool checked);
+    void on_DPI_3_clicked(bool checked);
+    void on_DPI_5_clicked(bool checked);
+    void on_VolumeDown_2_clicked(bool checked);
+    void on_VolumeDown_14_clicked(bool checked);
+    // Media and browser keys.
+    void on_Player_clicked(bool checked);
+    void on_StartPause_2_clicked(bool checked);
+    void on_BackMusic_2_clicked(bool checked);
+    void on_TopMusic_2_clicked(bool checked);
+    void on_Mute_clicked(bool checked);
+    void on_VolumeDown_clicked(bool checked);
+    void on_VolumeDown_3_clicked(bool checked);
+    void on_VolumeDown_4_clicked(bool checked);
+    void on_VolumeDown_5_clicked(bool checked);
+    void on_VolumeDown_6_clicked(bool checked);
+    void on_VolumeDown_7_clicked(bool checked);
+    void on_VolumeDown_8_clicked(bool checked);
+    void on_VolumeDown_9_clicked(bool checked);
+    void on_VolumeDown_10_clicked(bool checked);
+    void on_VolumeDown_11_clicked(bool checked);
+    void on_VolumeDown_12_clicked(bool checked);
+    void on_VolumeDown_13_clicked(bool checked);
+    // Fire key and key combination; DPI_6's slot with the flag runs first on every click.
+    void on_DPI_6_clicked(bool checked);
+    void on_DPI_8_clicked();
+    void on_DPI_6_clicked();
     void on_Reset_clicked();
     void on_ImportData_clicked();
     void on_OutputData_clicked();
     void on_stackedWidget_currentChanged(int index);
     void on_stackedWidget_2_currentChanged(int index);
+    void on_VolumeUp_2_clicked(bool checked);
+    void on_VolumeUp_4_clicked(bool checked);
+    void on_VolumeUp_5_clicked(bool checked);
+    void on_VolumeUp_6_clicked(bool checked);
+    void on_VolumeUp_7_clicked(bool checked);
+    void on_VolumeUp_8_clicked(bool checked);
+    void on_VolumeUp_9_clicked(bool checked);
+    void on_VolumeUp_10_clicked(bool checked);
+    void on_VolumeUp_clicked(bool checked);
+    void on_VolumeUp_11_clicked(bool checked);
+    void on_VolumeUp_12_clicked(bool checked);
+    void on_VolumeUp_13_clicked(bool checked);
+    void on_VolumeUp_15_clicked(bool checked);
+    void on_VolumeUp_16_clicked(bool checked);
+    void on_VolumeUp_18_clicked(bool checked);
+    void on_VolumeUp_19_clicked(bool checked);
+    void on_VolumeUp_20_clicked(bool checked);
+    void on_VolumeUp_21_clicked(bool checked);
+    void on_VolumeUp_22_clicked(bool checked);
+    void on_VolumeUp_23_clicked(bool checked);
+    void on_VolumeUp_24_clicked(bool checked);
+    void on_VolumeUp_14_clicked(bool checked);
+    // Every macro button's click: binds that macro to the selected button.
+    void slotButtonClicked(bool checked);
 
   public:
     // No widget of the form carries these names; kept out of the slots so the form binds nothing to them.
@@ -103,6 +216,7 @@ class Buttoninterface : public QWidget
     void on_pushButton_clicked();
 
   protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -113,11 +227,31 @@ class Buttoninterface : public QWidget
     // Fills the vectors and the labels of buttons 0 to KeyNumber - 1 from an image.
     void fillFromImage(const FlashDataMap& image);
     void showRestingView();
+    // Unchecks every selector; the group stays exclusive.
+    void deselect();
+    // Shows button i's current function on the two lists (the left-click guard first).
+    void selectButton(int button, const char* scrollBarStyle);
+    void quickSelect(QToolButton* selector, int position);
+    // Whether button b may take the function (category, value): the only button that still clicks left
+    // keeps it. On refusal the notice is shown and the selection cleared.
+    bool mayAssign(int button, int category, int value);
+    bool isOnlyLeftClick(int button) const;
+    // The steps every option of a single value takes: write to the selected button, label, store, and
+    // the resting view with the given selector-list scroll bar styled.
+    void assignFunction(bool checked, QAbstractButton* option, int category, int value, int extra, bool clearChecks,
+                        QScrollArea* styledArea = nullptr);
+    void assignConsumer(bool checked, QAbstractButton* option, int usage);
+    void assignDpiLock(bool checked, QAbstractButton* option, int dpi);
+    void addMacroButtons(double fontScale);
+    // Button indexes whose label, without NULs and the macro prefix, is the macro's name; test order.
+    QList<int> buttonsBoundTo(const QString& name) const;
+    void runModal(QDialog* dialog);
     // Places a dialog made for this page: centred on it, shifted up and left.
     void placeOverPage(QWidget* dialog) const;
 
     Ui::Buttoninterface* ui;
     bool m_ownsWorker = false;
+    int m_sixthBadgeButton = 8;
 };
 
 // The label of one key of a key combination: the low byte of the usage read with the event's kind.
