@@ -923,6 +923,7 @@ void TestMacroPage::nameDialog()
     QCOMPARE(label->text(), LanguageTextOr(QuestionTexts, 0, 0, QString()));
     dialog.SetRenameMode(true);
     QCOMPARE(label->text(), LanguageTextOr(QuestionTexts, 0, 1, QString()));
+    QVERIFY(dialog.grab().save(skincheck::screenshotFolder() + QStringLiteral("/macroname_en.png")));
 
     QApplication::clipboard()->setText(QString(40, QLatin1Char('x')));
     edit->setFocus();
