@@ -111,6 +111,9 @@ class TestButtonAssign : public QObject
     void bothCheckedStartPauseWins();
     void combination_data();
     void combination();
+    void keypadPlus_data();
+    void keypadPlus();
+    void defaultKeyWriters();
     void fireKey();
     void fireKeyOffline();
     void offline();
@@ -574,6 +577,69 @@ void TestButtonAssign::combination()
     QCOMPARE(pageOf("stackedWidget_2"), QStringLiteral("page_9"));
 }
 
+void TestButtonAssign::keypadPlus_data()
+{
+    QTest::addColumn<QString>("combination");
+    QTest::addColumn<QString>("presses"); // kind:usage
+    QTest::newRow("Num+") << "Num+"
+                          << "1:57";
+    QTest::newRow("Num++A") << "Num++A"
+                            << "1:57 1:4";
+    QTest::newRow("A+Num++B") << "A+Num++B"
+                              << "1:4 1:57 1:5";
+    QTest::newRow("Shift+Num-") << "Shift+Num-"
+                                << "0:2 1:56";
+}
+
+// Keypad plus is one name, "Num+", inside a combination.
+void TestButtonAssign::keypadPlus()
+{
+    QFETCH(QString, combination);
+    QFETCH(QString, presses);
+    const KeyRecord parsed = m_page->ParseKeyCombination(combination);
+    const QStringList expected = presses.split(QLatin1Char(' '));
+    QCOMPARE(int(parsed.eventCount), 2 * expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const KeyEvent& event = parsed.events[i];
+        QCOMPARE(QStringLiteral("%1:%2").arg(event.kind).arg(event.usage, 0, 16), expected.at(i));
+    }
+}
+
+// The writers of Config.ini's key defaults: a consumer key by its low byte, a combination by its text.
+void TestButtonAssign::defaultKeyWriters()
+{
+    QByteArray before = memory();
+    m_page->AssignConsumerKeyToButton(2, 0x192);
+    QCOMPARE(memory(), before);
+    m_page->AssignConsumerKeyToButton(2, 0x92);
+    QCOMPARE(memory().mid(ButtonsAt + 6, 3), hex("05 00 00"));
+    QCOMPARE(memory().mid(RecordsAt + 52 * 2, 52).toHex(' '),
+             record("02 00 00 00 00 02 92 01 0A 00 00 00 01 02 92 01 0A 00 00 00").toHex(' '));
+    QCOMPARE(selectorText(2), textOf("VolumeDown_6"));
+    QCOMPARE(m_page->ButtonCategory(2), 5);
+
+    m_page->AssignKeyComboToButton(4, QStringLiteral("Ctrl+C"));
+    QCOMPARE(memory().mid(ButtonsAt + 12, 3), hex("05 00 00"));
+    QCOMPARE(memory().mid(RecordsAt + 52 * 4, 52).toHex(' '),
+             record("04 00 00 00 00 00 01 00 0A 00 00 00 00 01 06 00 0A 00 00 00"
+                    " 01 01 06 00 0A 00 00 00 01 00 01 00 0A 00 00 00")
+                 .toHex(' '));
+    QCOMPARE(selectorText(4), QStringLiteral("Ctrl+C"));
+    QCOMPARE(pageOf("stackedWidget"), QStringLiteral("page_2"));
+    QCOMPARE(pageOf("stackedWidget_2"), QStringLiteral("page_9"));
+
+    // Offline: nothing stored, the label kept, the view set all the same.
+    QVERIFY(hidusb::sim::setOnline(m_mouse, false));
+    child<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
+    before = memory();
+    m_page->AssignKeyComboToButton(4, QStringLiteral("Shift+A"));
+    m_page->AssignConsumerKeyToButton(3, 0xCD);
+    QCOMPARE(memory(), before);
+    QCOMPARE(selectorText(4), QStringLiteral("Ctrl+C"));
+    QCOMPARE(selectorText(3), textOf("BackKey_2"));
+    QCOMPARE(pageOf("stackedWidget"), QStringLiteral("page_2"));
+}
+
 // The fire-key dialog writes its pair; it opens with the button's pair only on a fire-key button.
 void TestButtonAssign::fireKey()
 {
@@ -658,6 +724,11 @@ void TestButtonAssign::offline()
     QCOMPARE(m_page->ButtonCategory(1), 1);
     QCOMPARE(m_page->ButtonValue(1), 2);
     checkRestingView();
+
+    // A badge asks too, and selects all the same.
+    press("Number3");
+    QCOMPARE(offline.count(), 2);
+    QCOMPARE(m_page->SelectedButton(), 2);
 }
 
 // No selector checked: nothing written, no message.
@@ -931,6 +1002,15 @@ void TestButtonAssign::macroUpdates()
     QCOMPARE(memory().mid(ButtonsAt + 9, 6), hex("06 03 FE 06 04 FE"));
     before = memory();
     PostMsg::GetInstance()->PostSigUpDataMacro(QStringLiteral("Fire"), 2);
+    QCOMPARE(memory(), before);
+
+    // A macro named like a function leaves the buttons that show that function alone.
+    before = memory();
+    const QString reportRate = textOf("DPI_2");
+    QCOMPARE(selectorText(8), reportRate);
+    PostMsg::GetInstance()->PostSigMacroRename(reportRate, QStringLiteral("Go"));
+    PostMsg::GetInstance()->PostSigUpDataMacro(reportRate, 1);
+    QCOMPARE(selectorText(8), reportRate);
     QCOMPARE(memory(), before);
 
     QVERIFY(QFile::rename(file, MacroFolder() + QStringLiteral("/Go.ini")));

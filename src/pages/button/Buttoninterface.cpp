@@ -2073,12 +2073,11 @@ void Buttoninterface::slotButtonClicked(bool checked)
 
 QList<int> Buttoninterface::buttonsBoundTo(const QString& name) const
 {
+    // The whole label, prefix included: a macro named like a function ("DPI+") does not take over the
+    // buttons that merely show that function.
     QList<int> bound;
     for (int button : TestOrder) {
-        QString label = SelectorOf(button)->text().remove(QChar(0));
-        if (!macroLabelPrefix.isEmpty())
-            label.remove(macroLabelPrefix);
-        if (label == name)
+        if (SelectorOf(button)->text().remove(QChar(0)) == macroLabelPrefix + name)
             bound.append(button);
     }
     return bound;
