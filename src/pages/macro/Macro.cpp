@@ -661,6 +661,10 @@ void Macro::on_listWidgetHong_customContextMenuRequested(QPoint pos)
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QStringLiteral("QMenu{background-color: rgb(36, 40, 46);color: white;"
+                                       "border: 1px solid rgb(58, 64, 73);padding: 2px;}"
+                                       "QMenu::item{padding: 5px 18px;}"
+                                       "QMenu::item:selected{background-color: #ff6a00;color: white;}"));
     const auto add = [&](const QString& text, const char* slot) {
         auto* action = new QAction(text, this);
         action->setFont(ui->listWidgetHong->font());

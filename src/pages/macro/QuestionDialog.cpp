@@ -75,8 +75,10 @@ void QuestionDialog::applySkin()
         QStringLiteral("#Question{border:0px;background-position:center;background-repeat:no-repeat;"
                        "background-image: url(") +
         f + QStringLiteral("BackGround.png);}"));
+    // A dark field that sits in the dialog's skin rather than the desktop's white one.
     ui->lineEdit->setStyleSheet(QStringLiteral("QLineEdit{color: rgb(") + OptionColour(QStringLiteral("LinEditColor")) +
-                                QStringLiteral(";);}"));
+                                QStringLiteral(");background-color: rgb(30, 33, 38);border: 1px solid rgb(78, 86, 97);"
+                                               "border-radius: 3px;}QLineEdit:focus{border-color: rgb(0, 190, 200);}"));
 }
 
 void QuestionDialog::SetRenameMode(bool rename)
