@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -151,6 +152,7 @@ class TestMacroPage : public QObject
     void saveIntoFolderFails();
     void renameAndDelete();
     void nameDialog();
+    void languageAndMenus();
     void pictures();
     void screenshots();
 
@@ -964,6 +966,48 @@ void TestMacroPage::nameDialog()
     QTest::mouseClick(page<QToolButton>("NewHong"), Qt::LeftButton);
     QVERIFY(driver.done());
     QCOMPARE(macros()->count(), count);
+}
+
+// A language change event brings back the form's texts but keeps the chosen event and both numbers; the
+// list's menu offers export, rename and delete on a macro and new and import elsewhere.
+void TestMacroPage::languageAndMenus()
+{
+    auto* chooser = page<QComboBox>("ChooseEvent");
+    chooser->setCurrentIndex(5);
+    page<QSpinBox>("DelayTime")->setValue(300);
+    page<QSpinBox>("NumberEdit")->setValue(7);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(m_window->MacroPage(), &change);
+    QCOMPARE(chooser->currentIndex(), 5);
+    QCOMPARE(chooser->itemText(1), QStringLiteral("按键按下"));
+    QCOMPARE(chooser->count(), 9);
+    QCOMPARE(page<QSpinBox>("DelayTime")->value(), 300);
+    QCOMPARE(page<QSpinBox>("NumberEdit")->value(), 7);
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
+    QCOMPARE(chooser->itemText(1), LanguageTextOr(MacroTexts, 0, 15, QString()));
+    page<QSpinBox>("DelayTime")->setValue(10);
+
+    const auto menuTexts = [this](const QPoint& at) {
+        QMetaObject::invokeMethod(m_window->MacroPage(), "on_listWidgetHong_customContextMenuRequested",
+                                  Q_ARG(QPoint, at));
+        QStringList texts;
+        for (QMenu* menu : m_window->MacroPage()->findChildren<QMenu*>()) {
+            if (!menu->isVisible())
+                continue;
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            menu->close();
+        }
+        return texts;
+    };
+    QVERIFY(macros()->count() > 0);
+    const QStringList onItem = menuTexts(macros()->visualItemRect(macros()->item(0)).center());
+    QCOMPARE(onItem,
+             QStringList({LanguageTextOr(MacroTexts, 0, 20, QString()), LanguageTextOr(MacroTexts, 0, 21, QString()),
+                          LanguageTextOr(MacroTexts, 0, 22, QString())}));
+    const QStringList elsewhere = menuTexts(QPoint(5, macros()->viewport()->height() - 5));
+    QCOMPARE(elsewhere,
+             QStringList({LanguageTextOr(MacroTexts, 0, 23, QString()), LanguageTextOr(MacroTexts, 0, 24, QString())}));
 }
 
 void TestMacroPage::pictures()
