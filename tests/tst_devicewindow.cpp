@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -200,8 +201,13 @@ void TestDeviceWindow::recordingLocksPageButtons()
                                      QStringLiteral("MacroButton"), QStringLiteral("FormSetting"),
                                      QStringLiteral("LightsButton")};
     QTest::mouseClick(child<QToolButton>("MacroButton"), Qt::LeftButton);
-    auto* start = m_window->MacroPage()->findChild<QToolButton*>(QStringLiteral("StartRecord"));
-    auto* stop = m_window->MacroPage()->findChild<QToolButton*>(QStringLiteral("StopRecord"));
+    auto* start = m_window->MacroPage()->findChild<QAbstractButton*>(QStringLiteral("StartRecord"));
+    auto* stop = m_window->MacroPage()->findChild<QAbstractButton*>(QStringLiteral("StopRecord"));
+    // A recording needs a macro to record into.
+    auto* macros = m_window->MacroPage()->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    if (macros->count() == 0)
+        macros->addItem(QStringLiteral("Recorded"));
+    macros->setCurrentRow(0);
     QSignalSpy record(PostMsg::GetInstance(), SIGNAL(SigStartRecord(int)));
 
     QTest::mouseClick(start, Qt::LeftButton);

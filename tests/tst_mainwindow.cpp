@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -713,6 +714,16 @@ void TestMainWindow::pairingOutlivingItsMouseHandsHotPlugToTheList()
     QCOMPARE(pageIndex(), 0);
 }
 
+// A recording needs a macro to record into.
+static void selectAMacro(QWidget* macroPage)
+{
+    auto* macros = macroPage->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    QVERIFY(macros);
+    if (macros->count() == 0)
+        macros->addItem(QStringLiteral("Recorded"));
+    macros->setCurrentRow(0);
+}
+
 void TestMainWindow::keysAreIgnoredWhileAMacroIsRecorded()
 {
     QVERIFY(deviceWindow());
@@ -725,6 +736,7 @@ void TestMainWindow::keysAreIgnoredWhileAMacroIsRecorded()
     QWidget* macroPage = static_cast<QWidget*>(m_window->DevicePage()->MacroPage());
     QAbstractButton* start = macroPage->findChild<QAbstractButton*>(QStringLiteral("StartRecord"));
     QVERIFY(start);
+    selectAMacro(macroPage);
     QTest::mouseClick(start, Qt::LeftButton);
     QVERIFY(MacroRecording);
     QVERIFY(!deviceButton("ButtonMain")->isEnabled());
@@ -758,6 +770,7 @@ void TestMainWindow::backArrowEndsARecording()
     QWidget* macroPage = static_cast<QWidget*>(m_window->DevicePage()->MacroPage());
     QAbstractButton* start = macroPage->findChild<QAbstractButton*>(QStringLiteral("StartRecord"));
     QVERIFY(start);
+    selectAMacro(macroPage);
     QTest::mouseClick(start, Qt::LeftButton);
     QVERIFY(MacroRecording);
     QVERIFY(!deviceButton("SensorButton")->isEnabled());

@@ -1076,6 +1076,75 @@ void drawPageMouse(QPainter& p, int product)
     drawMouse(p, tip, 300, true, parts);
 }
 
+// ---- Macro page
+
+void drawScrollArrow(QPainter& p, const QSize& size, bool down)
+{
+    const qreal cx = size.width() / 2.0;
+    const qreal cy = size.height() / 2.0;
+    QPainterPath chevron;
+    chevron.moveTo(cx - 4, cy + (down ? -2 : 2));
+    chevron.lineTo(cx, cy + (down ? 2 : -2));
+    chevron.lineTo(cx + 4, cy + (down ? -2 : 2));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(Muted, 1.6));
+    p.drawPath(chevron);
+}
+
+// A dark pill with an accent edge; a red dot (record) or a square (stop) sits left of the text.
+void drawRecordButton(QPainter& p, const QSize& size, int variant)
+{
+    const bool hover = variant & 1;
+    const bool stop = variant & 2;
+    const QRectF r = inset(size);
+    const qreal radius = size.height() / 2.0 - 1;
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, hover ? RaisedHover : Raised);
+    g.setColorAt(1, hover ? Raised : Panel);
+    p.setPen(QPen(hover ? AccentHover : Accent, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, radius, radius);
+    const QPointF c(20, size.height() / 2.0);
+    p.setPen(Qt::NoPen);
+    if (stop) {
+        p.setBrush(hover ? Text : Muted);
+        p.drawRoundedRect(QRectF(c.x() - 5, c.y() - 5, 10, 10), 2, 2);
+    } else {
+        p.setBrush(alpha(Danger, hover ? 90 : 60));
+        p.drawEllipse(c, 8, 8);
+        p.setBrush(Danger);
+        p.drawEllipse(c, 5, 5);
+    }
+}
+
+void drawEventIcon(QPainter& p, const QSize& size, int variant)
+{
+    const qreal cx = size.width() / 2.0;
+    if (variant == 2) {
+        // A clock face.
+        const QPointF c(cx, size.height() / 2.0);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(roundPen(Muted, 1.4));
+        p.drawEllipse(c, 6, 6);
+        p.drawLine(c, c + QPointF(0, -3.5));
+        p.drawLine(c, c + QPointF(2.8, 1.2));
+        return;
+    }
+    // A down arrow onto a bar for a press, an up arrow off it for a release.
+    const bool press = variant == 0;
+    const QColor colour = press ? Accent : QColor(236, 150, 70);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(colour, 1.6));
+    const qreal barY = press ? 13.5 : 2.5;
+    p.drawLine(QPointF(3, barY), QPointF(size.width() - 3, barY));
+    const qreal tipY = press ? 10.5 : 5.5;
+    const qreal tailY = press ? 2.5 : 13.5;
+    p.drawLine(QPointF(cx, tailY), QPointF(cx, tipY));
+    const qreal wing = press ? -3.5 : 3.5;
+    p.drawLine(QPointF(cx - 3.5, tipY + wing), QPointF(cx, tipY));
+    p.drawLine(QPointF(cx + 3.5, tipY + wing), QPointF(cx, tipY));
+}
+
 } // namespace
 
 QImage drawPicture(const PictureSpec& spec)
@@ -1246,6 +1315,15 @@ QImage drawPicture(const PictureSpec& spec)
         break;
     case Art::LightDialogBack:
         drawDialogBackground(p, size, 0);
+        break;
+    case Art::ScrollArrow:
+        drawScrollArrow(p, size, spec.variant == 1);
+        break;
+    case Art::RecordButton:
+        drawRecordButton(p, size, spec.variant);
+        break;
+    case Art::EventIcon:
+        drawEventIcon(p, size, spec.variant);
         break;
     }
     p.end();

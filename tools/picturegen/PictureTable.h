@@ -63,6 +63,9 @@ enum class Art {
     StepPlus,        // +1 of a colour row
     StepMinus,       // -1 of a colour row
     LightDialogBack, // light-mode dialog background
+    ScrollArrow,   // list scroll-bar arrow; variant 0 up, 1 down
+    RecordButton,  // recording button backdrop; variant bit 0 hover, bit 1 the stop mark instead of the dot
+    EventIcon,     // macro event mark; variant 0 press, 1 release, 2 delay
 };
 
 // State of a button picture.
@@ -206,10 +209,10 @@ inline constexpr PictureSpec kPictures[] = {
     {"Buttoninterface", "AMenuTitle.png", 262, 26, Art::SelectorStrip, 0, "button selector"},
     {"Buttoninterface", "AMenuTitleChecked.png", 262, 26, Art::SelectorStrip, 1, "button selector, chosen"},
     {"Buttoninterface", "LabelNumber.png", 24, 24, Art::RowNumber, 0, "row number disc"},
-    {"Buttoninterface", "ComboboxBack.png", 128, 24, Art::ComboField, 0, "profile box field"},
-    {"Buttoninterface", "ComboboxTextBack.png", 128, 100, Art::ComboPopup, 0, "profile box pop-up"},
-    {"Buttoninterface", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "profile box arrow"},
-    {"Buttoninterface", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "profile box arrow, open"},
+    {"Buttoninterface", "ComboboxBack.png", 128, 24, Art::ComboField, 0, "profile and debounce list field"},
+    {"Buttoninterface", "ComboboxTextBack.png", 128, 100, Art::ComboPopup, 0, "profile and debounce list pop-up"},
+    {"Buttoninterface", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "profile and debounce list arrow"},
+    {"Buttoninterface", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "profile and debounce list arrow, open"},
     {"Buttoninterface", "Reset.png", 90, 26, Art::ActionButton, AccentTone, "reset, import, export"},
     {"Buttoninterface", "ResetHover.png", 90, 26, Art::UpdateButton, Hover + 10, "reset, import, export, hover"},
     {"Buttoninterface", "ResetClick.png", 90, 26, Art::ActionButton, AccentPressedTone,
@@ -306,6 +309,25 @@ inline constexpr PictureSpec kPictures[] = {
     {"ScreeInfo", "ColorL.png", 18, 18, Art::ColourSwatch, 11, "preset colour L"},
     {"ScreeInfo", "ColorM.png", 18, 18, Art::ColourSwatch, 12, "preset colour M"},
     {"ScreeInfo", "ColorN.png", 18, 18, Art::ColourSwatch, 13, "preset colour N"},
+    // Macro page.
+    {"Macro", "Up.png", 15, 15, Art::ScrollArrow, 0, "list scroll arrow, up"},
+    {"Macro", "Down.png", 15, 15, Art::ScrollArrow, 1, "list scroll arrow, down"},
+    {"Macro", "ComboboxBack.png", 181, 30, Art::ComboField, 0, "event chooser field"},
+    {"Macro", "ComboboxTextBack.png", 181, 125, Art::ComboPopup, 0, "event chooser pop-up"},
+    {"Macro", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "event chooser arrow"},
+    {"Macro", "MenuClicked.png", 12, 8, Art::ComboArrowUp, 0, "event chooser arrow, open"},
+    {"Macro", "CheckBox.png", 14, 14, Art::CheckBox, 0, "delay and repeat option, clear"},
+    {"Macro", "CheckBoxCheck.png", 14, 14, Art::CheckBox, 1, "delay and repeat option, ticked"},
+    {"Macro", "Button.png", 116, 30, Art::ActionButton, AccentTone, "macro and event buttons, Save"},
+    {"Macro", "ButtonHover.png", 116, 30, Art::UpdateButton, Hover + 10, "macro and event buttons, hover"},
+    {"Macro", "ButtonClick.png", 116, 30, Art::ActionButton, AccentPressedTone, "macro and event buttons, pressed"},
+    {"Macro", "Record.png", 190, 32, Art::RecordButton, 0, "start recording"},
+    {"Macro", "RecordHover.png", 190, 32, Art::RecordButton, 1, "start recording, hover"},
+    {"Macro", "Stop.png", 190, 32, Art::RecordButton, 2, "stop recording"},
+    {"Macro", "StopHover.png", 190, 32, Art::RecordButton, 3, "stop recording, hover"},
+    {"Macro", "MacroDown.png", 16, 16, Art::EventIcon, 0, "key or button press"},
+    {"Macro", "MacroUp.png", 16, 16, Art::EventIcon, 1, "key or button release"},
+    {"Macro", "MacroTime.png", 16, 16, Art::EventIcon, 2, "delay"},
 };
 
 inline constexpr int kPictureCount = int(sizeof(kPictures) / sizeof(kPictures[0]));

@@ -1,76 +1,1079 @@
 #include "pages/macro/Macro.h"
 #include "ui_Macro.h"
 
+#include "app/ConfigIni.h"
+#include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/state/MacroRecordingState.h"
+#include "device/DeviceImage.h"
+#include "device/DeviceSyncState.h"
+#include "device/ImageSetters.h"
 #include "device/PostMsg.h"
+#include "pages/button/AddDelayTime.h"
+#include "pages/button/addKey.h"
 #include "pages/macro/MacroFileName.h"
 #include "pages/macro/MacroKeyNames.h"
+#include "pages/macro/QuestionDialog.h"
+#include "pages/macro/RecorderKeyNames.h"
+#include "platform/keycapture/KeyboardHook.h"
+#include "windows/DeleteConfirm.h"
+#include "windows/DialogPlacement.h"
+#include "windows/ExeIsRun.h"
+#include "windows/KeyNumberLimit.h"
 #include "windows/MessageDialogSkin.h"
+#include "windows/SameMacro.h"
+#include "windows/UpDataParam.h"
+#include "windows/UpDateWarning.h"
 
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace {
+
+// A device macro block: 30 name bytes, 70 events.
+constexpr int kNameBytes = 30;
+constexpr int kBlockEvents = 70;
+constexpr int kRecordLimit = 70;
+// Position of the save-failure text in the Macro language element.
+constexpr int kSaveFailedText = 25;
+
+// The three fixed-size fields of the export file.
+constexpr int kTagBytes = 12;
+constexpr int kExportNameBytes = 48;
+constexpr int kRepeatBytes = 12;
+const char kExportTag[] = "Brisq";
+
+QByteArray field(const QByteArray& text, int size)
+{
+    QByteArray bytes = text.left(size);
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
+// A field's text: its bytes up to the first zero byte, as UTF-8, without line ends.
+QString fieldText(const QByteArray& bytes)
+{
+    const int end = bytes.indexOf('\0');
+    QString text = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+// The name's UTF-8 bytes, at most `size` of them, cut between characters.
+QByteArray nameBytes(const QString& name, int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < name.size();) {
+        const int step = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QByteArray piece = name.mid(i, step).toUtf8();
+        if (bytes.size() + piece.size() > size)
+            break;
+        bytes += piece;
+        i += step;
+    }
+    return bytes;
+}
+
+// A macro-file line split at spaces, empty parts dropped (the line end stays on the last part).
+QStringList lineParts(const QByteArray& line)
+{
+    const int nul = line.indexOf('\0');
+    const QString text = QString::fromUtf8(nul < 0 ? line : line.left(nul));
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
 
 Macro::Macro(QWidget* parent) : QWidget(parent), ui(new Ui::Macro)
 {
     ui->setupUi(this);
-    const QString button = OptionColour(QStringLiteral("ButtonColor"));
-    ui->label->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));
-    const QString flat = QStringLiteral("QToolButton{border:1px solid rgb(70, 75, 80);border-radius:3px;"
-                                        "background-color: rgb(52, 56, 61);color: rgb(") +
-                         button +
-                         QStringLiteral(";);}QToolButton:hover{background-color: rgb(0, 120, 128);}"
-                                        "QToolButton:disabled{color: rgb(110, 115, 120);}");
-    ui->StartRecord->setStyleSheet(flat);
-    ui->StopRecord->setStyleSheet(flat);
-    ui->StopRecord->setEnabled(false);
+    hook = new KeyboardHook(KeyboardHook::Recorder);
+    MacroPictureFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Macro/");
+    MacroFolderPath = MacroFolder();
 
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigSetMacroPage()), this, SLOT(SlotSetMacroPage()));
     connect(hub, SIGNAL(SigButtonToMacro(FlashDataMap, int)), this, SLOT(SlotButtonToMacro(FlashDataMap, int)));
+    connect(hub, SIGNAL(SigMacroDownLoadData(QString, int)), this, SLOT(SlotMacroDownLoadData(QString, int)));
+    connect(hub, SIGNAL(SigSetMacroPage()), this, SLOT(SlotSetMacroPage()));
+
+    LoadMacroList();
+
+    DelayGroup = new QButtonGroup(this);
+    DelayGroup->setExclusive(true);
+    DelayGroup->addButton(ui->AutoInsertDelay);
+    DelayGroup->addButton(ui->DefaultDelay);
+    RepeatGroup = new QButtonGroup(this);
+    RepeatGroup->setExclusive(true);
+    RepeatGroup->addButton(ui->ReUntilLoose);
+    RepeatGroup->addButton(ui->ReUntilClick);
+    RepeatGroup->addButton(ui->ReNumber);
+    RepeatGroup->addButton(ui->ReUntil);
+    ui->StartRecord->setFocusPolicy(Qt::NoFocus);
+
+    ui->StopRecord->hide();
+    ui->AutoInsertDelay->setChecked(true);
+    buttonColours = ConfigIni::Instance()
+                        ->GetValue(QStringLiteral("Option"), QStringLiteral("ButtonColor"))
+                        .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ButtonTextColor = OptionColour(QStringLiteral("ButtonColor"));
+    connect(
+        RepeatGroup, &QButtonGroup::idToggled, this, [this](int, bool) { RepeatGroupToggled(); }, Qt::DirectConnection);
+    applySkin();
+    DisableSave();
+
     connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
     SlotAllLanguage(CurrentLanguage);
 }
 
 Macro::~Macro()
 {
+    hook->RemoveKeyHook();
+    delete hook;
     delete ui;
 }
 
-void Macro::on_StartRecord_clicked()
+// ---- Page
+
+void Macro::applySkin()
 {
-    MacroRecording = true;
-    ui->StartRecord->setEnabled(false);
-    ui->StopRecord->setEnabled(true);
-    PostMsg::GetInstance()->PostSigStartRecord(0);
+    const QString& f = MacroPictureFolder;
+    const QString list =
+        QStringLiteral("QListWidget{background: transparent;border: 1px solid rgb(58, 62, 68);border-radius: 4px;"
+                       "color: white;outline: 0px;}"
+                       "QListWidget::item{height: 26px;padding-left: 4px;}"
+                       "QListWidget::item:hover{background: transparent;}"
+                       "QListWidget::item:selected, QListWidget::item:selected:!active{background: #ff6a00;"
+                       "color: white;}"
+                       "QScrollBar:vertical{width: 20px;background: rgb(30, 30, 30);margin: 25px 0px 25px 0px;}"
+                       "QScrollBar::handle:vertical{background: rgb(117, 117, 117);border-radius: 4px;"
+                       "min-height: 30px;margin: 0px 4px;}"
+                       "QScrollBar::sub-line:vertical{height: 25px;subcontrol-position: top;"
+                       "subcontrol-origin: margin;border-image: url(") +
+        f +
+        QStringLiteral("Up.png);}QScrollBar::add-line:vertical{height: 25px;subcontrol-position: bottom;"
+                       "subcontrol-origin: margin;border-image: url(") +
+        f +
+        QStringLiteral("Down.png);}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{"
+                       "background: transparent;}");
+    ui->listWidgetHong->setStyleSheet(list);
+    ui->listWidgetKey->setStyleSheet(list);
+    ui->MacroPage->setStyleSheet(
+        QStringLiteral("#MacroPage{border: 0px;}QScrollBar{background: rgb(30, 30, 30);width: 13px;}"
+                       "QScrollBar::handle{background: rgb(117, 117, 117);}"
+                       "QScrollBar::add-page, QScrollBar::sub-page, QScrollBar::add-line, QScrollBar::sub-line{"
+                       "background: transparent;}"));
+
+    const QString text = OptionColour(QStringLiteral("ComboxTextColor"));
+    const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
+    ui->ChooseEvent->setStyleSheet(
+        QStringLiteral("QComboBox{border: 1px solid gray;color: rgb(") + text + QStringLiteral(");border-image: url(") +
+        f + QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius: 5px;background: rgb(") +
+        OptionColour(QStringLiteral("ComboxBackGroundColor")) + QStringLiteral(");}QComboBox::down-arrow{image: url(") +
+        f + QStringLiteral("Menu.png);right: 8px;}QComboBox::down-arrow:on{image: url(") + f +
+        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height: 25px;}"
+                       "QComboBox QAbstractItemView{outline: 0px solid gray;border: 1px solid gray;color: rgb(") +
+        text + QStringLiteral(");border-image: url(") + f +
+        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select + QStringLiteral(");}"));
+    auto* view = new QListView;
+    view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
+                        QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
+                        QStringLiteral(");}"));
+    ui->ChooseEvent->setView(view);
+    ui->ChooseEvent->setMaxVisibleItems(5);
+
+    const QString label =
+        QStringLiteral("QLabel{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) + QStringLiteral(");}");
+    for (QLabel* l : {ui->label, ui->label_2, ui->label_3, ui->AutoInsertDelayLabel, ui->ReUntilLabel,
+                      ui->ReUntilClickLabel, ui->ReUntilLooseLabel})
+        l->setStyleSheet(label);
+    const QString check = QStringLiteral("QCheckBox{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) +
+                          QStringLiteral(");}QCheckBox::indicator{width: 14px;height: 14px;}"
+                                         "QCheckBox::indicator:unchecked{image: url(") +
+                          f + QStringLiteral("CheckBox.png);}QCheckBox::indicator:checked{image: url(") + f +
+                          QStringLiteral("CheckBoxCheck.png);}");
+    for (QCheckBox* c :
+         {ui->AutoInsertDelay, ui->DefaultDelay, ui->ReUntilLoose, ui->ReUntilClick, ui->ReUntil, ui->ReNumber})
+        c->setStyleSheet(check);
+
+    const QString button = QStringLiteral("QToolButton{border: 0px;color: rgb(") + ButtonTextColor +
+                           QStringLiteral(");border-image: url(") + f +
+                           QStringLiteral("Button.png);}QToolButton:hover{border-image: url(") + f +
+                           QStringLiteral("ButtonHover.png);}QToolButton:pressed{border-image: url(") + f +
+                           QStringLiteral("ButtonClick.png);}");
+    for (QToolButton* b : {ui->NewHong, ui->DeleteHong, ui->Amend, ui->DeleteKey})
+        b->setStyleSheet(button);
+    const auto record = [&](const QString& picture) {
+        return QStringLiteral("QPushButton{border: 0px;color: rgb(") + ButtonTextColor +
+               QStringLiteral(");border-image: url(") + f + picture +
+               QStringLiteral(".png);}QPushButton:hover{border-image: url(") + f + picture +
+               QStringLiteral("Hover.png);}");
+    };
+    ui->StartRecord->setStyleSheet(record(QStringLiteral("Record")));
+    ui->StopRecord->setStyleSheet(record(QStringLiteral("Stop")));
+
+    const QString spin = QStringLiteral("QSpinBox{background-color: rgb(63, 63, 63);border: 0px;color: rgb(") +
+                         OptionColour(QStringLiteral("LinEditColorSecond")) + QStringLiteral(");}");
+    ui->DelayTime->setStyleSheet(spin);
+    ui->NumberEdit->setStyleSheet(spin);
 }
 
-void Macro::on_StopRecord_clicked()
+void Macro::EnableSave()
 {
-    endRecording();
+    const QString& f = MacroPictureFolder;
+    ui->Save->setStyleSheet(QStringLiteral("QToolButton{border: 0px;color: rgb(") + ButtonTextColor +
+                            QStringLiteral(");border-image: url(") + f +
+                            QStringLiteral("Button.png);}QToolButton:hover{border-image: url(") + f +
+                            QStringLiteral("ButtonHover.png);}QToolButton:pressed{border-image: url(") + f +
+                            QStringLiteral("ButtonClick.png);}"));
+    ui->Save->setEnabled(true);
 }
 
-void Macro::SlotSetMacroPage()
+void Macro::DisableSave()
 {
-    endRecording();
+    ui->Save->setStyleSheet(QStringLiteral("QToolButton{border: 0px;color: rgb(127, 127, 127);border-image: url(") +
+                            MacroPictureFolder + QStringLiteral("Button.png);}"));
+    ui->Save->setEnabled(false);
 }
 
-void Macro::endRecording()
+void Macro::RepeatGroupToggled()
 {
-    PostMsg::GetInstance()->PostSigStartRecord(1);
-    ui->StartRecord->setEnabled(true);
-    ui->StopRecord->setEnabled(false);
-    MacroRecording = false;
+    RepeatModified = true;
+    EnableSave();
+}
+
+void Macro::PlaceOnPage(QWidget* dialog)
+{
+    MoveOverOpener(dialog, this, QPoint(-100, -50));
+}
+
+void Macro::PlaceEventDialog(QWidget* dialog)
+{
+    MoveOverOpener(dialog, this, QPoint(-50, -70));
+}
+
+void Macro::WarnWhileRecording()
+{
+    ExeIsRun warning(nullptr);
+    warning.ShowPleaseStopText();
+    PlaceOnPage(&warning);
+    warning.exec();
 }
 
 void Macro::SlotAllLanguage(int index)
 {
-    // The mouse-button names of macro events: left, right, middle, forward, back.
-    const int positions[5] = {4, 5, 6, 7, 8};
+    const auto text = [index](int position, const QString& current) {
+        return LanguageTextOr(MacroTexts, index, position, current);
+    };
+    ui->label->setText(text(0, ui->label->text()));
+    ui->label_2->setText(text(1, ui->label_2->text()));
+    ui->NewHong->setText(text(2, ui->NewHong->text()));
+    ui->NewHong->setToolTip(QString());
+    ui->DeleteHong->setText(text(3, ui->DeleteHong->text()));
+    ui->Amend->setText(text(4, ui->Amend->text()));
+    ui->DeleteKey->setText(text(5, ui->DeleteKey->text()));
+    ui->StartRecord->setText(text(6, ui->StartRecord->text()));
+    ui->StopRecord->setText(text(7, ui->StopRecord->text()));
+    ui->AutoInsertDelayLabel->setText(text(8, ui->AutoInsertDelayLabel->text()));
+    ui->DefaultDelay->setText(text(9, ui->DefaultDelay->text()));
+    ui->ReUntilLooseLabel->setText(text(10, ui->ReUntilLooseLabel->text()));
+    ui->ReUntilClickLabel->setText(text(11, ui->ReUntilClickLabel->text()));
+    ui->ReUntilLabel->setText(text(12, ui->ReUntilLabel->text()));
+    ui->ReNumber->setText(text(13, ui->ReNumber->text()));
+    ui->label_3->setText(text(14, ui->label_3->text()));
+    for (int i = 1; i <= 3; ++i)
+        ui->ChooseEvent->setItemText(i, text(14 + i, ui->ChooseEvent->itemText(i)));
+    // Left, right, middle, forward, back.
+    for (int i = 0; i < 5; ++i) {
+        MacroMouseButtonNames[i] = LanguageTextOr(ButtoninterfaceTexts, index, 4 + i, MacroMouseButtonNames[i]);
+        ui->ChooseEvent->setItemText(4 + i, MacroMouseButtonNames[i]);
+    }
+    ui->Save->setText(text(18, ui->Save->text()));
+    MacroRealText = text(19, MacroRealText);
     for (int i = 0; i < 5; ++i)
-        MacroMouseButtonNames[i] = LanguageTextOr(ButtoninterfaceTexts, index, positions[i], MacroMouseButtonNames[i]);
-    ui->label->setText(LanguageTextOr(MacroTexts, index, 0, ui->label->text()));
-    ui->StartRecord->setText(LanguageTextOr(MacroTexts, index, 6, ui->StartRecord->text()));
-    ui->StopRecord->setText(LanguageTextOr(MacroTexts, index, 7, ui->StopRecord->text()));
+        menuTexts[i] = text(20 + i, menuTexts[i]);
+}
+
+void Macro::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    const int chosen = ui->ChooseEvent->currentIndex();
+    const int delay = ui->DelayTime->value();
+    const int count = ui->NumberEdit->value();
+    const bool blockedChoose = ui->ChooseEvent->blockSignals(true);
+    const bool blockedDelay = ui->DelayTime->blockSignals(true);
+    const bool blockedCount = ui->NumberEdit->blockSignals(true);
+    ui->retranslateUi(this);
+    ui->DelayTime->setValue(delay);
+    ui->NumberEdit->setValue(count);
+    ui->ChooseEvent->setCurrentIndex(chosen);
+    ui->ChooseEvent->blockSignals(blockedChoose);
+    ui->DelayTime->blockSignals(blockedDelay);
+    ui->NumberEdit->blockSignals(blockedCount);
+}
+
+void Macro::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F12)
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void Macro::mousePressEvent(QMouseEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return;
+    const QPoint at = ui->MacroPage->mapFrom(this, event->pos());
+    if (ui->DelayTime->geometry().contains(at) || ui->NumberEdit->geometry().contains(at))
+        return;
+    ui->DelayTime->clearFocus();
+    ui->NumberEdit->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Macro::on_NumberEdit_editingFinished() {}
+void Macro::on_ReUntilLoose_released() {}
+void Macro::on_ReUntilClick_released() {}
+void Macro::on_ReNumber_released() {}
+void Macro::on_InsertEvent_released() {}
+void Macro::on_AutoInsertDelay_released() {}
+void Macro::on_pushButton_clicked() {}
+
+// ---- Macro files and the event list
+
+bool Macro::macroSelected() const
+{
+    return ui->listWidgetHong->currentRow() != -1 && ui->listWidgetHong->currentItem();
+}
+
+QString Macro::currentMacroName() const
+{
+    const QListWidgetItem* item = ui->listWidgetHong->currentItem();
+    return item ? item->text() : QString();
+}
+
+bool Macro::macroExists(const QString& name) const
+{
+    if (!ui->listWidgetHong->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+        return true;
+    const QString path = MacroFilePathOf(name);
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+void Macro::showSameMacro()
+{
+    SameMacro notice(nullptr);
+    PlaceOnPage(&notice);
+    notice.exec();
+}
+
+void Macro::LoadMacroList()
+{
+    const QFileInfoList files =
+        QDir(MacroFolderPath).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        const QString fileName = file.fileName();
+        if (fileName.contains(QLatin1String("xml")))
+            continue;
+        QString name = fileName;
+        name.remove(QStringLiteral(".ini"));
+        ui->listWidgetHong->addItem(name);
+    }
+}
+
+void Macro::on_listWidgetHong_clicked(QModelIndex index)
+{
+    Q_UNUSED(index);
+    DisableSave();
+    ui->listWidgetKey->clear();
+    const bool blockedGroup = RepeatGroup->blockSignals(true);
+    const bool blockedCount = ui->NumberEdit->blockSignals(true);
+    LoadMacroFile();
+    RepeatGroup->blockSignals(blockedGroup);
+    ui->NumberEdit->blockSignals(blockedCount);
+}
+
+void Macro::LoadMacroFile()
+{
+    if (!macroSelected())
+        return;
+    const QString name = currentMacroName();
+    ui->listWidgetKey->clear();
+    MacroFilePath = MacroFilePathOf(name);
+    QFile file(MacroFilePath);
+    if (MacroFilePath.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    bool first = true;
+    const bool blockedList = ui->listWidgetKey->blockSignals(true);
+    while (!file.atEnd()) {
+        const QStringList parts = lineParts(file.readLine());
+        if (first) {
+            first = false;
+            const int code = parts.isEmpty() ? 0 : parts.at(0).trimmed().toInt();
+            if (code == 254) {
+                ui->ReUntilLoose->setChecked(true);
+            } else if (code == 255) {
+                ui->ReUntilClick->setChecked(true);
+            } else if (code == 253) {
+                ui->ReUntil->setChecked(true);
+            } else {
+                ui->ReNumber->setChecked(true);
+                ui->NumberEdit->setValue(code >= 1 && code <= 250 ? code : 1);
+            }
+            continue;
+        }
+        if (parts.size() == 3) {
+            const QString key = CodeToKeyName(parts.at(0), parts.at(1).trimmed().toInt());
+            if (parts.at(2) == QLatin1String("0\n"))
+                ui->listWidgetKey->addItem(keyItem(key, true));
+            else if (parts.at(2) == QLatin1String("1\n"))
+                ui->listWidgetKey->addItem(keyItem(key, false));
+        } else if (parts.size() == 1) {
+            QString text = parts.at(0);
+            text.remove(QLatin1Char('\n'));
+            ui->listWidgetKey->addItem(delayItem(text));
+        }
+    }
+    ui->listWidgetKey->blockSignals(blockedList);
+    file.close();
+}
+
+void Macro::on_NumberEdit_valueChanged(int value)
+{
+    Q_UNUSED(value);
+    RepeatModified = true;
+    EnableSave();
+}
+
+int Macro::repeatCode() const
+{
+    if (ui->ReUntilLoose->isChecked())
+        return 254;
+    if (ui->ReUntilClick->isChecked())
+        return 255;
+    if (ui->ReUntil->isChecked())
+        return 253;
+    return ui->NumberEdit->value();
+}
+
+QVector<Macro::EventEntry> Macro::eventEntries() const
+{
+    QVector<EventEntry> entries;
+    for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
+        const QListWidgetItem* item = ui->listWidgetKey->item(row);
+        entries.append({item->text(), item->type()});
+    }
+    return entries;
+}
+
+QByteArray Macro::eventLines(const QVector<EventEntry>& entries, const QByteArray& lineEnd)
+{
+    QByteArray lines;
+    for (const EventEntry& entry : entries) {
+        if (entry.first.contains(QLatin1String("ms"))) {
+            lines += entry.first.toUtf8() + lineEnd;
+            continue;
+        }
+        for (const QString& part : KeyNameToCode(entry.first))
+            lines += part.toUtf8() + ' ';
+        lines += (entry.second != 0 ? "1" : "0") + lineEnd;
+    }
+    return lines;
+}
+
+void Macro::on_Save_clicked()
+{
+    if (MacroRecording) {
+        WarnWhileRecording();
+        return;
+    }
+    DisableSave();
+    if (!macroSelected())
+        return;
+    // The whole file is built from what the page shows now and replaces the old one in one step, so a
+    // failed write leaves the old macro rather than an emptied one.
+    const QString name = currentMacroName();
+    const QVector<EventEntry> entries = eventEntries();
+    const QByteArray content = QByteArray::number(repeatCode()) + "\r\n" + eventLines(entries, "\r\n");
+    MacroFilePath = MacroFilePathOf(name);
+    bool written = false;
+    if (!MacroFilePath.isEmpty()) {
+        QSaveFile file(MacroFilePath);
+        written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    }
+    if (!written) {
+        EnableSave();
+        UpDateWarning warning(nullptr);
+        warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, kSaveFailedText, QString()));
+        PlaceOnPage(&warning);
+        warning.exec();
+        return;
+    }
+    savedName = name;
+    savedEvents = entries;
+    if (EventsModified) {
+        PostMsg::GetInstance()->PostSigUpDataMacro(name, 0);
+        EventsModified = false;
+    }
+    if (RepeatModified) {
+        PostMsg::GetInstance()->PostSigUpDataMacro(name, 1);
+        RepeatModified = false;
+    }
+}
+
+bool Macro::AppendMacroEvents(const QString& name)
+{
+    MacroFilePath = MacroFilePathOf(name);
+    QFile file(MacroFilePath);
+    if (MacroFilePath.isEmpty() || !file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray lines = eventLines(eventEntries(), "\n");
+    const bool written = file.write(lines) == lines.size();
+    file.close();
+    return written;
+}
+
+void Macro::CreateMacroFile()
+{
+    const QString path = MacroFilePathOf(currentMacroName());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.close();
+}
+
+void Macro::on_NewHong_clicked()
+{
+    CreateMewMacro();
+}
+
+void Macro::CreateMewMacro()
+{
+    if (MacroRecording) {
+        WarnWhileRecording();
+        return;
+    }
+    QString name;
+    {
+        QuestionDialog question(nullptr);
+        question.SetRenameMode(false);
+        PlaceOnPage(&question);
+        question.exec();
+        name = question.result;
+    }
+    // A name no file can carry counts as no answer.
+    if (name.isEmpty() || !IsSafeMacroName(name))
+        return;
+    if (macroExists(name)) {
+        showSameMacro();
+        return;
+    }
+    ui->listWidgetHong->addItem(name);
+    ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
+    CreateMacroFile();
+    ui->listWidgetKey->clear();
+    ui->ReNumber->setChecked(true);
+    ui->NumberEdit->setValue(1);
+}
+
+void Macro::RenameMacro()
+{
+    QListWidgetItem* item = ui->listWidgetHong->currentItem();
+    if (!item)
+        return;
+    QString newName;
+    {
+        QuestionDialog question(nullptr);
+        question.SetRenameMode(true);
+        PlaceOnPage(&question);
+        question.exec();
+        newName = question.result;
+    }
+    if (newName.isEmpty() || !IsSafeMacroName(newName))
+        return;
+    if (macroExists(newName)) {
+        showSameMacro();
+        return;
+    }
+    const QString oldName = item->text();
+    const QString oldPath = MacroFilePathOf(oldName);
+    // The buttons follow the new name only when the file carries it.
+    if (oldPath.isEmpty() || !QFile::rename(oldPath, MacroFilePathOf(newName)))
+        return;
+    item->setText(newName);
+    if (savedName == oldName)
+        savedName = newName;
+    PostMsg::GetInstance()->PostSigMacroRename(oldName, newName);
+}
+
+void Macro::on_DeleteHong_clicked()
+{
+    DeleteMacro();
+}
+
+void Macro::DeleteMacro()
+{
+    if (MacroRecording) {
+        WarnWhileRecording();
+        return;
+    }
+    if (!macroSelected())
+        return;
+    {
+        DeleteConfirm confirm(nullptr);
+        PlaceOnPage(&confirm);
+        confirm.exec();
+        if (!confirm.confirmed)
+            return;
+    }
+    QListWidgetItem* item = ui->listWidgetHong->currentItem();
+    if (!item)
+        return;
+    const QString name = item->text();
+    const QString path = MacroFilePathOf(name);
+    if (!path.isEmpty())
+        QFile::remove(path);
+    if (savedName == name) {
+        savedName.clear();
+        savedEvents.clear();
+    }
+    PostMsg::GetInstance()->PostSigDeleteMacroButton(MacroRealText + name);
+    delete ui->listWidgetHong->takeItem(ui->listWidgetHong->row(item));
+    ui->listWidgetKey->clear();
+    ui->listWidgetHong->setCurrentRow(-1);
+}
+
+void Macro::on_listWidgetHong_customContextMenuRequested(QPoint pos)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QStringLiteral("QMenu{background-color: rgb(36, 40, 46);color: white;"
+                                       "border: 1px solid rgb(58, 64, 73);padding: 2px;}"
+                                       "QMenu::item{padding: 5px 18px;}"
+                                       "QMenu::item:selected{background-color: #ff6a00;color: white;}"));
+    const auto add = [&](const QString& text, const char* slot) {
+        auto* action = new QAction(text, this);
+        action->setFont(ui->listWidgetHong->font());
+        connect(action, SIGNAL(triggered()), this, slot);
+        menu->addAction(action);
+    };
+    if (ui->listWidgetHong->itemAt(pos)) {
+        add(menuTexts[0], SLOT(ExPortMacro()));
+        add(menuTexts[1], SLOT(RenameMacro()));
+        add(menuTexts[2], SLOT(DeleteMacro()));
+    } else {
+        add(menuTexts[3], SLOT(CreateMewMacro()));
+        add(menuTexts[4], SLOT(InPortMacro()));
+    }
+    menu->popup(QCursor::pos());
+}
+
+QListWidgetItem* Macro::keyItem(const QString& name, bool press) const
+{
+    return new QListWidgetItem(
+        QIcon(MacroPictureFolder + (press ? QStringLiteral("MacroDown.png") : QStringLiteral("MacroUp.png"))), name,
+        nullptr, press ? 0 : 1);
+}
+
+QListWidgetItem* Macro::delayItem(const QString& text) const
+{
+    return new QListWidgetItem(QIcon(MacroPictureFolder + QStringLiteral("MacroTime.png")), text, nullptr, 0);
+}
+
+bool Macro::isDelayItem(const QListWidgetItem* item)
+{
+    return item && item->text().contains(QLatin1String("ms"));
+}
+
+void Macro::AddKeyEventItem(const QString& name, bool press)
+{
+    if (!macroSelected())
+        return;
+    ui->listWidgetKey->addItem(keyItem(name, press));
+    ui->listWidgetKey->setCurrentRow(ui->listWidgetKey->count() - 1);
+}
+
+void Macro::AddDelayItem(double ms)
+{
+    if (!macroSelected())
+        return;
+    ui->listWidgetKey->addItem(delayItem(QString::number(ms, 'f', 0) + QStringLiteral("ms")));
+    ui->listWidgetKey->setCurrentRow(ui->listWidgetKey->count() - 2);
+}
+
+void Macro::Delay(int ms)
+{
+    WaitProcessingEvents(ms);
+}
+
+// ---- Event editing
+
+void Macro::InsertKeyEvent(const QString& name, bool press)
+{
+    QListWidget* list = ui->listWidgetKey;
+    const int n = list->count();
+    const int r = list->currentRow();
+    int keyAt = 0;
+    int delayAt = 0;
+    if (r == 0) {
+        keyAt = 2;
+        delayAt = 3;
+    } else if (r == -1) {
+        keyAt = n;
+        delayAt = n + 1;
+    } else if (r == n - 1) {
+        keyAt = n + 1;
+        delayAt = n;
+    } else if (isDelayItem(list->item(r))) {
+        keyAt = r + 1;
+        delayAt = r + 2;
+    } else {
+        keyAt = r + 2;
+        delayAt = r + 3;
+    }
+    const bool blocked = list->blockSignals(true);
+    // Insert the lower position first so that the other keeps its meaning.
+    if (keyAt < delayAt) {
+        list->insertItem(qMin(keyAt, list->count()), keyItem(name, press));
+        list->insertItem(qMin(delayAt, list->count()), delayItem(QStringLiteral("10ms")));
+    } else {
+        list->insertItem(qMin(delayAt, list->count()), delayItem(QStringLiteral("10ms")));
+        list->insertItem(qMin(keyAt, list->count()), keyItem(name, press));
+    }
+    if (r >= 0)
+        list->setCurrentRow(r);
+    list->blockSignals(blocked);
+}
+
+void Macro::InsertMouseClick(const QString& name)
+{
+    QListWidget* list = ui->listWidgetKey;
+    const int n = list->count();
+    const int r = list->currentRow();
+    enum Piece { P, D, R };
+    QVector<Piece> pieces;
+    int at = 0;
+    if (r == 0) {
+        at = 2;
+        pieces = {P, D, R, D};
+    } else if (r == -1 && n == 0) {
+        at = 0;
+        pieces = {P, D, R};
+    } else if (r == -1 || r == n - 1) {
+        at = n;
+        pieces = {D, P, D, R};
+    } else if (isDelayItem(list->item(r))) {
+        at = r + 1;
+        pieces = {P, D, R, D};
+    } else {
+        at = r + 1;
+        pieces = {D, P, D, R};
+    }
+    const bool blocked = list->blockSignals(true);
+    for (const Piece piece : pieces) {
+        QListWidgetItem* item = piece == D ? delayItem(QStringLiteral("10ms")) : keyItem(name, piece == P);
+        list->insertItem(qMin(at++, list->count()), item);
+    }
+    if (r >= 0)
+        list->setCurrentRow(r);
+    list->blockSignals(blocked);
+}
+
+void Macro::SetDelayItem(double ms)
+{
+    QListWidget* list = ui->listWidgetKey;
+    const int r = list->currentRow();
+    if (r <= 0)
+        return;
+    const QString text = QString::number(ms, 'f', 0) + QStringLiteral("ms");
+    int row = r;
+    if (isDelayItem(list->item(r))) {
+        delete list->takeItem(r);
+    } else if (isDelayItem(list->item(r - 1))) {
+        row = r - 1;
+        delete list->takeItem(row);
+    }
+    list->insertItem(row, delayItem(text));
+    list->setCurrentRow(row);
+}
+
+void Macro::on_ChooseEvent_activated(int index)
+{
+    if (index == 1 || index == 2) {
+        QString name;
+        bool taken = false;
+        {
+            addKey dialog(nullptr);
+            PlaceEventDialog(&dialog);
+            const int answer = dialog.exec();
+            taken = answer == QDialog::Accepted && dialog.accepted;
+            name = dialog.keyText;
+        }
+        if (taken && macroSelected()) {
+            EventsModified = true;
+            InsertKeyEvent(name, index == 1);
+            EnableSave();
+        }
+    } else if (index == 3) {
+        bool taken = false;
+        int delay = 0;
+        {
+            AddDelayTime dialog(nullptr);
+            PlaceEventDialog(&dialog);
+            dialog.exec();
+            taken = dialog.accepted;
+            delay = dialog.delay;
+        }
+        if (taken && macroSelected() && ui->listWidgetKey->currentRow() != -1) {
+            EventsModified = true;
+            SetDelayItem(delay);
+            EnableSave();
+        }
+    } else if (index >= 4 && index <= 8) {
+        if (macroSelected()) {
+            EventsModified = true;
+            InsertMouseClick(MacroMouseButtonNames[index - 4]);
+            EnableSave();
+        }
+    }
+}
+
+void Macro::on_Amend_clicked()
+{
+    if (MacroRecording) {
+        WarnWhileRecording();
+        return;
+    }
+    QListWidgetItem* item = ui->listWidgetKey->currentItem();
+    if (ui->listWidgetKey->currentRow() == -1 || !item)
+        return;
+    if (!isDelayItem(item)) {
+        QString name;
+        bool taken = false;
+        {
+            addKey dialog(nullptr);
+            PlaceEventDialog(&dialog);
+            const int answer = dialog.exec();
+            taken = answer == QDialog::Accepted && dialog.accepted;
+            name = dialog.keyText;
+        }
+        if (taken) {
+            item->setText(name);
+            EnableSave();
+        }
+        return;
+    }
+    bool taken = false;
+    int delay = 0;
+    {
+        AddDelayTime dialog(nullptr);
+        PlaceEventDialog(&dialog);
+        dialog.exec();
+        taken = dialog.accepted;
+        delay = dialog.delay;
+    }
+    if (taken) {
+        item->setText(QString::number(delay) + QStringLiteral("ms"));
+        EnableSave();
+    }
+}
+
+void Macro::on_DeleteKey_clicked()
+{
+    if (MacroRecording) {
+        WarnWhileRecording();
+        return;
+    }
+    if (!macroSelected())
+        return;
+    QListWidget* list = ui->listWidgetKey;
+    const int n = list->count();
+    if (n < 4) {
+        list->clear();
+        EventsModified = true;
+        EnableSave();
+        return;
+    }
+    const int r = list->currentRow();
+    if (r == -1)
+        return;
+    int first = r;
+    if (r == n - 1)
+        first = r - 1;
+    else if (isDelayItem(list->item(r)))
+        first = r - 1;
+    // A delay in the first row has no key before it: it goes alone.
+    const int count = first < 0 ? 1 : 2;
+    first = qMax(first, 0);
+    const bool blocked = list->blockSignals(true);
+    for (int i = 0; i < count; ++i)
+        delete list->takeItem(first);
+    list->blockSignals(blocked);
+    list->setCurrentRow(qMin(first, list->count() - 1));
+    EventsModified = true;
+    EnableSave();
+}
+
+void Macro::on_DelayTime_valueChanged(int value)
+{
+    if (value >= 65535)
+        ui->DelayTime->setValue(65535);
+}
+
+void Macro::on_listWidgetKey_itemChanged(QListWidgetItem* item)
+{
+    Q_UNUSED(item);
+    EventsModified = true;
+}
+
+// ---- Recording
+
+void Macro::on_StartRecord_clicked()
+{
+    if (!macroSelected()) {
+        ExeIsRun notice(nullptr);
+        notice.ShowLabel2Text();
+        PlaceOnPage(&notice);
+        notice.exec();
+        return;
+    }
+    PostMsg::GetInstance()->PostSigStartRecord(0);
+    RecordedKeyCount = 0;
+    ui->ChooseEvent->setEnabled(false);
+    EventsModified = true;
+    hook->InstallKeyHook();
+    hook->keyCallback() = [this](int keyCode, bool down, bool repeat) { UpdateCapslockTip(keyCode, down, repeat); };
+    ui->StartRecord->hide();
+    ui->StopRecord->show();
+    MacroRecording = true;
+    SkipNextDelay = true;
+    ui->listWidgetKey->clear();
+    ui->DelayTime->hide();
+    ui->NumberEdit->hide();
+    ui->listWidgetHong->setEnabled(false);
+    LastRecordedKey = -1;
+}
+
+void Macro::UpdateCapslockTip(int keyCode, bool down, bool repeat)
+{
+    Q_UNUSED(repeat);
+    if (!MacroRecording)
+        return;
+    if (keyCode == LastRecordedKey) {
+        if (down)
+            return;
+        LastRecordedKey = 0;
+    } else {
+        LastRecordedKey = keyCode;
+    }
+    if (SkipNextDelay) {
+        RecordTimer.restart();
+        SkipNextDelay = false;
+    } else {
+        const double delay =
+            ui->AutoInsertDelay->isChecked() ? double(RecordTimer.elapsed()) : double(ui->DelayTime->value());
+        AddDelayItem(delay);
+        RecordTimer.restart();
+    }
+    bool known = false;
+    const QString name = RecorderKeyName(keyCode, &known);
+    if (!known) {
+        SkipNextDelay = true;
+        return;
+    }
+    ++RecordedKeyCount;
+    AddKeyEventItem(name, down);
+    if (RecordedKeyCount >= kRecordLimit) {
+        MacroRecording = false;
+        RecordedKeyCount = 0;
+        hook->RemoveKeyHook();
+        KeyNumberLimit notice(nullptr);
+        PlaceOnPage(&notice);
+        notice.exec();
+    }
+}
+
+void Macro::leaveRecordingLayout()
+{
+    PostMsg::GetInstance()->PostSigStartRecord(1);
+    hook->RemoveKeyHook();
+    ui->StopRecord->hide();
+    ui->StartRecord->show();
+    ui->DelayTime->show();
+    ui->NumberEdit->show();
+    ui->listWidgetHong->setEnabled(true);
+    ui->ChooseEvent->setEnabled(true);
+    MacroRecording = false;
+    LastRecordedKey = -1;
+}
+
+void Macro::on_StopRecord_clicked()
+{
+    leaveRecordingLayout();
+    RecordedKeyCount = 0;
+    EnableSave();
+}
+
+void Macro::SlotSetMacroPage()
+{
+    leaveRecordingLayout();
+    DisableSave();
+}
+
+// ---- Device image
+
+void Macro::SlotMacroDownLoadData(QString name, int button)
+{
+    name.remove(QChar(0));
+    if (!DeviceSyncEnabled || button < 0 ||
+        button >= int(sizeof(CurrentFlashDataMap.buttons) / sizeof(CurrentFlashDataMap.buttons[0])))
+        return;
+    // The macro as saved; a macro not saved since the start goes as the page shows it, when selected.
+    QVector<EventEntry> entries;
+    if (!savedName.isEmpty() && savedName == name)
+        entries = savedEvents;
+    else if (macroSelected() && currentMacroName() == name)
+        entries = eventEntries();
+    else
+        return;
+
+    MacroBlock block;
+    std::memset(&block, 0, sizeof(block));
+    const QByteArray bytes = nameBytes(name, kNameBytes);
+    block.nameLength = quint8(bytes.size());
+    std::memcpy(block.name, bytes.constData(), size_t(bytes.size()));
+    int i = 0;
+    for (int row = 0; row < entries.size() && i < kBlockEvents; ++row) {
+        const EventEntry& entry = entries.at(row);
+        if (row % 2 == 0) {
+            EncodeMacroKey(entry.first, i, &block);
+            block.events[i].action = entry.second != 0 ? 1 : 0;
+            block.events[i].delayMs = 0;
+        } else {
+            QString text = entry.first;
+            text.remove(QStringLiteral("ms"));
+            block.events[i].delayMs = text.toUInt();
+            ++i;
+        }
+    }
+    block.eventCount = quint8(entries.isEmpty() ? 0 : qMin(i + 1, kBlockEvents));
+    const ButtonAssignment assignment = CurrentFlashDataMap.buttons[button];
+    SetButtonMacro(button, &assignment, &block);
 }
 
 void Macro::SlotButtonToMacro(FlashDataMap image, int button)
@@ -79,24 +1082,129 @@ void Macro::SlotButtonToMacro(FlashDataMap image, int button)
         return;
     const MacroBlock& block = image.macroBlocks[button];
     const QString name = QString::fromUtf8(block.name, int(qstrnlen(block.name, sizeof(block.name))));
-    const QString path = MacroFilePathOf(name);
-    QFile file(path);
-    // Only a file the button page has just started gets the events.
-    if (!path.isEmpty() && file.exists() && file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const int count = qMin<int>(block.eventCount, int(sizeof(block.events) / sizeof(block.events[0])));
-        QByteArray lines;
-        for (int i = 0; i < count; ++i) {
-            const KeyEvent& event = block.events[i];
-            const QString key =
-                event.kind == 4 ? FlashMouseToName(event.usage) : FlashKeyToName(event.usage, event.kind);
-            for (const QString& field : KeyNameToCode(key))
-                lines += field.toUtf8() + ' ';
-            lines += event.action == 0 ? "0\n" : "1\n";
-            if (i + 1 < count)
-                lines += QByteArray::number(event.delayMs) + "ms\n";
-        }
-        file.write(lines);
-        file.close();
+    // A name that cannot be a file of the macro folder adds nothing.
+    if (!IsSafeMacroName(name))
+        return;
+    QListWidget* macros = ui->listWidgetHong;
+    ui->listWidgetKey->clear();
+    const QList<QListWidgetItem*> found = macros->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!found.isEmpty()) {
+        macros->setCurrentItem(found.first());
+    } else {
+        const int at = macros->currentRow() >= 0 ? macros->currentRow() + 1 : macros->count();
+        macros->insertItem(at, name);
+        if (macros->currentRow() < 0)
+            macros->setCurrentRow(at);
     }
+    const int count = qMin<int>(block.eventCount, kBlockEvents);
+    const bool blocked = ui->listWidgetKey->blockSignals(true);
+    for (int i = 0; i < count; ++i) {
+        const KeyEvent& event = block.events[i];
+        const QString key = event.kind == 4 ? FlashMouseToName(event.usage) : FlashKeyToName(event.usage, event.kind);
+        AddKeyEventItem(key, event.action == 0);
+        if (i + 1 < count)
+            AddDelayItem(double(event.delayMs));
+    }
+    ui->listWidgetKey->blockSignals(blocked);
+    AppendMacroEvents(name);
+    macros->setCurrentRow(-1);
     PostMsg::GetInstance()->PostSigAddMacroButton();
+    ui->listWidgetKey->clear();
+}
+
+// ---- Export file
+
+void Macro::ExPortMacro()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.ini)"));
+    if (path.isEmpty() || !macroSelected())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QDataStream stream(&file);
+    // The format other computers read: set, not left to the library's default.
+    stream.setVersion(QDataStream::Qt_5_6);
+    stream << field(kExportTag, kTagBytes);
+    stream << field(currentMacroName().toUtf8(), kExportNameBytes);
+    stream << field(QByteArray::number(repeatCode()), kRepeatBytes);
+    stream << qint32(ui->listWidgetKey->count());
+    for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
+        const QListWidgetItem* item = ui->listWidgetKey->item(row);
+        stream << item->text() << item->icon();
+        if (!isDelayItem(item))
+            stream << (item->type() != 0 ? "1" : "0");
+    }
+    file.close();
+}
+
+void Macro::InPortMacro()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("SelectFile"), QDir::homePath(),
+                                                      QStringLiteral("File(*.ini)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QDataStream stream(&file);
+    stream.setVersion(QDataStream::Qt_5_6);
+    QByteArray tag;
+    QByteArray nameField;
+    QByteArray repeatField;
+    stream >> tag >> nameField >> repeatField;
+    const QString name = fieldText(nameField);
+    const QString repeat = fieldText(repeatField);
+    if (stream.status() != QDataStream::Ok || !IsSafeMacroName(name))
+        return;
+    if (macroExists(name)) {
+        showSameMacro();
+        return;
+    }
+    if (fieldText(tag) != QLatin1String(kExportTag))
+        return;
+
+    ui->listWidgetHong->addItem(name);
+    ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
+    CreateMacroFile();
+    ui->listWidgetKey->clear();
+    qint32 count = 0;
+    stream >> count;
+    QVector<EventEntry> entries;
+    const bool blocked = ui->listWidgetKey->blockSignals(true);
+    // The count only bounds the loop: reading ends with the data.
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok && !stream.atEnd(); ++i) {
+        QString text;
+        QIcon icon;
+        stream >> text >> icon;
+        text.remove(QLatin1Char('\r'));
+        text.remove(QLatin1Char('\n'));
+        int type = 0;
+        if (!text.contains(QLatin1String("ms"))) {
+            QString flag;
+            stream >> flag;
+            type = flag == QString(QChar(0x3000)) ? 0 : 1;
+        }
+        if (stream.status() != QDataStream::Ok)
+            break;
+        ui->listWidgetKey->addItem(new QListWidgetItem(icon, text, nullptr, type));
+        entries.append({text, type});
+    }
+    ui->listWidgetKey->blockSignals(blocked);
+    file.close();
+
+    MacroFilePath = MacroFilePathOf(name);
+    {
+        QFile macroFile(MacroFilePath);
+        if (macroFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            macroFile.close();
+    }
+    Delay(500);
+    QFile macroFile(MacroFilePath);
+    if (!macroFile.exists() || !macroFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    // What was imported, not what the list holds after the wait.
+    macroFile.write(repeat.toUtf8() + "\r\n" + eventLines(entries, "\r\n"));
+    macroFile.close();
 }

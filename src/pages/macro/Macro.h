@@ -2,14 +2,26 @@
 
 #include "platform/hidusb/FlashDataMap.h"
 
+#include <QElapsedTimer>
+#include <QModelIndex>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
+
+class KeyboardHook;
+class QButtonGroup;
+class QListWidgetItem;
 
 namespace Ui {
 class Macro;
 }
 
-// The macro page. For now: the start and stop of a keyboard recording, which lock the per-device
-// window's page buttons while it runs.
+// The macro editor: the user's macros (one file each in the macro folder) on the left, the events of the
+// selected macro in the middle, recording, delays, event insertion, repeat mode and Save on the right.
+// Saving tells the button page, which sends the macro again into every button bound to it; macros found
+// in a device image come back here as files.
 class Macro : public QWidget
 {
     Q_OBJECT
@@ -19,16 +31,111 @@ class Macro : public QWidget
     ~Macro() override;
 
   public slots:
-    void SlotSetMacroPage();
-    void SlotAllLanguage(int index);
-    // A macro block of a device image back to its macro file: the block's events are appended after the
-    // repeat line the button page has just written, then the button page rebuilds its macro buttons.
+    // A macro block of a device image back to a macro of the page: its entry, then its events appended
+    // to the file whose repeat line the button page has just written.
     void SlotButtonToMacro(FlashDataMap image, int button);
+    // Writes the macro as last saved into button `button` of the image and so to the mouse.
+    void SlotMacroDownLoadData(QString name, int button);
+    void SlotSetMacroPage();
+    void on_NewHong_clicked();
+    void on_DeleteHong_clicked();
+    void on_Amend_clicked();
+    void on_NumberEdit_editingFinished();
+    void on_ReUntilLoose_released();
+    void on_ReUntilClick_released();
+    void on_ReNumber_released();
+    void on_InsertEvent_released();
+    void on_AutoInsertDelay_released();
+    void on_ChooseEvent_activated(int index);
+    void on_DeleteKey_clicked();
     void on_StartRecord_clicked();
     void on_StopRecord_clicked();
+    void on_Save_clicked();
+    // The recorder's key callback: virtual key, down (key-down or system key-down), repeat (not read).
+    void UpdateCapslockTip(int keyCode, bool down, bool repeat);
+    void SlotAllLanguage(int index);
+    void on_listWidgetKey_itemChanged(QListWidgetItem* item);
+    void on_NumberEdit_valueChanged(int value);
+    void on_listWidgetHong_clicked(QModelIndex index);
+    void on_listWidgetHong_customContextMenuRequested(QPoint pos);
+    void ExPortMacro();
+    void RenameMacro();
+    void DeleteMacro();
+    void CreateMewMacro();
+    void InPortMacro();
+    void on_DelayTime_valueChanged(int value);
+    void on_pushButton_clicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
-    void endRecording();
+    // One event-list entry as text and item type (1 release, 0 press or delay).
+    using EventEntry = QPair<QString, int>;
+
+    void applySkin();
+    void RepeatGroupToggled();
+    void EnableSave();
+    void DisableSave();
+    void PlaceOnPage(QWidget* dialog);
+    void PlaceEventDialog(QWidget* dialog);
+    void WarnWhileRecording();
+
+    // Macro files and the event list.
+    void LoadMacroList();
+    void LoadMacroFile();
+    void CreateMacroFile();
+    bool AppendMacroEvents(const QString& name);
+    void AddKeyEventItem(const QString& name, bool press);
+    void AddDelayItem(double ms);
+    void Delay(int ms);
+    bool macroSelected() const;
+    QString currentMacroName() const;
+    // Whether a macro of that name is listed or has a file.
+    bool macroExists(const QString& name) const;
+    void showSameMacro();
+    int repeatCode() const;
+    QVector<EventEntry> eventEntries() const;
+    static QByteArray eventLines(const QVector<EventEntry>& entries, const QByteArray& lineEnd);
+
+    // Items of the event list.
+    QListWidgetItem* keyItem(const QString& name, bool press) const;
+    QListWidgetItem* delayItem(const QString& text) const;
+    static bool isDelayItem(const QListWidgetItem* item);
+
+    // Event editing.
+    void InsertKeyEvent(const QString& name, bool press);
+    void InsertMouseClick(const QString& name);
+    void SetDelayItem(double ms);
+
+    // Recording.
+    void leaveRecordingLayout();
 
     Ui::Macro* ui;
+
+  public:
+    QString MacroFolderPath;
+    QString MacroFilePath;
+
+  private:
+    KeyboardHook* hook;
+    QButtonGroup* DelayGroup;
+    QButtonGroup* RepeatGroup;
+    int LastRecordedKey = 0;
+    QElapsedTimer RecordTimer;
+    bool SkipNextDelay = false;
+    QStringList buttonColours;
+    QString ButtonTextColor;
+    int RecordedKeyCount = 0;
+    QString MacroPictureFolder;
+    bool EventsModified = false;
+    bool RepeatModified = false;
+    QString menuTexts[5];
+    QString MacroRealText;
+
+    // The macro as the last successful save wrote it: what the button page's later download sends.
+    QString savedName;
+    QVector<EventEntry> savedEvents;
 };

@@ -1,0 +1,1054 @@
+#include "app/LanguageLoader.h"
+#include "app/LanguageTables.h"
+#include "app/StartUp.h"
+#include "app/state/MacroRecordingState.h"
+#include "device/DeviceImage.h"
+#include "device/DeviceSyncState.h"
+#include "device/ImageSetters.h"
+#include "device/PostMsg.h"
+#include "device/Worker.h"
+#include "pages/button/Buttoninterface.h"
+#include "pages/macro/Macro.h"
+#include "pages/macro/MacroFileName.h"
+#include "pages/macro/MacroKeyNames.h"
+#include "pages/macro/QuestionDialog.h"
+#include "platform/UserFolder.h"
+#include "platform/hidusb/HIDUsb.h"
+#include "support/CoreSession.h"
+#include "support/KeyCaptureProbe.h"
+#include "support/ModalDriver.h"
+#include "support/SimBus.h"
+#include "support/SkinCheck.h"
+#include "windows/Dialog.h"
+#include "windows/UpDataParam.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Rows of the event list written "A+" (press), "A-" (release) or "10" (a delay of 10 ms), joined by ", ".
+QString listText(QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem* item = list->item(i);
+        if (item->text().contains(QLatin1String("ms")))
+            rows << QString(item->text()).remove(QStringLiteral("ms"));
+        else
+            rows << item->text() + (item->type() == 0 ? QStringLiteral("+") : QStringLiteral("-"));
+    }
+    return rows.join(QStringLiteral(", "));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray blockBytes(const MacroBlock& block)
+{
+    return QByteArray(reinterpret_cast<const char*>(&block), int(sizeof(block)));
+}
+
+MacroBlock makeBlock(const QByteArray& name, const QVector<KeyEvent>& events, int count = -1)
+{
+    MacroBlock block;
+    std::memset(&block, 0, sizeof(block));
+    block.nameLength = quint8(name.size());
+    std::memcpy(block.name, name.constData(), size_t(qMin(name.size(), 30)));
+    for (int i = 0; i < events.size() && i < 70; ++i)
+        block.events[i] = events.at(i);
+    block.eventCount = quint8(count < 0 ? events.size() : count);
+    return block;
+}
+
+// A macro export file as another computer would have written it.
+QByteArray exportFile(const QByteArray& tag, const QByteArray& name, const QByteArray& repeat,
+                      const QVector<QPair<QString, bool>>& keys)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_6);
+    const auto field = [](QByteArray text, int size) {
+        text = text.left(size);
+        return text + QByteArray(size - text.size(), '\0');
+    };
+    stream << field(tag, 12) << field(name, 48) << field(repeat, 12) << qint32(keys.size());
+    for (const auto& key : keys) {
+        stream << key.first << QIcon();
+        if (!key.first.contains(QLatin1String("ms")))
+            stream << (key.second ? "0" : "1");
+    }
+    return bytes;
+}
+
+// Answers a file dialog with `path`, as a user typing the name and pressing Enter.
+void pickFile(QWidget* dialog, const QString& path)
+{
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    QVERIFY(files);
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
+    QMetaObject::invokeMethod(files, "accept");
+}
+
+} // namespace
+
+// The macro page inside the per-device window, on a connected simulated mouse.
+class TestMacroPage : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void freshPage();
+    void recordAndSave();
+    void downloadSendsSavedMacro();
+    void boundMacroFollowsSaves();
+    void recordLimit();
+    void leavingEndsRecording();
+    void eventEditing_data();
+    void eventEditing();
+    void loadFile_data();
+    void loadFile();
+    void deviceBlockBecomesMacro();
+    void importedConfigurationKeepsSeventyEvents();
+    void exportDeleteImport();
+    void importRefusals_data();
+    void importRefusals();
+    void saveIntoFolderFails();
+    void renameAndDelete();
+    void nameDialog();
+    void languageAndMenus();
+    void pictures();
+    void screenshots();
+
+  private:
+    template <typename T> T* page(const char* name) const
+    {
+        return m_window->MacroPage()->findChild<T*>(QLatin1String(name));
+    }
+    QListWidget* macros() const { return page<QListWidget>("listWidgetHong"); }
+    QListWidget* events() const { return page<QListWidget>("listWidgetKey"); }
+    // Creates a macro through the name dialog; false when the list did not take it.
+    bool createMacro(const QString& name);
+    // Makes the macro current as a click would, loading its file.
+    void clickMacro(const QString& name);
+    // The file of a macro with the given content, then a click on it.
+    void loadMacro(const QString& name, const QByteArray& content);
+    void choose(int index);
+    // Makes the device window the active window again (after a dialog), as key capture needs.
+    bool activate();
+    QString macroPath(const QString& name) const { return MacroFolder() + QLatin1Char('/') + name + ".ini"; }
+
+    std::unique_ptr<SimBus> m_bus;
+    std::unique_ptr<Dialog> m_window;
+    QString m_mouse;
+    QTemporaryDir m_dir;
+};
+
+void TestMacroPage::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    LanguageLoader().LoadLanguageFiles();
+    CurrentLanguage = 0;
+    m_bus.reset(new SimBus);
+    m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
+    m_window.reset(new Dialog(nullptr));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QSignalSpy waited(m_window->WaitDialog(), SIGNAL(finished(int)));
+    coretest::chooseDevice(m_mouse);
+    QTRY_VERIFY_WITH_TIMEOUT(waited.count() == 1, 20000);
+    QVERIFY(ImageHoldsCurrentDevice);
+    DeviceSyncEnabled = true;
+    // What the top-level window sends at the end of its construction.
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("MacroButton")), Qt::LeftButton);
+    QCOMPARE(m_window->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetDialog"))->currentWidget(),
+             static_cast<QWidget*>(m_window->MacroPage()));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestMacroPage::cleanupTestCase()
+{
+    StopUsbChanged();
+    UsbServer_Exit();
+    ConnectionActive = 0;
+    coretest::waitForWorkerIdle();
+    m_window.reset();
+    m_bus.reset();
+}
+
+void TestMacroPage::init()
+{
+    activate();
+}
+
+void TestMacroPage::cleanup()
+{
+    // A failed test leaves no recording behind for the next one.
+    if (page<QAbstractButton>("StopRecord")->isVisible())
+        QTest::mouseClick(page<QAbstractButton>("StopRecord"), Qt::LeftButton);
+}
+
+bool TestMacroPage::activate()
+{
+    m_window->activateWindow();
+    return QTest::qWaitForWindowActive(m_window.get());
+}
+
+bool TestMacroPage::createMacro(const QString& name)
+{
+    const int before = macros()->count();
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+        QTest::keyClicks(edit, name);
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    QTest::mouseClick(page<QToolButton>("NewHong"), Qt::LeftButton);
+    if (!driver.done() || !activate())
+        return false;
+    return macros()->count() == before + 1 && macros()->currentItem() && macros()->currentItem()->text() == name;
+}
+
+void TestMacroPage::clickMacro(const QString& name)
+{
+    const QList<QListWidgetItem*> found = macros()->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    const QRect rect = macros()->visualItemRect(found.first());
+    QTest::mouseClick(macros()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QCOMPARE(macros()->currentItem(), found.first());
+}
+
+void TestMacroPage::loadMacro(const QString& name, const QByteArray& content)
+{
+    if (macros()->findItems(name, Qt::MatchExactly).isEmpty())
+        QVERIFY(createMacro(name));
+    QVERIFY(writeAll(macroPath(name), content));
+    clickMacro(name);
+}
+
+void TestMacroPage::choose(int index)
+{
+    auto* box = page<QComboBox>("ChooseEvent");
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void TestMacroPage::freshPage()
+{
+    QVERIFY(page<QCheckBox>("ReNumber")->isChecked());
+    QCOMPARE(page<QSpinBox>("NumberEdit")->value(), 1);
+    QVERIFY(page<QCheckBox>("AutoInsertDelay")->isChecked());
+    QCOMPARE(page<QSpinBox>("DelayTime")->value(), 10);
+    QVERIFY(!page<QAbstractButton>("StopRecord")->isVisible());
+    QCOMPARE(page<QAbstractButton>("StopRecord")->geometry(), page<QAbstractButton>("StartRecord")->geometry());
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+    QVERIFY(page<QToolButton>("Save")->styleSheet().contains(QLatin1String("127, 127, 127")));
+    QCOMPARE(page<QComboBox>("ChooseEvent")->count(), 9);
+    QCOMPARE(page<QComboBox>("ChooseEvent")->itemText(0), QString());
+    QCOMPARE(page<QComboBox>("ChooseEvent")->itemText(4), MacroMouseButtonNames[0]);
+
+    // Start without a macro: the "select a macro" message, no recording.
+    macros()->setCurrentRow(-1);
+    ModalDriver driver;
+    QString shown;
+    driver.whenModal([&](QWidget* dialog) {
+        shown = dialog->metaObject()->className();
+        dialog->close();
+    });
+    QTest::mouseClick(page<QAbstractButton>("StartRecord"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(shown, QStringLiteral("ExeIsRun"));
+    QVERIFY(!MacroRecording);
+}
+
+// LCtrl down, A down, A up, LCtrl up with the default delay of 50 ms, saved with count 1.
+void TestMacroPage::recordAndSave()
+{
+    QVERIFY(createMacro(QStringLiteral("Copy")));
+    QCOMPARE(readAll(macroPath("Copy")), QByteArray());
+    page<QCheckBox>("DefaultDelay")->click();
+    page<QSpinBox>("DelayTime")->setValue(50);
+    QSignalSpy record(PostMsg::GetInstance(), SIGNAL(SigStartRecord(int)));
+    QSignalSpy updates(PostMsg::GetInstance(), SIGNAL(SigUpDataMacro(QString, int)));
+
+    QTest::mouseClick(page<QAbstractButton>("StartRecord"), Qt::LeftButton);
+    QVERIFY(MacroRecording);
+    QCOMPARE(record.count(), 1);
+    QVERIFY(!page<QComboBox>("ChooseEvent")->isEnabled());
+    QVERIFY(!macros()->isEnabled());
+    QVERIFY(page<QAbstractButton>("StopRecord")->isVisible());
+    // F13 is not recorded; an auto-repeated A down is dropped.
+    QVERIFY(KeyCaptureProbe::inject(QStringLiteral("7cd 7cu")));
+    QCOMPARE(events()->count(), 0);
+    QVERIFY(KeyCaptureProbe::inject(QStringLiteral("a2d 41d 41d 41u a2u")));
+    QCOMPARE(listText(events()), QStringLiteral("LCtrl+, 50, A+, 50, A-, 50, LCtrl-"));
+
+    // Editing while recording only warns.
+    ModalDriver warn;
+    QString warned;
+    warn.whenModal([&](QWidget* dialog) {
+        warned = dialog->metaObject()->className();
+        dialog->close();
+    });
+    QTest::mouseClick(page<QToolButton>("DeleteKey"), Qt::LeftButton);
+    QVERIFY(warn.done());
+    QCOMPARE(warned, QStringLiteral("ExeIsRun"));
+    QCOMPARE(events()->count(), 7);
+
+    QTest::mouseClick(page<QAbstractButton>("StopRecord"), Qt::LeftButton);
+    QVERIFY(!MacroRecording);
+    QCOMPARE(record.count(), 2);
+    QVERIFY(page<QToolButton>("Save")->isEnabled());
+    QVERIFY(activate());
+    QVERIFY(KeyCaptureProbe::inject(QStringLiteral("42d 42u")));
+    QCOMPARE(events()->count(), 7);
+
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QCOMPARE(readAll(macroPath("Copy")),
+             QByteArray("1\r\n0x01 0 0\r\n50ms\r\n0x04 1 0\r\n50ms\r\n0x04 1 1\r\n50ms\r\n0x01 0 1\r\n"));
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates.at(0).at(0).toString(), QStringLiteral("Copy"));
+    QCOMPARE(updates.at(0).at(1).toInt(), 0);
+
+    // Loading it again shows the same events and counts as no change.
+    clickMacro(QStringLiteral("Copy"));
+    QCOMPARE(listText(events()), QStringLiteral("LCtrl+, 50, A+, 50, A-, 50, LCtrl-"));
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+    page<QCheckBox>("AutoInsertDelay")->click();
+}
+
+// What the button page asks for after a save: the macro as saved, into the button's block of the mouse.
+void TestMacroPage::downloadSendsSavedMacro()
+{
+    clickMacro(QStringLiteral("Copy"));
+    FlashDataMap image = coretest::currentImage();
+    const ButtonAssignment assignment = image.buttons[1];
+    // A left click added and saved; then a right click added without a save and another macro selected:
+    // neither of the last two changes what is sent.
+    choose(4);
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    const QByteArray saved = readAll(macroPath("Copy"));
+    choose(5);
+    loadMacro(QStringLiteral("Other"), "1\r\n0x05 1 0\r\n");
+    PostMsg::GetInstance()->PostSigMacroDownLoadData(QStringLiteral("Copy"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(SimBus::image(m_mouse).macroBlocks[1].eventCount != 0, 10000);
+    const MacroBlock block = SimBus::image(m_mouse).macroBlocks[1];
+    QCOMPARE(int(block.nameLength), 4);
+    QCOMPARE(QByteArray(block.name, 5), QByteArray("Copy\0", 5));
+    QCOMPARE(int(block.eventCount), 6);
+    QCOMPARE(blockBytes(block).mid(32, 8 * 7), QByteArray::fromHex("0000010032000000"
+                                                                   "0001040032000000"
+                                                                   "0101040032000000"
+                                                                   "010001000A000000"
+                                                                   "000401000A000000"
+                                                                   "0104010000000000"
+                                                                   "0000000000000000"));
+    const ButtonAssignment now = SimBus::image(m_mouse).buttons[1];
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&now), 3),
+             QByteArray(reinterpret_cast<const char*>(&assignment), 3));
+    QCOMPARE(readAll(macroPath("Copy")), saved);
+
+    // A macro neither saved nor selected sends nothing.
+    const QByteArray before = coretest::bytesOf(SimBus::image(m_mouse));
+    PostMsg::GetInstance()->PostSigMacroDownLoadData(QStringLiteral("Left"), 2);
+    QVERIFY(coretest::waitForWorkerIdle());
+    QCOMPARE(coretest::bytesOf(SimBus::image(m_mouse)), before);
+}
+
+// A macro bound to button 1 through the button page: a save sends its events after the button page's
+// wait, a new repeat mode goes into the assignment alone, and a delete gives the button back its default.
+void TestMacroPage::boundMacroFollowsSaves()
+{
+    constexpr int buttonsAt = 0x4A;
+    constexpr int blockAt = 0x60C;
+    const auto memory = [this] { return coretest::bytesOf(SimBus::image(m_mouse)); };
+    loadMacro(QStringLiteral("Other"), "1\r\n");
+    loadMacro(QStringLiteral("Bound"), "1\r\n0x05 1 0\r\n10ms\r\n0x05 1 1\r\n");
+
+    // Bind it on the button page: button 1, the macro category, the macro's button.
+    auto* buttonPage = m_window->ButtonPage();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ButtonMain")), Qt::LeftButton);
+    for (const char* name : {"RightKey", "DPI_10"})
+        buttonPage->findChild<QAbstractButton*>(QLatin1String(name))->click();
+    QToolButton* macroButton = nullptr;
+    for (QToolButton* button : buttonPage->macroButtons) {
+        if (button->text() == QLatin1String("Bound"))
+            macroButton = button;
+    }
+    QVERIFY(macroButton);
+    macroButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(memory().mid(buttonsAt + 3, 3), QByteArray::fromHex("060101"), 10000);
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("MacroButton")), Qt::LeftButton);
+    QVERIFY(activate());
+
+    // Recorded as before and saved; another macro selected during the wait changes nothing that is sent.
+    clickMacro(QStringLiteral("Bound"));
+    page<QCheckBox>("DefaultDelay")->click();
+    page<QSpinBox>("DelayTime")->setValue(50);
+    QTest::mouseClick(page<QAbstractButton>("StartRecord"), Qt::LeftButton);
+    QVERIFY(KeyCaptureProbe::inject(QStringLiteral("a2d 41d 41u a2u")));
+    QTest::mouseClick(page<QAbstractButton>("StopRecord"), Qt::LeftButton);
+    page<QCheckBox>("AutoInsertDelay")->click();
+    bool switched = false;
+    QTimer::singleShot(300, this, [&] {
+        clickMacro(QStringLiteral("Other"));
+        choose(4);
+        switched = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QVERIFY(clock.elapsed() >= 1500);
+    QVERIFY(switched);
+    QByteArray block = QByteArray::fromHex("05") + "Bound" + QByteArray(25, '\0') + QByteArray::fromHex("04");
+    block += QByteArray::fromHex("0000010032000000"
+                                 "0001040032000000"
+                                 "0101040032000000"
+                                 "0100010000000000");
+    block += QByteArray(592 - block.size(), '\0');
+    QTRY_COMPARE_WITH_TIMEOUT(memory().mid(blockAt, 592).toHex(' '), block.toHex(' '), 10000);
+    QCOMPARE(memory().mid(buttonsAt + 3, 3), QByteArray::fromHex("060101"));
+
+    // Only the count changes: line 1 and the extra byte follow, the block stays.
+    clickMacro(QStringLiteral("Bound"));
+    page<QSpinBox>("NumberEdit")->setValue(3);
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QVERIFY(readAll(macroPath("Bound")).startsWith("3\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(memory().mid(buttonsAt + 3, 3), QByteArray::fromHex("060103"), 10000);
+    QCOMPARE(memory().mid(blockAt, 592).toHex(' '), block.toHex(' '));
+    const QVector<QPair<const char*, int>> options = {{"ReUntil", 253}, {"ReUntilLoose", 254}, {"ReUntilClick", 255}};
+    for (const auto& option : options) {
+        page<QCheckBox>(option.first)->click();
+        QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(int(quint8(memory().at(buttonsAt + 5))), option.second, 10000);
+        QCOMPARE(memory().mid(blockAt, 592).toHex(' '), block.toHex(' '));
+    }
+    page<QCheckBox>("ReNumber")->click();
+
+    // Deleted: the file goes and button 1 falls back to its default.
+    ModalDriver driver;
+    driver.whenModal([](QWidget* dialog) { ModalDriver::click(dialog, QStringLiteral("NewHong")); });
+    QTest::mouseClick(page<QToolButton>("DeleteHong"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QVERIFY(!QFile::exists(macroPath("Bound")));
+    QTRY_COMPARE_WITH_TIMEOUT(memory().mid(buttonsAt + 3, 3), QByteArray::fromHex("010200"), 10000);
+}
+
+// 70 key events fill a device block: the recorder stops there with its notice.
+void TestMacroPage::recordLimit()
+{
+    QVERIFY(createMacro(QStringLiteral("Long")));
+    QTest::mouseClick(page<QAbstractButton>("StartRecord"), Qt::LeftButton);
+    QStringList keys;
+    for (int i = 0; i < 35; ++i)
+        keys << QStringLiteral("%1k").arg(0x41 + i % 26, 0, 16);
+    ModalDriver driver;
+    QString shown;
+    driver.whenModal([&](QWidget* dialog) {
+        shown = dialog->metaObject()->className();
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    QVERIFY(KeyCaptureProbe::inject(keys.join(QLatin1Char(' '))));
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(shown, QStringLiteral("KeyNumberLimit"));
+    QCOMPARE(events()->count(), 70 + 69);
+    QVERIFY(!MacroRecording);
+    QVERIFY(activate());
+    QVERIFY(KeyCaptureProbe::inject(QStringLiteral("5ak")));
+    QCOMPARE(events()->count(), 139);
+    // The recording layout stays until Stop.
+    QVERIFY(page<QAbstractButton>("StopRecord")->isVisible());
+    QVERIFY(!m_window->findChild<QToolButton*>(QStringLiteral("SensorButton"))->isEnabled());
+    QTest::mouseClick(page<QAbstractButton>("StopRecord"), Qt::LeftButton);
+    QVERIFY(page<QAbstractButton>("StartRecord")->isVisible());
+    QVERIFY(page<QSpinBox>("DelayTime")->isVisible());
+    QVERIFY(macros()->isEnabled());
+    QVERIFY(page<QComboBox>("ChooseEvent")->isEnabled());
+    QVERIFY(m_window->findChild<QToolButton*>(QStringLiteral("SensorButton"))->isEnabled());
+}
+
+// The window going back to the device list ends a recording.
+void TestMacroPage::leavingEndsRecording()
+{
+    QVERIFY(createMacro(QStringLiteral("Left")));
+    QTest::mouseClick(page<QAbstractButton>("StartRecord"), Qt::LeftButton);
+    QVERIFY(KeyCaptureProbe::inject(QStringLiteral("41k")));
+    QCOMPARE(events()->count(), 3);
+    PostMsg::GetInstance()->PostSigSetMacroPage();
+    QVERIFY(!MacroRecording);
+    QVERIFY(KeyCaptureProbe::inject(QStringLiteral("42k")));
+    QCOMPARE(events()->count(), 3);
+    QVERIFY(listText(events()).startsWith(QStringLiteral("A+, ")));
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+    QVERIFY(page<QComboBox>("ChooseEvent")->isEnabled());
+    QVERIFY(macros()->isEnabled());
+    for (const char* name : {"NewHong", "DeleteHong", "Amend", "DeleteKey"})
+        QVERIFY2(page<QToolButton>(name)->isEnabled(), name);
+    QVERIFY(page<QAbstractButton>("StartRecord")->isVisible());
+    QVERIFY(m_window->findChild<QToolButton*>(QStringLiteral("LightsButton"))->isEnabled());
+}
+
+void TestMacroPage::eventEditing_data()
+{
+    QTest::addColumn<QByteArray>("file"); // event lines after the repeat line
+    QTest::addColumn<int>("row");         // current row before the action
+    QTest::addColumn<QString>("action");  // press X, release X, left, right, delay N, amend X/N, delete
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("currentAfter");
+
+    const QByteArray a = "0x04 1 0\n50ms\n0x04 1 1\n";
+    QTest::newRow("empty, press") << QByteArray() << -1 << "press B"
+                                  << "B+, 10" << -1;
+    QTest::newRow("empty, left button") << QByteArray() << -1 << "left"
+                                        << "L+, 10, L-" << -1;
+    QTest::newRow("last row, release") << a << 2 << "release B"
+                                       << "A+, 50, A-, 10, B-" << 2;
+    QTest::newRow("row 0, press") << a << 0 << "press B"
+                                  << "A+, 50, B+, 10, A-" << 0;
+    QTest::newRow("row 1, press") << a << 1 << "press B"
+                                  << "A+, 50, B+, 10, A-" << 1;
+    QTest::newRow("one item, row 0") << QByteArray("0x04 1 0\n") << 0 << "press B"
+                                     << "A+, B+, 10" << 0;
+    QTest::newRow("row 0, right button") << a << 0 << "right"
+                                         << "A+, 50, R+, 10, R-, 10, A-" << 0;
+    QTest::newRow("no row, right button") << a << -1 << "right"
+                                          << "A+, 50, A-, 10, R+, 10, R-" << -1;
+    QTest::newRow("delay on a key") << a << 2 << "delay 300"
+                                    << "A+, 300, A-" << 1;
+    QTest::newRow("delay on a delay") << a << 1 << "delay 300"
+                                      << "A+, 300, A-" << 1;
+    QTest::newRow("delay on row 0") << a << 0 << "delay 300"
+                                    << "A+, 50, A-" << 0;
+    QTest::newRow("amend delay") << a << 1 << "amend 250"
+                                 << "A+, 250, A-" << 1;
+    QTest::newRow("amend release") << a << 2 << "amend D"
+                                   << "A+, 50, D-" << 2;
+    QTest::newRow("delete short list") << a << -1 << "delete"
+                                       << "" << -1;
+    const QByteArray five = "0x04 1 0\n10ms\n0x05 1 0\n20ms\n0x06 1 0\n";
+    QTest::newRow("delete pair at a delay") << five << 1 << "delete"
+                                            << "B+, 20, C+" << 0;
+    QTest::newRow("delete last pair") << five << 4 << "delete"
+                                      << "A+, 10, B+" << 2;
+    QTest::newRow("delete first delay") << QByteArray("10ms\n0x04 1 0\n20ms\n0x05 1 0\n") << 0 << "delete"
+                                        << "A+, 20, B+" << 0;
+}
+
+// Insertions by the current row, delay replacement, amend and pair delete.
+void TestMacroPage::eventEditing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, row);
+    QFETCH(QString, action);
+    QFETCH(QString, result);
+    QFETCH(int, currentAfter);
+
+    MacroMouseButtonNames[0] = QStringLiteral("L");
+    MacroMouseButtonNames[1] = QStringLiteral("R");
+    loadMacro(QStringLiteral("Edit"), "1\r\n" + file);
+    events()->setCurrentRow(row);
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+
+    const QString verb = action.section(QLatin1Char(' '), 0, 0);
+    const QString argument = action.section(QLatin1Char(' '), 1);
+    ModalDriver driver;
+    if (verb == QLatin1String("press") || verb == QLatin1String("release") ||
+        (verb == QLatin1String("amend") && !argument.at(0).isDigit())) {
+        driver.whenModal([&](QWidget* dialog) {
+            QVERIFY(KeyCaptureProbe::inject(QStringLiteral("%1k").arg(argument.at(0).unicode(), 0, 16)));
+            ModalDriver::click(dialog, QStringLiteral("NewHong"));
+        });
+    } else if (verb == QLatin1String("delay") || verb == QLatin1String("amend")) {
+        driver.whenModal([&](QWidget* dialog) {
+            dialog->findChild<QSpinBox*>()->setValue(argument.toInt());
+            ModalDriver::click(dialog, QStringLiteral("NewHong"));
+        });
+    }
+    if (verb == QLatin1String("press"))
+        choose(1);
+    else if (verb == QLatin1String("release"))
+        choose(2);
+    else if (verb == QLatin1String("delay"))
+        choose(3);
+    else if (verb == QLatin1String("left"))
+        choose(4);
+    else if (verb == QLatin1String("right"))
+        choose(5);
+    else if (verb == QLatin1String("amend"))
+        QTest::mouseClick(page<QToolButton>("Amend"), Qt::LeftButton);
+    else if (verb == QLatin1String("delete"))
+        QTest::mouseClick(page<QToolButton>("DeleteKey"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+
+    QCOMPARE(listText(events()), result);
+    QCOMPARE(events()->currentRow(), currentAfter);
+    QVERIFY(page<QToolButton>("Save")->isEnabled());
+    // The delay box stops at what a device delay holds.
+    page<QSpinBox>("DelayTime")->setValue(70000);
+    QCOMPARE(page<QSpinBox>("DelayTime")->value(), 65535);
+    page<QSpinBox>("DelayTime")->setValue(10);
+}
+
+void TestMacroPage::loadFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("count 250, CR LF") << QByteArray("250\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n") << "ReNumber" << 250
+                                      << "A+, 10, A-";
+    QTest::newRow("LF after a transfer") << QByteArray("255\r\n0x04 1 0\n10ms\n0x04 1 1\n") << "ReUntilClick" << 1
+                                         << "A+, 10, A-";
+    QTest::newRow("253") << QByteArray("253\r\n") << "ReUntil" << 1 << "";
+    QTest::newRow("254") << QByteArray("254\n") << "ReUntilLoose" << 1 << "";
+    QTest::newRow("0") << QByteArray("0\n") << "ReNumber" << 1 << "";
+    QTest::newRow("251") << QByteArray("251\n") << "ReNumber" << 1 << "";
+    QTest::newRow("abc") << QByteArray("abc\n0x05 1 0\n") << "ReNumber" << 1 << "B+";
+    QTest::newRow("spaces") << QByteArray("3\n0x04   1  0\n0x04 1 1 \n") << "ReNumber" << 3 << "A+";
+    QTest::newRow("no end of line") << QByteArray("3\n10ms\n0x04 1 0") << "ReNumber" << 3 << "10";
+}
+
+void TestMacroPage::loadFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, option);
+    QFETCH(int, count);
+    QFETCH(QString, list);
+    page<QCheckBox>("ReUntilLoose")->setChecked(true);
+    page<QSpinBox>("NumberEdit")->setValue(7);
+    loadMacro(QStringLiteral("Load"), file);
+    QVERIFY(page<QCheckBox>(option.toLatin1().constData())->isChecked());
+    QCOMPARE(page<QSpinBox>("NumberEdit")->value(), option == QLatin1String("ReNumber") ? count : 7);
+    QCOMPARE(listText(events()), list);
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+}
+
+// A macro the button page finds in a device image becomes a macro of the page, once.
+void TestMacroPage::deviceBlockBecomesMacro()
+{
+    FlashDataMap image = coretest::currentImage();
+    image.buttons[3] = {6, 0, 255};
+    image.macroBlocks[3] = makeBlock("Combo", {{0, 1, 0x04, 10}, {1, 1, 0x04, 20}, {0, 1, 0x05, 30}});
+    const int before = macros()->count();
+    QSignalSpy rebuilt(PostMsg::GetInstance(), SIGNAL(SigAddMacroButton()));
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(image);
+    QVERIFY(macros()->count() >= before + 1);
+    const int listed = macros()->count();
+    QCOMPARE(macros()->findItems(QStringLiteral("Combo"), Qt::MatchExactly).size(), 1);
+    QCOMPARE(readAll(macroPath("Combo")), QByteArray("255\r\n0x04 1 0\n10ms\n0x04 1 1\n20ms\n0x05 1 0\n"));
+    QCOMPARE(macros()->currentRow(), -1);
+    QCOMPARE(events()->count(), 0);
+    QVERIFY(rebuilt.count() >= 1);
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(image);
+    QCOMPARE(macros()->count(), listed);
+
+    // A block whose name cannot be a file adds nothing and writes nothing.
+    const QStringList before2 = QDir(MacroFolder()).entryList(QDir::Files);
+    image.macroBlocks[3] = makeBlock("../Macro", {{0, 1, 0x04, 10}});
+    image.macroBlocks[4] = makeBlock("list.xml", {{0, 1, 0x04, 10}});
+    image.buttons[4] = {6, 0, 1};
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(image);
+    QCOMPARE(macros()->count(), listed);
+    QCOMPARE(QDir(MacroFolder()).entryList(QDir::Files), before2);
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+}
+
+// A configuration file whose macro block claims 200 events: the macro file gets the 70 a block holds.
+void TestMacroPage::importedConfigurationKeepsSeventyEvents()
+{
+    FlashDataMap image = coretest::currentImage();
+    QVector<KeyEvent> many;
+    for (int i = 0; i < 70; ++i)
+        many.append({quint8(i % 2), 1, quint16(0x04 + i / 2 % 26), 5});
+    image.buttons[2] = {6, 0, 2};
+    image.macroBlocks[2] = makeBlock("Many", many, 200);
+    const QString path = m_dir.filePath(QStringLiteral("config.bin"));
+    QVERIFY(ExportButtonFile(path, image));
+    ModalDriver driver;
+    // The wait dialog stays up for its close delay and the import's settle time.
+    driver.setCloseTimeout(15000);
+    driver.whenModal([](QWidget*) {});
+    WaitTextIndex = 1;
+    {
+        UpDataParam wait(nullptr);
+        wait.StartCloseTimer();
+        wait.ImportMode = true;
+        wait.ImportFilePath = path;
+        wait.exec();
+    }
+    WaitTextIndex = 0;
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(macroPath("Many")), 10000);
+    const QList<QByteArray> lines = readAll(macroPath("Many")).split('\n');
+    // The repeat line, 70 events, 69 delays and the empty rest after the last line end.
+    QCOMPARE(lines.size(), 1 + 70 + 69 + 1);
+    QCOMPARE(lines.first(), QByteArray("2\r"));
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+}
+
+// A macro exported, deleted and imported again comes back as it was.
+void TestMacroPage::exportDeleteImport()
+{
+    loadMacro(QStringLiteral("Trip"), "3\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n0x02 0 0\r\n");
+    QCOMPARE(listText(events()), QStringLiteral("A+, 10, A-, LShift+"));
+    const QString file = m_dir.filePath(QStringLiteral("trip.ini"));
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        QCOMPARE(files->directory().absolutePath(), QDir::homePath());
+        pickFile(files, file);
+    });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "ExPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    const QByteArray bytes = readAll(file);
+    QCOMPARE(bytes.mid(0, 4), QByteArray::fromHex("0000000C"));
+    QCOMPARE(bytes.mid(4, 12), QByteArray("Brisq") + QByteArray(7, '\0'));
+    QCOMPARE(bytes.mid(16, 4), QByteArray::fromHex("00000030"));
+    QCOMPARE(bytes.mid(20, 48), QByteArray("Trip") + QByteArray(44, '\0'));
+    QCOMPARE(bytes.mid(68, 16), QByteArray::fromHex("0000000C") + "3" + QByteArray(11, '\0'));
+    QCOMPARE(bytes.mid(84, 4), QByteArray::fromHex("00000004"));
+
+    // Delete it (confirmed), then import the file.
+    QSignalSpy deleted(PostMsg::GetInstance(), SIGNAL(SigDeleteMacroButton(QString)));
+    driver.whenModal([](QWidget* dialog) { ModalDriver::click(dialog, QStringLiteral("NewHong")); });
+    QTest::mouseClick(page<QToolButton>("DeleteHong"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QVERIFY(!QFile::exists(macroPath("Trip")));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toString(), LanguageTextOr(MacroTexts, 0, 19, QString()) + "Trip");
+    QVERIFY(macros()->findItems(QStringLiteral("Trip"), Qt::MatchExactly).isEmpty());
+    QCOMPARE(macros()->currentRow(), -1);
+
+    driver.whenModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        pickFile(files, file);
+    });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(macros()->currentItem()->text(), QStringLiteral("Trip"));
+    QCOMPARE(listText(events()), QStringLiteral("A+, 10, A-, LShift+"));
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(macroPath("Trip")),
+                              QByteArray("3\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n0x02 0 0\r\n"), 5000);
+
+    // Importing it again: a duplicate.
+    QString shown;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, file); });
+    driver.whenModal([&](QWidget* dialog) {
+        shown = dialog->metaObject()->className();
+        dialog->close();
+    });
+    const int count = macros()->count();
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(shown, QStringLiteral("SameMacro"));
+    QCOMPARE(macros()->count(), count);
+}
+
+void TestMacroPage::importRefusals_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("dialog"); // the message shown, if any
+    const QVector<QPair<QString, bool>> keys = {{QStringLiteral("A"), true}, {QStringLiteral("10ms"), false}};
+    QTest::newRow("foreign tag") << exportFile("Other", "Foreign", "1", keys) << "";
+    QTest::newRow("path in the name") << exportFile("Brisq", "../../Macro", "1", keys) << "";
+    QTest::newRow("empty name") << exportFile("Brisq", "", "1", keys) << "";
+    QTest::newRow("xml name") << exportFile("Brisq", "a.xml", "1", keys) << "";
+    QTest::newRow("duplicate with a foreign tag") << exportFile("Other", "Copy", "1", keys) << "SameMacro";
+    // The count claims 200 entries; two follow.
+    QTest::newRow("count beyond the data")
+        << exportFile("Brisq", "Cut", "1", keys).replace(84, 4, QByteArray::fromHex("000000C8")) << "";
+}
+
+// Files that must add nothing: no entry, nothing written outside the folder, Macro.ini unchanged.
+void TestMacroPage::importRefusals()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, dialog);
+    const QString path = m_dir.filePath(QStringLiteral("refused.ini"));
+    QVERIFY(writeAll(path, file));
+    const QByteArray ini = readAll(platform::userFolder() + "/Macro.ini");
+    const QStringList user = QDir(platform::userFolder()).entryList(QDir::Files);
+    const int count = macros()->count();
+    ModalDriver driver;
+    QString shown;
+    driver.whenModal([&](QWidget* window) { pickFile(window, path); });
+    if (!dialog.isEmpty()) {
+        driver.whenModal([&](QWidget* window) {
+            shown = window->metaObject()->className();
+            window->close();
+        });
+    }
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(shown, dialog);
+    if (QTest::currentDataTag() == QLatin1String("count beyond the data")) {
+        // Reading ends with the data; what was read stays.
+        QCOMPARE(macros()->count(), count + 1);
+        QCOMPARE(listText(events()), QStringLiteral("A+, 10"));
+        QCOMPARE(readAll(macroPath("Cut")), QByteArray("1\r\n0x04 1 0\r\n10ms\r\n"));
+        return;
+    }
+    QCOMPARE(macros()->count(), count);
+    QCOMPARE(readAll(platform::userFolder() + "/Macro.ini"), ini);
+    QCOMPARE(QDir(platform::userFolder()).entryList(QDir::Files), user);
+}
+
+// A file that cannot be written: nothing goes out, Save stays on, the user is told.
+void TestMacroPage::saveIntoFolderFails()
+{
+    loadMacro(QStringLiteral("Blocked"), "1\r\n0x04 1 0\r\n");
+    QVERIFY(QFile::remove(macroPath("Blocked")));
+    QVERIFY(QDir().mkpath(macroPath("Blocked")));
+    MacroMouseButtonNames[0] = QStringLiteral("L");
+    choose(4);
+    const QByteArray before = coretest::bytesOf(SimBus::image(m_mouse));
+    QSignalSpy updates(PostMsg::GetInstance(), SIGNAL(SigUpDataMacro(QString, int)));
+    ModalDriver driver;
+    QString text;
+    driver.whenModal([&](QWidget* dialog) {
+        text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        dialog->close();
+    });
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(text, LanguageTextOr(MacroTexts, 0, 25, QStringLiteral("<none>")));
+    QCOMPARE(updates.count(), 0);
+    QVERIFY(page<QToolButton>("Save")->isEnabled());
+    QVERIFY(QFileInfo(macroPath("Blocked")).isDir());
+    QCOMPARE(coretest::bytesOf(SimBus::image(m_mouse)), before);
+    QVERIFY(QDir(macroPath("Blocked")).removeRecursively());
+}
+
+void TestMacroPage::renameAndDelete()
+{
+    loadMacro(QStringLiteral("Old"), "1\r\n");
+    QSignalSpy renamed(PostMsg::GetInstance(), SIGNAL(SigMacroRename(QString, QString)));
+    ModalDriver driver;
+    const auto answer = [&](const QString& name) {
+        driver.whenModal([name](QWidget* dialog) {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")), name);
+            ModalDriver::click(dialog, QStringLiteral("NewHong"));
+        });
+    };
+    // To its own name: a duplicate.
+    answer(QStringLiteral("Old"));
+    QString shown;
+    driver.whenModal([&](QWidget* dialog) {
+        shown = dialog->metaObject()->className();
+        dialog->close();
+    });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "RenameMacro");
+    QVERIFY(driver.done());
+    QCOMPARE(shown, QStringLiteral("SameMacro"));
+    QCOMPARE(renamed.count(), 0);
+
+    // An existing file the list does not show is a duplicate too.
+    QVERIFY(writeAll(macroPath("Hidden"), "1\r\n"));
+    answer(QStringLiteral("Hidden"));
+    driver.whenModal([](QWidget* dialog) { dialog->close(); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "RenameMacro");
+    QVERIFY(driver.done());
+    QCOMPARE(renamed.count(), 0);
+    QCOMPARE(macros()->currentItem()->text(), QStringLiteral("Old"));
+
+    answer(QStringLiteral("New"));
+    QMetaObject::invokeMethod(m_window->MacroPage(), "RenameMacro");
+    QVERIFY(driver.done());
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.at(0).at(0).toString(), QStringLiteral("Old"));
+    QCOMPARE(renamed.at(0).at(1).toString(), QStringLiteral("New"));
+    QVERIFY(QFile::exists(macroPath("New")));
+    QVERIFY(!QFile::exists(macroPath("Old")));
+
+    // A rename the file system refuses (the file went away) keeps the old name and tells nobody.
+    QVERIFY(QFile::remove(macroPath("New")));
+    answer(QStringLiteral("Newer"));
+    QMetaObject::invokeMethod(m_window->MacroPage(), "RenameMacro");
+    QVERIFY(driver.done());
+    QCOMPARE(macros()->currentItem()->text(), QStringLiteral("New"));
+    QCOMPARE(renamed.count(), 1);
+    QVERIFY(!QFile::exists(macroPath("Newer")));
+    QVERIFY(QFile::remove(macroPath("Hidden")));
+}
+
+// The name dialog shapes what can be typed.
+void TestMacroPage::nameDialog()
+{
+    QuestionDialog dialog(nullptr);
+    dialog.SetRenameMode(false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("label"));
+    QCOMPARE(label->text(), LanguageTextOr(QuestionTexts, 0, 0, QString()));
+    dialog.SetRenameMode(true);
+    QCOMPARE(label->text(), LanguageTextOr(QuestionTexts, 0, 1, QString()));
+    QVERIFY(dialog.grab().save(skincheck::screenshotFolder() + QStringLiteral("/macroname_en.png")));
+
+    QApplication::clipboard()->setText(QString(40, QLatin1Char('x')));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString(30, QLatin1Char('x')));
+    edit->clear();
+    QApplication::clipboard()->setText(QString(20, QChar(0x5B8F)));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString(10, QChar(0x5B8F)));
+    edit->clear();
+
+    QTest::keyClicks(edit, QStringLiteral("a "));
+    QCOMPARE(edit->text(), QStringLiteral("a"));
+    QTest::keyClicks(edit, QStringLiteral("b"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Space);
+    QCOMPARE(edit->text(), QStringLiteral("a b"));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Space);
+    QCOMPARE(edit->text(), QStringLiteral("ab"));
+    for (const QString& key : {QStringLiteral("-"), QStringLiteral("/"), QStringLiteral("*"), QStringLiteral("+")})
+        QTest::keyClicks(edit, key);
+    QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(edit->text(), QStringLiteral("ab"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result, QString());
+    ModalDriver::click(&dialog, QStringLiteral("NewHong"));
+    QCOMPARE(dialog.result, QStringLiteral("ab"));
+    QVERIFY(!dialog.isVisible());
+
+    // OK with an empty field adds no macro.
+    const int count = macros()->count();
+    ModalDriver driver;
+    driver.whenModal([](QWidget* window) { ModalDriver::click(window, QStringLiteral("NewHong")); });
+    QTest::mouseClick(page<QToolButton>("NewHong"), Qt::LeftButton);
+    QVERIFY(driver.done());
+    QCOMPARE(macros()->count(), count);
+}
+
+// A language change event brings back the form's texts but keeps the chosen event and both numbers; the
+// list's menu offers export, rename and delete on a macro and new and import elsewhere.
+void TestMacroPage::languageAndMenus()
+{
+    auto* chooser = page<QComboBox>("ChooseEvent");
+    chooser->setCurrentIndex(5);
+    page<QSpinBox>("DelayTime")->setValue(300);
+    page<QSpinBox>("NumberEdit")->setValue(7);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(m_window->MacroPage(), &change);
+    QCOMPARE(chooser->currentIndex(), 5);
+    QCOMPARE(chooser->itemText(1), QStringLiteral("按键按下"));
+    QCOMPARE(chooser->count(), 9);
+    QCOMPARE(page<QSpinBox>("DelayTime")->value(), 300);
+    QCOMPARE(page<QSpinBox>("NumberEdit")->value(), 7);
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
+    QCOMPARE(chooser->itemText(1), LanguageTextOr(MacroTexts, 0, 15, QString()));
+    page<QSpinBox>("DelayTime")->setValue(10);
+
+    const auto menuTexts = [this](const QPoint& at) {
+        QMetaObject::invokeMethod(m_window->MacroPage(), "on_listWidgetHong_customContextMenuRequested",
+                                  Q_ARG(QPoint, at));
+        QStringList texts;
+        for (QMenu* menu : m_window->MacroPage()->findChildren<QMenu*>()) {
+            if (!menu->isVisible())
+                continue;
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            menu->close();
+        }
+        return texts;
+    };
+    QVERIFY(macros()->count() > 0);
+    const QStringList onItem = menuTexts(macros()->visualItemRect(macros()->item(0)).center());
+    QCOMPARE(onItem,
+             QStringList({LanguageTextOr(MacroTexts, 0, 20, QString()), LanguageTextOr(MacroTexts, 0, 21, QString()),
+                          LanguageTextOr(MacroTexts, 0, 22, QString())}));
+    const QStringList elsewhere = menuTexts(QPoint(5, macros()->viewport()->height() - 5));
+    QCOMPARE(elsewhere,
+             QStringList({LanguageTextOr(MacroTexts, 0, 23, QString()), LanguageTextOr(MacroTexts, 0, 24, QString())}));
+}
+
+void TestMacroPage::pictures()
+{
+    int named = 0;
+    QStringList problems = skincheck::pictureProblems(m_window->MacroPage(), &named);
+    QVERIFY(named >= 20);
+    QuestionDialog dialog(nullptr);
+    int inDialog = 0;
+    problems += skincheck::pictureProblems(&dialog, &inDialog);
+    QCOMPARE(inDialog, 8);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    for (const char* icon : {"MacroDown.png", "MacroUp.png", "MacroTime.png"})
+        QVERIFY2(QFile::exists(QCoreApplication::applicationDirPath() + "/Picture/Macro/" + icon), icon);
+}
+
+// The page with a recorded macro, in the three languages.
+void TestMacroPage::screenshots()
+{
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    for (int language = 0; language < 3; ++language) {
+        PostMsg::GetInstance()->PostSigAllLanguage(language);
+        // The button page relabels itself from the mouse and hands its macros over, which clears the
+        // selection: select the macro afterwards.
+        loadMacro(QStringLiteral("Screenshot"), "5\r\n0x01 0 0\r\n50ms\r\n0x04 1 0\r\n120ms\r\n0x04 1 "
+                                                "1\r\n50ms\r\n0x01 0 1\r\n10ms\r\n0x01 4 0\r\n");
+        events()->setCurrentRow(2);
+        QCOMPARE(events()->count(), 9);
+        const QString path =
+            skincheck::screenshotFolder() + QStringLiteral("/macropage_%1.png").arg(names.at(language));
+        QVERIFY(m_window->grab().save(path));
+        // No option text runs past its label.
+        for (const char* name : {"AutoInsertDelayLabel", "ReUntilLooseLabel", "ReUntilClickLabel", "ReUntilLabel"}) {
+            QLabel* label = page<QLabel>(name);
+            const QRect needed =
+                label->fontMetrics().boundingRect(label->rect(), Qt::TextWordWrap | Qt::AlignLeft, label->text());
+            QVERIFY2(needed.height() <= label->height(), name);
+        }
+    }
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
+}
+
+QTEST_MAIN(TestMacroPage)
+#include "tst_macropage.moc"
