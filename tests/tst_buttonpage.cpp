@@ -718,6 +718,15 @@ void TestButtonPage::profiles()
 // The device thread finds neither the mouse nor a cache: the model goes to the factory defaults.
 void TestButtonPage::formReset()
 {
+    // The worker's periodic pass may refill the page from the mouse at any moment on a busy machine;
+    // hold it while the labels are compared, and let a pass already running finish first.
+    WorkerInstance->OnlineCheckTimer->stop();
+    struct RestartTimer
+    {
+        ~RestartTimer() { WorkerInstance->OnlineCheckTimer->start(); }
+    } restart;
+    QVERIFY(coretest::waitForWorkerIdle());
+    QCoreApplication::processEvents();
     QSignalSpy light(PostMsg::GetInstance(), SIGNAL(SigLightToFrom(int)));
     const QString before = selectorText(6);
     child<QStackedWidget>("stackedWidget_2")->setCurrentIndex(0);
