@@ -25,7 +25,7 @@ QString entryValue(QString text)
     return text;
 }
 
-// Exec= takes the program quoted, with the characters the specification reserves escaped.
+// Exec= takes the program in double quotes, with ", `, $ and \\ escaped as desktop files require.
 QString execValue(const QString& program)
 {
     QString quoted = program;
