@@ -25,7 +25,7 @@ QString entryValue(QString text)
     return text;
 }
 
-// Exec= takes the program in double quotes, with ", `, $ and \\ escaped as desktop files require.
+// Exec= takes the program in double quotes, with quotes, backquotes, dollars and backslashes escaped.
 QString execValue(const QString& program)
 {
     QString quoted = program;

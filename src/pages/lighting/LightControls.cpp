@@ -28,6 +28,27 @@ bool LightModeLayout(int mode, LightModeRow* row)
     return true;
 }
 
+void ShowLightModeControls(QWidget* editor, int mode, const QList<QWidget*>& brightness, QWidget* brightnessLine,
+                           const QList<QWidget*>& speed, QWidget* speedLine)
+{
+    LightModeRow row;
+    if (!LightModeLayout(mode, &row))
+        return;
+    static const char* const colourControls[] = {
+        "label_6", "label_7",  "label_8",  "labelPreView", "label_10", "label_11", "label_12", "ReduceR", "ReduceG",
+        "ReduceB", "RSpinBox", "GSpinBox", "BSpinBox",     "AddR",     "AddG",     "AddB",     "label_13"};
+    for (const char* name : colourControls)
+        editor->findChild<QWidget*>(QLatin1String(name))->setVisible(row.colour);
+    for (const QChar letter : QStringLiteral("ABCDEFGHIJKLMN"))
+        editor->findChild<QWidget*>(QStringLiteral("toolButtonColor") + letter)->setVisible(row.colour);
+    for (QWidget* w : brightness)
+        w->setVisible(row.brightness);
+    brightnessLine->setVisible(!row.brightness);
+    for (QWidget* w : speed)
+        w->setVisible(row.speed);
+    speedLine->setVisible(!row.speed);
+}
+
 QString LightPreviewStyle(int red, int green, int blue)
 {
     return QStringLiteral("QLabel{background-color: rgb(%1,%2,%3);border: 2px solid  rgb(220,220,220);}")

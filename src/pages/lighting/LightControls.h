@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QComboBox;
@@ -30,6 +31,12 @@ struct LightModeRow
     bool speed;
 };
 bool LightModeLayout(int mode, LightModeRow* row);
+
+// Shows the controls of light mode `mode` in an editor whose colour controls bear the shared object names
+// (label_6 ... toolButtonColorN); each line stands in the place of its hidden slider. A mode without a
+// row changes nothing.
+void ShowLightModeControls(QWidget* editor, int mode, const QList<QWidget*>& brightness, QWidget* brightnessLine,
+                           const QList<QWidget*>& speed, QWidget* speedLine);
 
 // "QLabel{background-color: rgb(R,G,B);border: 2px solid  rgb(220,220,220);}"
 QString LightPreviewStyle(int red, int green, int blue);

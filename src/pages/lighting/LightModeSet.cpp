@@ -67,20 +67,8 @@ void LightModeSet::applySkin()
 
 void LightModeSet::on_LightMod_currentIndexChanged(int index)
 {
-    LightModeRow row;
-    if (!LightModeLayout(index, &row))
-        return;
-    for (QWidget* w : QList<QWidget*>{ui->label_6, ui->label_7, ui->label_8, ui->labelPreView, ui->label_10,
-                                      ui->label_11, ui->label_12, ui->ReduceR, ui->ReduceG, ui->ReduceB, ui->RSpinBox,
-                                      ui->GSpinBox, ui->BSpinBox, ui->AddR, ui->AddG, ui->AddB, ui->label_13})
-        w->setVisible(row.colour);
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMN");
-    for (const QChar letter : letters)
-        findChild<QWidget*>(QStringLiteral("toolButtonColor") + letter)->setVisible(row.colour);
-    ui->horizontalLight->setVisible(row.brightness);
-    ui->line->setVisible(!row.brightness);
-    ui->horizontalSpeed->setVisible(row.speed);
-    ui->line_2->setVisible(!row.speed);
+    // No number boxes beside the sliders here.
+    ShowLightModeControls(this, index, {ui->horizontalLight}, ui->line, {ui->horizontalSpeed}, ui->line_2);
 }
 
 void LightModeSet::updatePreview()
