@@ -102,6 +102,12 @@ class TestRepair : public QObject
     void openRepair();
     QString text(const char* name) const { return ModalDriver::textOf(RepairDialog, QLatin1String(name)); }
     bool shown(const char* name) const { return !ModalDriver::find(RepairDialog, QLatin1String(name))->isHidden(); }
+    // The failure view arrives as several queued signals; Cancel is usable once the last one is in.
+    bool clickable(const char* name) const
+    {
+        QWidget* button = ModalDriver::find(RepairDialog, QLatin1String(name));
+        return button->isVisible() && button->isEnabled();
+    }
 
     SimBus* m_bus = nullptr;
     DialogMain* m_window = nullptr;
@@ -317,7 +323,7 @@ void TestRepair::repairsReceiverThenMouse()
         QVERIFY(sim::inBootMode(m_cabled));
         QVERIFY(repairButton->isVisible());
     }
-    QVERIFY(shown("NewHong"));
+    QTRY_VERIFY_WITH_TIMEOUT(clickable("NewHong"), 5000);
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
     QVERIFY(!RepairDialog->isVisible());
 }
@@ -355,6 +361,9 @@ void TestRepair::screenshots()
         PostMsg::GetInstance()->PostSigAllLanguage(language);
         setFailRecord(QStringLiteral("210,4,10,1"));
         sim::failUpgradeAt(m_cabled, 40);
+        // The receiver flashed by the last run comes back through a queued plug change: the list shows it
+        // again before Repair is clicked, as it does for a user.
+        QTRY_VERIFY_WITH_TIMEOUT(DeviceChoiceList.size() == 1 && !DeviceChoiceList.first().wired, 10000);
         openRepair();
         QCOMPARE(text("ToolText_2"), AutoRepairTexts.at(language).at(12));
         QVERIFY(RepairDialog->grab().save(folder + QStringLiteral("/repair-ready-%1.png").arg(language)));
@@ -368,7 +377,7 @@ void TestRepair::screenshots()
         QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
         QTRY_VERIFY_WITH_TIMEOUT(!busy.isNull(), 20000);
         QVERIFY(busy.save(folder + QStringLiteral("/repair-busy-%1.png").arg(language)));
-        QTRY_VERIFY_WITH_TIMEOUT(!RepairRunning && shown("NewHong"), 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(!RepairRunning && clickable("NewHong"), 40000);
         QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
     }
     CurrentLanguage = 0;
