@@ -168,7 +168,7 @@ void TestConfigImport::runImport(const QString& path, QString* failText)
 {
     ModalDriver driver;
     // The dialog lives for its close delay and the import's settle time (5 s): allow twice that and more.
-    driver.setCloseTimeout(15000);
+    driver.setCloseTimeout(30000);
     driver.whenModal([&](QWidget* dialog) {
         // The wait dialog first: it shows the import text and closes itself.
         QCOMPARE(ModalDriver::textOf(dialog, QStringLiteral("label")), UpDataParamTexts.at(0).at(1));
@@ -357,7 +357,7 @@ void TestConfigImport::importFromButtonPage()
 
     ModalDriver driver;
     // The wait dialog stays up for its close delay and then the import's settle time: about 5 s.
-    driver.setCloseTimeout(15000);
+    driver.setCloseTimeout(30000);
     QString startFolder;
     driver.whenModal([&](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);

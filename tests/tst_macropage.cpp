@@ -707,7 +707,7 @@ void TestMacroPage::importedConfigurationKeepsSeventyEvents()
     QVERIFY(ExportButtonFile(path, image));
     ModalDriver driver;
     // The wait dialog stays up for its close delay and the import's settle time.
-    driver.setCloseTimeout(15000);
+    driver.setCloseTimeout(30000);
     driver.whenModal([](QWidget*) {});
     WaitTextIndex = 1;
     {

@@ -115,6 +115,7 @@ class ShowWatcher : public QObject
 struct StartedWindow
 {
     bool ran = false;
+    QString failure; // why the child did not run, when it did not
     int language = -1;
     QString label3;
     int choiceBox = -1;
@@ -127,8 +128,15 @@ StartedWindow startAnotherWindow()
     StartedWindow result;
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(LanguageChildArgument)});
-    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        result.failure = QStringLiteral("state %1, exit %2: %3")
+                             .arg(int(child.state()))
+                             .arg(child.exitCode())
+                             .arg(QString::fromUtf8(child.readAllStandardError().right(2000)));
+        child.kill();
+        child.waitForFinished(5000);
         return result;
+    }
     result.ran = true;
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
@@ -380,7 +388,7 @@ void TestMainWindow::startLanguage()
     }
 
     const StartedWindow started = startAnotherWindow();
-    QVERIFY(started.ran);
+    QVERIFY2(started.ran, qPrintable(started.failure));
     QCOMPARE(started.language, expected);
     QCOMPARE(started.label3, tableText(DialogChangeTexts, expected, 1));
     QCOMPARE(started.choiceBox, expected);
@@ -850,7 +858,7 @@ void TestMainWindow::languageOnEitherBox()
 
     // A new start of the program comes up in the chosen language.
     const StartedWindow started = startAnotherWindow();
-    QVERIFY(started.ran);
+    QVERIFY2(started.ran, qPrintable(started.failure));
     QCOMPARE(started.language, 1);
     QCOMPARE(started.label3, tableText(DialogChangeTexts, 1, 1));
     QCOMPARE(started.choiceBox, 1);

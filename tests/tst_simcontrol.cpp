@@ -646,7 +646,8 @@ void TestSimControl::stuckClientReleasesTheChannel()
 
     QProcess list;
     list.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mousesim-ctl"), {QStringLiteral("list")});
-    QVERIFY(list.waitForFinished(20000));
+    // The server gives up on the stuck client after its 5 s send timeout; the client waits 20 s for a reply.
+    QVERIFY(list.waitForFinished(60000));
     ::close(stuck);
     QCOMPARE(list.exitCode(), 0);
     QVERIFY(QString::fromUtf8(list.readAllStandardOutput()).startsWith(QStringLiteral("dev1 receiver8k")));

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int ReplyTimeoutMs = 10000;
+constexpr int ReplyTimeoutMs = 20000;
 
 void printUsage(FILE* to)
 {
