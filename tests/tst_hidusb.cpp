@@ -464,7 +464,7 @@ void TestHidUsb::searches()
     hidusb::DeviceSpec receiver = SimBus::receiverSpec(3);
     receiver.usbVersion = 0x0103;
     const QString receiverId = bus.plug(receiver);
-    bus.plugCabled(1);
+    const QString cabledId = bus.plugCabled(1);
     hidusb::DeviceSpec screen;
     screen.kind = DeviceKind::Screen;
     const QString screenId = bus.plug(screen);
@@ -481,15 +481,17 @@ void TestHidUsb::searches()
     UsbFinderC_FindHidDevicesByDeviceId("3A1C", "7108", 1, 8, &count);
     QCOMPARE(count, 0);
 
-    // The screen appears only for the selectors (1, 8).
+    // The screen shares the cabled mouse's ids and appears only for the selectors (1, 8).
     count = 5;
-    UsbFinderC_FindHidDevicesByDefaultDeviceId("3A1C", "7201", &count);
-    QCOMPARE(count, 0);
+    paths = UsbFinderC_FindHidDevicesByDefaultDeviceId("3A1C", "7001", &count);
+    QCOMPARE(count, 1);
+    QCOMPARE(QByteArray(paths[0]), SimBus::path(cabledId));
     count = 5;
-    UsbFinderC_FindHidDevicesByDeviceId("3A1C", "7201", 1, 5, &count);
-    QCOMPARE(count, 0);
+    paths = UsbFinderC_FindHidDevicesByDeviceId("3A1C", "7001", 1, 5, &count);
+    QCOMPARE(count, 1);
+    QCOMPARE(QByteArray(paths[0]), SimBus::path(cabledId));
     count = 5;
-    paths = UsbFinderC_FindHidDevicesByDeviceId("3A1C", "7201", 1, 8, &count);
+    paths = UsbFinderC_FindHidDevicesByDeviceId("3A1C", "7001", 1, 8, &count);
     QCOMPARE(count, 1);
     QCOMPARE(QByteArray(paths[0]), SimBus::path(screenId));
 
@@ -502,7 +504,7 @@ void TestHidUsb::searches()
     char** receivers = UsbFinderC_FindHidDevicesByDefaultDeviceId("3A1C", "7108", &count);
     QCOMPARE(count, 1);
     count = 5;
-    char** screens = UsbFinderC_FindHidDevicesByDeviceId("3A1C", "7201", 1, 8, &count);
+    char** screens = UsbFinderC_FindHidDevicesByDeviceId("3A1C", "7001", 1, 8, &count);
     QCOMPARE(count, 1);
     QCOMPARE(QByteArray(receivers[0]), SimBus::path(receiverId));
     QCOMPARE(QByteArray(screens[0]), SimBus::path(screenId));

@@ -14,6 +14,8 @@
 #include "pages/sensor/StopCloseTime.h"
 #include "pages/settings/FindNewVer.h"
 #include "pages/settings/FormSetting.h"
+#include "pages/settings/InputPicA.h"
+#include "pages/settings/InputPicB.h"
 #include "pages/settings/LedInfo.h"
 #include "pages/settings/UpgradeState.h"
 #include "platform/Desktop.h"
@@ -256,9 +258,17 @@ void TestSettingsPage::legalNoticePerProduct()
 void TestSettingsPage::skinPicturesExist()
 {
     QList<QWidget*> roots = {m_page, RepairDialog};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<LedInfo*>(w) || qobject_cast<LightModeSet*>(w))
+    // The page holds its dialogs hidden, one of each.
+    int held = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<LedInfo*>(w) || qobject_cast<LightModeSet*>(w) || qobject_cast<InputPicA*>(w) ||
+            qobject_cast<InputPicB*>(w)) {
+            QVERIFY(!w->isVisible());
             roots << w;
+            ++held;
+        }
+    }
+    QCOMPARE(held, 4);
     const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
     int named = 0;
     for (QWidget* root : roots) {

@@ -901,9 +901,8 @@ void drawSwitchToggle(QPainter& p, const QSize& size, bool on)
 
 // The preset colours, in the order of the preset buttons A to N.
 const QColor PresetColours[] = {
-    {255, 0, 0},     {0, 255, 255},  {0, 255, 0},    {255, 0, 255},  {255, 255, 0},
-    {255, 80, 0},    {0, 0, 255},    {227, 0, 127},  {46, 166, 223}, {96, 25, 133},
-    {255, 255, 255}, {139, 178, 36}, {255, 155, 51}, {208, 113, 173},
+    {255, 0, 0},   {0, 255, 255},  {0, 255, 0},   {255, 0, 255},   {255, 255, 0},  {255, 80, 0},   {0, 0, 255},
+    {227, 0, 127}, {46, 166, 223}, {96, 25, 133}, {255, 255, 255}, {139, 178, 36}, {255, 155, 51}, {208, 113, 173},
 };
 
 // Hues from red round to red, drawn without antialiasing so that every column is a pure colour and
@@ -937,6 +936,37 @@ void drawPreviewSwatch(QPainter& p, const QSize& size)
     g.setColorAt(1, Sunken);
     p.setBrush(g);
     p.drawRect(r);
+}
+
+// A picture slot of the screen dialogs: a dark card with a small landscape mark in its middle.
+void drawPictureSlot(QPainter& p, const QSize& size, bool chosen)
+{
+    const QRectF r = inset(size, chosen ? 1.5 : 1.0);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, chosen ? QColor(0, 70, 76) : Raised);
+    g.setColorAt(1, chosen ? QColor(0, 52, 57) : Sunken);
+    p.setPen(QPen(chosen ? Accent : Border, chosen ? 2 : 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 5, 5);
+    const qreal side = qMin(size.width(), size.height()) * 0.42;
+    const QRectF mark(size.width() / 2.0 - side / 2, size.height() / 2.0 - side * 0.4, side, side * 0.8);
+    const QColor ink = chosen ? Text : Muted;
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(mark, 2, 2);
+    QPainterPath hills;
+    hills.moveTo(mark.left() + 2, mark.bottom() - 2);
+    hills.lineTo(mark.left() + mark.width() * 0.38, mark.top() + mark.height() * 0.45);
+    hills.lineTo(mark.left() + mark.width() * 0.58, mark.top() + mark.height() * 0.68);
+    hills.lineTo(mark.left() + mark.width() * 0.74, mark.top() + mark.height() * 0.52);
+    hills.lineTo(mark.right() - 2, mark.bottom() - 2);
+    hills.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(alpha(ink, 170));
+    p.drawPath(hills);
+    p.setBrush(chosen ? Accent : ink);
+    p.drawEllipse(QPointF(mark.left() + mark.width() * 0.72, mark.top() + mark.height() * 0.28), side * 0.08,
+                  side * 0.08);
 }
 
 void drawStep(QPainter& p, const QSize& size, bool plus)
@@ -1324,6 +1354,9 @@ QImage drawPicture(const PictureSpec& spec)
         break;
     case Art::EventIcon:
         drawEventIcon(p, size, spec.variant);
+        break;
+    case Art::PictureSlot:
+        drawPictureSlot(p, size, spec.variant == 1);
         break;
     }
     p.end();

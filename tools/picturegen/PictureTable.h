@@ -66,6 +66,7 @@ enum class Art {
     ScrollArrow,   // list scroll-bar arrow; variant 0 up, 1 down
     RecordButton,  // recording button backdrop; variant bit 0 hover, bit 1 the stop mark instead of the dot
     EventIcon,     // macro event mark; variant 0 press, 1 release, 2 delay
+    PictureSlot,   // a screen picture slot with a small picture mark; variant 1 chosen
 };
 
 // State of a button picture.
@@ -291,6 +292,12 @@ inline constexpr PictureSpec kPictures[] = {
     {"ScreeInfo", "PreviewColor.png", 60, 60, Art::PreviewSwatch, 0, "colour preview before a pick"},
     {"ScreeInfo", "Add.png", 14, 14, Art::StepPlus, 0, "colour +1"},
     {"ScreeInfo", "Reduce.png", 14, 4, Art::StepMinus, 0, "colour -1"},
+    {"ScreeInfo", "Pic.png", 74, 100, Art::PictureSlot, 0, "screen picture slot"},
+    {"ScreeInfo", "PicHover.png", 74, 100, Art::PictureSlot, 1, "screen picture slot, chosen"},
+    {"ScreeInfo", "Button.png", 96, 26, Art::ActionButton, AccentTone, "screen import and export"},
+    {"ScreeInfo", "ButtonHover.png", 96, 26, Art::UpdateButton, Hover + 10, "screen import and export, hover"},
+    {"ScreeInfo", "Close.png", 36, 18, Art::SwitchToggle, 0, "screen-off switch, off"},
+    {"ScreeInfo", "Open.png", 36, 18, Art::SwitchToggle, 1, "screen-off switch, on"},
     {"ScreeInfo", "ComboboxBack.png", 281, 34, Art::ComboField, 0, "light-mode list field"},
     {"ScreeInfo", "ComboboxTextBack.png", 281, 125, Art::ComboPopup, 0, "light-mode list pop-up"},
     {"ScreeInfo", "Menu.png", 12, 8, Art::ComboArrowDown, 0, "light-mode list arrow"},

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "pages/lighting/LightModeSet.h"
+#include "pages/settings/InputPicA.h"
+#include "pages/settings/InputPicB.h"
 #include "pages/settings/LedInfo.h"
 #include "platform/hidusb/FlashDataMap.h"
 
@@ -117,6 +119,8 @@ class FormSetting : public QWidget
     int layoutOffset = 80;
     LedInfo ledInfo;
     LightModeSet lightModeSet;
+    InputPicA screenDialog;
+    InputPicB screenDialogB;
     int firstLanguageDone = 0;
     bool tallLayout = false;
 
