@@ -50,6 +50,14 @@ QString MessageFrameStyle(const QString& frameName, const QString& pictureDir)
            pictureDir + QStringLiteral("BackGround.png);}");
 }
 
+QString UpgradeBarStyle()
+{
+    return QStringLiteral(
+        "QProgressBar{border:2px solid grey;border-radius:5px;background: transparent;color: rgb(255, "
+        "255, 255);text-align:center;}QProgressBar::chunk{background-color: rgb(80, 240, 0);"
+        "width:20px;}");
+}
+
 Qt::WindowFlags FramelessDialogFlags()
 {
     return Qt::Dialog | Qt::FramelessWindowHint;

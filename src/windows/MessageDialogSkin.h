@@ -40,6 +40,9 @@ void ApplyMessageSkin(const QString& pictureDir, QLabel* label, QWidget* closeBu
                       const QList<QWidget*>& textButtons = {},
                       const QString& buttonPicture = QStringLiteral("Confirm"));
 
+// The firmware progress bars: a grey rounded frame, a green chunk, white centred text.
+QString UpgradeBarStyle();
+
 // Flags of the parentless frameless dialogs. A normal dialog window rather than one that bypasses the
 // window manager, so that it takes keyboard focus (Return, Esc) on X11.
 Qt::WindowFlags FramelessDialogFlags();

@@ -63,10 +63,7 @@ void UpDateRepair::applySkin()
         QStringLiteral("#AutoRepair{border:0px;background-position:center;background-repeat:no-repeat;"
                        "border-image: url(") +
         pictureDir + QStringLiteral("BackGround.png);}"));
-    ui->progressBar_2->setStyleSheet(
-        QStringLiteral("QProgressBar{border:2px solid grey;border-radius:5px;background: transparent;color: rgb(255, "
-                       "255, 255);text-align:center;}QProgressBar::chunk{background-color: rgb(80, 240, 0);"
-                       "width:20px;}"));
+    ui->progressBar_2->setStyleSheet(UpgradeBarStyle());
 }
 
 void UpDateRepair::assignShortcuts()

@@ -16,11 +16,7 @@ Progress::Progress(QWidget* parent) : QDialog(parent), ui(new Ui::Progress)
     pictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     ApplyMessageSkin(pictureDir, ui->label, ui->CloseButton, ui->AddDelayTimeA, {ui->NewHong});
-    // The same bar as the repair window's.
-    ui->progressBar_2->setStyleSheet(
-        QStringLiteral("QProgressBar{border:2px solid grey;border-radius:5px;background: transparent;color: rgb(255, "
-                       "255, 255);text-align:center;}QProgressBar::chunk{background-color: rgb(80, 240, 0);"
-                       "width:20px;}"));
+    ui->progressBar_2->setStyleSheet(UpgradeBarStyle());
     connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
     SlotAllLanguage(CurrentLanguage);
     ui->NewHong->hide();
