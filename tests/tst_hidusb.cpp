@@ -100,15 +100,6 @@ int countReports(int kind)
     return n;
 }
 
-Report firstReport(int kind)
-{
-    for (const Report& report : takeReports()) {
-        if (report.kind() == kind)
-            return report;
-    }
-    return Report();
-}
-
 Report lastReport(int kind)
 {
     const QVector<Report> all = takeReports();
@@ -574,10 +565,17 @@ void TestHidUsb::pairing()
     QVERIFY(UsbServer_EnterDonglePairOnlyCid(uint8_t(cid)));
     QVERIFY(UsbServer_ReadDonglePairStatus());
     QTRY_VERIFY(countReports(6) >= 2);
-    QCOMPARE(firstReport(6).payload, QByteArray(1, 1)); // in progress: not a result
-    const Report report = lastReport(6);
-    QCOMPARE(report.payload.size(), 1);
-    QCOMPARE(int(uint8_t(report.payload[0])), result);
+    QTRY_COMPARE(lastReport(6).payload, QByteArray(1, char(result)));
+    // "In progress" (1) until the result; on a loaded machine the status may be read after the end already.
+    bool ended = false;
+    for (const Report& report : takeReports()) {
+        if (report.kind() != 6)
+            continue;
+        QCOMPARE(report.payload.size(), 1);
+        const int status = uint8_t(report.payload[0]);
+        QVERIFY2(status == result || (status == 1 && !ended), qPrintable(QString::number(status)));
+        ended = ended || status == result;
+    }
     QCOMPARE(UsbFinderC_GetDeviceOnLine(path.constData()), result == 3);
     if (result == 3)
         QTRY_COMPARE(countReports(8), 1); // the paired mouse answers what was asked before

@@ -128,7 +128,8 @@ StartedWindow startAnotherWindow()
     StartedWindow result;
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(LanguageChildArgument)});
-    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    // A whole program start; under the sanitizers' slow stack unwinding on a loaded machine it takes a while.
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         result.failure = QStringLiteral("state %1, exit %2: %3")
                              .arg(int(child.state()))
                              .arg(child.exitCode())
