@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
@@ -86,6 +87,7 @@ class TestDeviceChoice : public QObject
     void enterKeyOpensRepairOnlyWhenPending();
     void windowButtonsAskTheTopLevelWindow();
     void languageBoxStoresAndMovesTheOtherBox();
+    void languageListIsSkinnedOncePainted();
     void noAppearBoxStoresItsState();
     void tileClickStartsTheConnection();
     void unlistedReceiverClickOpensPairing();
@@ -593,6 +595,23 @@ void TestDeviceChoice::languageBoxStoresAndMovesTheOtherBox()
     ui()->comboBox->setCurrentIndex(0);
     emit ui()->comboBox->activated(0);
     QCOMPARE(macroIniValue(QStringLiteral("Language/Language")), QStringLiteral("0"));
+}
+
+// The skinned list is given to the language box after the page's first paint; it then lists every
+// language in the box's skin colours.
+void TestDeviceChoice::languageListIsSkinnedOncePainted()
+{
+    QComboBox* box = ui()->comboBox;
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QListView*>(box->view()) &&
+                                 box->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")),
+                             5000);
+    QCOMPARE(box->view()->model()->rowCount(), 3);
+    QCOMPARE(box->maxVisibleItems(), 5);
+    box->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+    QVERIFY(box->view()->visualRect(box->model()->index(2, 0)).height() == 25);
+    box->hidePopup();
+    QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), 5000);
 }
 
 void TestDeviceChoice::noAppearBoxStoresItsState()
