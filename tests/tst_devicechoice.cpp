@@ -1,3 +1,4 @@
+#include "../tools/picturegen/PictureArt.h"
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
@@ -95,6 +97,7 @@ class TestDeviceChoice : public QObject
     void offlineTwinGoesThroughPairingCheck();
     void everyPictureExists();
     void screenshotsOfTwoTiles();
+    void backgroundLooksAsDrawn();
 
   private:
     void rebuild() { StartUsbChanged(OnDeviceChoiceHotPlug, 600); }
@@ -832,6 +835,37 @@ void TestDeviceChoice::screenshotsOfTwoTiles()
         QVERIFY(m_host->grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);
     }
+}
+
+// The page's background is stored small and stretched by the skin: painted, it is the generator's
+// full-size drawing, to within a few levels of the gradient.
+void TestDeviceChoice::backgroundLooksAsDrawn()
+{
+    const picturegen::PictureSpec* spec = nullptr;
+    for (const picturegen::PictureSpec& candidate : picturegen::kPictures) {
+        if (QLatin1String(candidate.folder) == QLatin1String("DialogChange") &&
+            QLatin1String(candidate.name) == QLatin1String("MainBack.png"))
+            spec = &candidate;
+    }
+    QVERIFY(spec);
+    QVERIFY(picturegen::stretchedPicture(*spec));
+    QVERIFY(picturegen::storedWidth(*spec) * picturegen::storedHeight(*spec) * 8 < spec->width * spec->height);
+
+    const QImage drawn = picturegen::drawPicture(*spec).convertToFormat(QImage::Format_RGB32);
+    QImage painted(ui()->frameChange->size(), QImage::Format_RGB32);
+    painted.fill(Qt::black);
+    ui()->frameChange->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags()); // the frame alone
+    QCOMPARE(painted.size(), drawn.size());
+    int largest = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            largest = qMax(largest, qMax(qAbs(qRed(a[x]) - qRed(b[x])),
+                                         qMax(qAbs(qGreen(a[x]) - qGreen(b[x])), qAbs(qBlue(a[x]) - qBlue(b[x])))));
+        }
+    }
+    QVERIFY2(largest <= 4, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
 }
 
 QTEST_MAIN(TestDeviceChoice)

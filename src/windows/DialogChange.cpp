@@ -100,8 +100,11 @@ void DialogChange::applySkin()
     const QString selectColour = OptionColour(QStringLiteral("ComboxSelectColor"));
     const QString backColour = OptionColour(QStringLiteral("ComboxBackGroundColor"));
 
+    // The background is stored with its 48-pixel header and left column and its 2-pixel right and bottom
+    // edges at full size and its gradient middle reduced: cut at those edges, the middle is stretched.
     ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image: url(") + p +
-                                   QStringLiteral("MainBack.png);}"));
+                                   QStringLiteral("MainBack.png) 48 2 2 48 stretch stretch;"
+                                                  "border-width: 48px 2px 2px 48px;}"));
     ui->CloseButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("Close")));
     ui->MinButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("Min")));
     ui->Repair->setStyleSheet(QStringLiteral("#Repair{border:0px;background-image: url(") + p +

@@ -901,9 +901,8 @@ void drawSwitchToggle(QPainter& p, const QSize& size, bool on)
 
 // The preset colours, in the order of the preset buttons A to N.
 const QColor PresetColours[] = {
-    {255, 0, 0},     {0, 255, 255},  {0, 255, 0},    {255, 0, 255},  {255, 255, 0},
-    {255, 80, 0},    {0, 0, 255},    {227, 0, 127},  {46, 166, 223}, {96, 25, 133},
-    {255, 255, 255}, {139, 178, 36}, {255, 155, 51}, {208, 113, 173},
+    {255, 0, 0},   {0, 255, 255},  {0, 255, 0},   {255, 0, 255},   {255, 255, 0},  {255, 80, 0},   {0, 0, 255},
+    {227, 0, 127}, {46, 166, 223}, {96, 25, 133}, {255, 255, 255}, {139, 178, 36}, {255, 155, 51}, {208, 113, 173},
 };
 
 // Hues from red round to red, drawn without antialiasing so that every column is a pure colour and
@@ -1328,6 +1327,41 @@ QImage drawPicture(const PictureSpec& spec)
     }
     p.end();
     return image;
+}
+
+QImage storedPicture(const PictureSpec& spec)
+{
+    const QImage full = drawPicture(spec);
+    const StretchedPicture* s = stretchedPicture(spec);
+    if (!s)
+        return full;
+    // Nine pieces: corners copied, edges reduced along their length, the middle reduced both ways.
+    const int w = spec.width;
+    const int h = spec.height;
+    const int middleWidth = storedWidth(spec) - s->left - s->right;
+    const int middleHeight = storedHeight(spec) - s->top - s->bottom;
+    const int sourceColumns[] = {0, s->left, w - s->right, w};
+    const int sourceRows[] = {0, s->top, h - s->bottom, h};
+    const int storedColumns[] = {0, s->left, s->left + middleWidth, s->left + middleWidth + s->right};
+    const int storedRows[] = {0, s->top, s->top + middleHeight, s->top + middleHeight + s->bottom};
+    QImage stored(storedWidth(spec), storedHeight(spec), full.format());
+    stored.fill(Qt::transparent);
+    QPainter p(&stored);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRect from(QPoint(sourceColumns[column], sourceRows[row]),
+                             QPoint(sourceColumns[column + 1] - 1, sourceRows[row + 1] - 1));
+            const QRect to(QPoint(storedColumns[column], storedRows[row]),
+                           QPoint(storedColumns[column + 1] - 1, storedRows[row + 1] - 1));
+            if (from.isEmpty() || to.isEmpty())
+                continue;
+            p.drawImage(to.topLeft(),
+                        full.copy(from).scaled(to.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+    }
+    p.end();
+    return stored;
 }
 
 } // namespace picturegen

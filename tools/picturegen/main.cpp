@@ -113,7 +113,7 @@ int main(int argc, char** argv)
             continue;
         }
         seen.insert(relative);
-        const QImage image = drawPicture(spec);
+        const QImage image = storedPicture(spec);
         images.append({&spec, image});
         // A picture without a transparent pixel is written without its alpha channel (it then decodes
         // straight into the screen format), and no picture's rows are filtered: both make the large
