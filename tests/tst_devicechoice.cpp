@@ -851,21 +851,11 @@ void TestDeviceChoice::backgroundLooksAsDrawn()
     QVERIFY(picturegen::stretchedPicture(*spec));
     QVERIFY(picturegen::storedWidth(*spec) * picturegen::storedHeight(*spec) * 8 < spec->width * spec->height);
 
-    const QImage drawn = picturegen::drawPicture(*spec).convertToFormat(QImage::Format_RGB32);
     QImage painted(ui()->frameChange->size(), QImage::Format_RGB32);
     painted.fill(Qt::black);
     ui()->frameChange->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags()); // the frame alone
-    QCOMPARE(painted.size(), drawn.size());
-    int largest = 0;
-    for (int y = 0; y < drawn.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
-        for (int x = 0; x < drawn.width(); ++x) {
-            largest = qMax(largest, qMax(qAbs(qRed(a[x]) - qRed(b[x])),
-                                         qMax(qAbs(qGreen(a[x]) - qGreen(b[x])), qAbs(qBlue(a[x]) - qBlue(b[x])))));
-        }
-    }
-    QVERIFY2(largest <= 4, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
+    const int largest = skincheck::largestDifference(picturegen::drawPicture(*spec), painted);
+    QVERIFY2(largest >= 0 && largest <= 4, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
 }
 
 QTEST_MAIN(TestDeviceChoice)

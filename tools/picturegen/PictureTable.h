@@ -350,6 +350,7 @@ struct StretchedPicture
 };
 
 inline constexpr StretchedPicture kStretchedPictures[] = {
+    {"Dialog", "BackGround.png", 100, 2, 2, 134, 8},
     {"DialogChange", "MainBack.png", 48, 2, 2, 48, 4},
 };
 
