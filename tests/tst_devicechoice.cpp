@@ -1,3 +1,4 @@
+#include "../tools/picturegen/PictureArt.h"
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
@@ -21,7 +22,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
@@ -86,6 +89,7 @@ class TestDeviceChoice : public QObject
     void enterKeyOpensRepairOnlyWhenPending();
     void windowButtonsAskTheTopLevelWindow();
     void languageBoxStoresAndMovesTheOtherBox();
+    void languageListIsSkinnedOncePainted();
     void noAppearBoxStoresItsState();
     void tileClickStartsTheConnection();
     void unlistedReceiverClickOpensPairing();
@@ -93,6 +97,7 @@ class TestDeviceChoice : public QObject
     void offlineTwinGoesThroughPairingCheck();
     void everyPictureExists();
     void screenshotsOfTwoTiles();
+    void backgroundLooksAsDrawn();
 
   private:
     void rebuild() { StartUsbChanged(OnDeviceChoiceHotPlug, 600); }
@@ -595,6 +600,23 @@ void TestDeviceChoice::languageBoxStoresAndMovesTheOtherBox()
     QCOMPARE(macroIniValue(QStringLiteral("Language/Language")), QStringLiteral("0"));
 }
 
+// The skinned list is given to the language box after the page's first paint; it then lists every
+// language in the box's skin colours.
+void TestDeviceChoice::languageListIsSkinnedOncePainted()
+{
+    QComboBox* box = ui()->comboBox;
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QListView*>(box->view()) &&
+                                 box->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")),
+                             5000);
+    QCOMPARE(box->view()->model()->rowCount(), 3);
+    QCOMPARE(box->maxVisibleItems(), 5);
+    box->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+    QVERIFY(box->view()->visualRect(box->model()->index(2, 0)).height() == 25);
+    box->hidePopup();
+    QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), 5000);
+}
+
 void TestDeviceChoice::noAppearBoxStoresItsState()
 {
     ui()->NoApear->setChecked(false);
@@ -813,6 +835,27 @@ void TestDeviceChoice::screenshotsOfTwoTiles()
         QVERIFY(m_host->grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);
     }
+}
+
+// The page's background is stored small and stretched by the skin: painted, it is the generator's
+// full-size drawing, to within a few levels of the gradient.
+void TestDeviceChoice::backgroundLooksAsDrawn()
+{
+    const picturegen::PictureSpec* spec = nullptr;
+    for (const picturegen::PictureSpec& candidate : picturegen::kPictures) {
+        if (QLatin1String(candidate.folder) == QLatin1String("DialogChange") &&
+            QLatin1String(candidate.name) == QLatin1String("MainBack.png"))
+            spec = &candidate;
+    }
+    QVERIFY(spec);
+    QVERIFY(picturegen::stretchedPicture(*spec));
+    QVERIFY(picturegen::storedWidth(*spec) * picturegen::storedHeight(*spec) * 8 < spec->width * spec->height);
+
+    QImage painted(ui()->frameChange->size(), QImage::Format_RGB32);
+    painted.fill(Qt::black);
+    ui()->frameChange->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags()); // the frame alone
+    const int largest = skincheck::largestDifference(picturegen::drawPicture(*spec), painted);
+    QVERIFY2(largest >= 0 && largest <= 4, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
 }
 
 QTEST_MAIN(TestDeviceChoice)

@@ -1,3 +1,4 @@
+#include "../tools/picturegen/PictureArt.h"
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/StartUp.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -58,6 +60,7 @@ class TestDeviceWindow : public QObject
     void labelsFit_data();
     void labelsFit();
     void screenshots();
+    void backgroundLooksAsDrawn();
 
   private:
     template <typename T> T* child(const char* name) const { return m_window->findChild<T*>(QLatin1String(name)); }
@@ -404,6 +407,29 @@ void TestDeviceWindow::screenshots()
     }
     setLanguage(0);
     QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+}
+
+// The window's background is stored small and stretched by the skin: painted, it is the generator's
+// full-size drawing, to within a few levels of the header's accent line.
+void TestDeviceWindow::backgroundLooksAsDrawn()
+{
+    const picturegen::PictureSpec* spec = nullptr;
+    for (const picturegen::PictureSpec& candidate : picturegen::kPictures) {
+        if (QLatin1String(candidate.folder) == QLatin1String("Dialog") &&
+            QLatin1String(candidate.name) == QLatin1String("BackGround.png"))
+            spec = &candidate;
+    }
+    QVERIFY(spec);
+    QVERIFY(picturegen::stretchedPicture(*spec));
+    QVERIFY(picturegen::storedWidth(*spec) * picturegen::storedHeight(*spec) * 8 < spec->width * spec->height);
+
+    auto* frame = child<QFrame>("frame_2");
+    QVERIFY(frame);
+    QImage painted(frame->size(), QImage::Format_RGB32);
+    painted.fill(Qt::black);
+    frame->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags()); // the frame alone
+    const int largest = skincheck::largestDifference(picturegen::drawPicture(*spec), painted);
+    QVERIFY2(largest >= 0 && largest <= 4, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
 }
 
 QTEST_MAIN(TestDeviceWindow)

@@ -24,7 +24,8 @@ class TestPictures : public QObject
         }
     }
 
-    // Each picture the windows name lies in the program folder at the size its widget has, and shows something.
+    // Each picture the windows name lies in the program folder at the size its widget has (or the stored
+    // size of a stretched background), and shows something.
     void shipped()
     {
         QFETCH(int, index);
@@ -37,7 +38,8 @@ class TestPictures : public QObject
 
         QImage image(path);
         QVERIFY2(!image.isNull(), qPrintable(path));
-        QCOMPARE(image.size(), QSize(spec.width, spec.height));
+        // Stretched backgrounds are stored with a reduced middle (the skin stretches it back).
+        QCOMPARE(image.size(), QSize(picturegen::storedWidth(spec), picturegen::storedHeight(spec)));
 
         image = image.convertToFormat(QImage::Format_ARGB32);
         bool anyVisible = false;

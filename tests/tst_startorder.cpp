@@ -13,10 +13,13 @@
 #include "support/SimBus.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/Dialog.h"
+#include "windows/DialogChange.h"
 #include "windows/DialogMain.h"
 #include "windows/UpDataParam.h"
 #include "windows/mytoolButtonEnter.h"
 
+#include <QComboBox>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QtTest>
@@ -58,6 +61,7 @@ class TestStartOrder : public QObject
 
   private slots:
     void tileClickedAtTheFirstPaintOpensTheDevice();
+    void languageBoxPressedBeforeAnyPaintOpensTheSkinnedList();
 };
 
 void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
@@ -93,6 +97,22 @@ void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
     WorkerRunRequested = false;
     QVERIFY(coretest::waitForWorkerIdle());
     // The window stays, as in the program: its pages are not built to be torn down.
+}
+
+// The device list gives its language box the skinned list after its first paint; a press that comes
+// before it (the page never shown) finds that list in place all the same.
+void TestStartOrder::languageBoxPressedBeforeAnyPaintOpensTheSkinnedList()
+{
+    DialogChange page;
+    auto* box = page.findChild<QComboBox*>(QStringLiteral("comboBox"));
+    QVERIFY(box);
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    QVERIFY(qobject_cast<QListView*>(box->view()));
+    QVERIFY(box->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")));
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+    QCOMPARE(box->view()->model()->rowCount(), 3);
+    box->hidePopup();
+    StopUsbChanged();
 }
 
 QTEST_MAIN(TestStartOrder)

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QListView>
 #include <QThread>
+#include <QTimer>
 
 DialogChange* DeviceChoicePage = nullptr;
 QString DeviceChoicePicturePath;
@@ -88,6 +89,7 @@ DialogChange::~DialogChange()
     TileTipWidgets.clear();
     TileLinkLabels.clear();
     TileRateBadges.clear();
+    delete m_languageList; // still unparented when the page never showed
     delete ui;
 }
 
@@ -98,8 +100,11 @@ void DialogChange::applySkin()
     const QString selectColour = OptionColour(QStringLiteral("ComboxSelectColor"));
     const QString backColour = OptionColour(QStringLiteral("ComboxBackGroundColor"));
 
+    // The background is stored with its 48-pixel header and left column and its 2-pixel right and bottom
+    // edges at full size and its gradient middle reduced: cut at those edges, the middle is stretched.
     ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image: url(") + p +
-                                   QStringLiteral("MainBack.png);}"));
+                                   QStringLiteral("MainBack.png) 48 2 2 48 stretch stretch;"
+                                                  "border-width: 48px 2px 2px 48px;}"));
     ui->CloseButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("Close")));
     ui->MinButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("Min")));
     ui->Repair->setStyleSheet(QStringLiteral("#Repair{border:0px;background-image: url(") + p +
@@ -141,7 +146,43 @@ void DialogChange::applySkin()
     view->setStyleSheet(QStringLiteral("QListView::item:selected,QListView::item:hover{background-color: rgb(") +
                         selectColour + QStringLiteral(");}"));
     ui->comboBox->setMaxVisibleItems(5);
-    ui->comboBox->setView(view);
+    // Laid out, the list shapes every language's name and loads the Chinese fonts for them: that waits
+    // until the page has been painted, or until the box is first pressed.
+    m_languageList = view;
+    ui->comboBox->installEventFilter(this);
+}
+
+void DialogChange::installLanguageList()
+{
+    if (!m_languageList)
+        return;
+    ui->comboBox->removeEventFilter(this);
+    ui->comboBox->setView(m_languageList);
+    m_languageList = nullptr;
+}
+
+bool DialogChange::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_languageList && !m_languageListQueued) {
+        m_languageListQueued = true;
+        QTimer::singleShot(0, this, &DialogChange::installLanguageList);
+    }
+    return QWidget::event(event);
+}
+
+bool DialogChange::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        installLanguageList(); // before the box can open its list
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DialogChange::SlotAllLanguage(int index)

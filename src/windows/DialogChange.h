@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractItemView;
+
 namespace Ui {
 class DialogChange;
 }
@@ -59,11 +61,18 @@ class DialogChange : public QWidget
 
   protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     enum class PairingCheck { Handled, GoOn };
     PairingCheck CheckPairingBeforeStart(const DeviceAllInfo& entry);
     void applySkin();
+    // Gives the language box its skinned list (once; see applySkin).
+    void installLanguageList();
     // Opens the pairing dialog for entry, centred on the page.
     void pairDevice(const DeviceAllInfo& entry);
+
+    QAbstractItemView* m_languageList = nullptr; // made by applySkin, not yet given to the box
+    bool m_languageListQueued = false;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -31,6 +32,25 @@ QStringList pictureProblems(QWidget* root, int* named)
     if (named)
         *named = count;
     return problems;
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) {
+            largest = qMax(largest, qAbs(qRed(p[x]) - qRed(q[x])));
+            largest = qMax(largest, qAbs(qGreen(p[x]) - qGreen(q[x])));
+            largest = qMax(largest, qAbs(qBlue(p[x]) - qBlue(q[x])));
+        }
+    }
+    return largest;
 }
 
 QString screenshotFolder()

@@ -1363,4 +1363,39 @@ QImage drawPicture(const PictureSpec& spec)
     return image;
 }
 
+QImage storedPicture(const PictureSpec& spec)
+{
+    const QImage full = drawPicture(spec);
+    const StretchedPicture* s = stretchedPicture(spec);
+    if (!s)
+        return full;
+    // Nine pieces: corners copied, edges reduced along their length, the middle reduced both ways.
+    const int w = spec.width;
+    const int h = spec.height;
+    const int middleWidth = storedWidth(spec) - s->left - s->right;
+    const int middleHeight = storedHeight(spec) - s->top - s->bottom;
+    const int sourceColumns[] = {0, s->left, w - s->right, w};
+    const int sourceRows[] = {0, s->top, h - s->bottom, h};
+    const int storedColumns[] = {0, s->left, s->left + middleWidth, s->left + middleWidth + s->right};
+    const int storedRows[] = {0, s->top, s->top + middleHeight, s->top + middleHeight + s->bottom};
+    QImage stored(storedWidth(spec), storedHeight(spec), full.format());
+    stored.fill(Qt::transparent);
+    QPainter p(&stored);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRect from(QPoint(sourceColumns[column], sourceRows[row]),
+                             QPoint(sourceColumns[column + 1] - 1, sourceRows[row + 1] - 1));
+            const QRect to(QPoint(storedColumns[column], storedRows[row]),
+                           QPoint(storedColumns[column + 1] - 1, storedRows[row + 1] - 1));
+            if (from.isEmpty() || to.isEmpty())
+                continue;
+            p.drawImage(to.topLeft(),
+                        full.copy(from).scaled(to.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+    }
+    p.end();
+    return stored;
+}
+
 } // namespace picturegen

@@ -3,6 +3,8 @@
 // Every picture the windows name, as the generator draws it. The picture test reads the same table, so a
 // name added here is both drawn and checked. Later windows add their folders at the end.
 
+#include <cstring>
+
 namespace picturegen {
 
 enum class Art {
@@ -63,10 +65,10 @@ enum class Art {
     StepPlus,        // +1 of a colour row
     StepMinus,       // -1 of a colour row
     LightDialogBack, // light-mode dialog background
-    ScrollArrow,   // list scroll-bar arrow; variant 0 up, 1 down
-    RecordButton,  // recording button backdrop; variant bit 0 hover, bit 1 the stop mark instead of the dot
-    EventIcon,     // macro event mark; variant 0 press, 1 release, 2 delay
-    PictureSlot,   // a screen picture slot with a small picture mark; variant 1 chosen
+    ScrollArrow,     // list scroll-bar arrow; variant 0 up, 1 down
+    RecordButton,    // recording button backdrop; variant bit 0 hover, bit 1 the stop mark instead of the dot
+    EventIcon,       // macro event mark; variant 0 press, 1 release, 2 delay
+    PictureSlot,     // a screen picture slot with a small picture mark; variant 1 chosen
 };
 
 // State of a button picture.
@@ -338,5 +340,52 @@ inline constexpr PictureSpec kPictures[] = {
 };
 
 inline constexpr int kPictureCount = int(sizeof(kPictures) / sizeof(kPictures[0]));
+
+// Large backgrounds whose middle is a smooth gradient are stored small, so that they decode quickly and
+// take little memory: the edges, which carry the lines and the logo, at full size; the middle reduced by
+// `factor`. The skin names the same edges in its border-image ("url(...) top right bottom left") and
+// border-width, and the middle is stretched back, smoothly, to the widget's size.
+struct StretchedPicture
+{
+    const char* folder;
+    const char* name;
+    int top;
+    int right;
+    int bottom;
+    int left;
+    int factor;
+};
+
+inline constexpr StretchedPicture kStretchedPictures[] = {
+    {"Dialog", "BackGround.png", 100, 2, 2, 134, 8},
+    {"DialogChange", "MainBack.png", 48, 2, 2, 48, 4},
+};
+
+// The edges a picture is stored with, or null for a picture stored at its widget's size.
+inline const StretchedPicture* stretchedPicture(const PictureSpec& spec)
+{
+    for (const StretchedPicture& stretched : kStretchedPictures) {
+        if (std::strcmp(stretched.folder, spec.folder) == 0 && std::strcmp(stretched.name, spec.name) == 0)
+            return &stretched;
+    }
+    return nullptr;
+}
+
+// The size of the stored file.
+inline int storedWidth(const PictureSpec& spec)
+{
+    const StretchedPicture* s = stretchedPicture(spec);
+    if (!s)
+        return spec.width;
+    return s->left + (spec.width - s->left - s->right + s->factor - 1) / s->factor + s->right;
+}
+
+inline int storedHeight(const PictureSpec& spec)
+{
+    const StretchedPicture* s = stretchedPicture(spec);
+    if (!s)
+        return spec.height;
+    return s->top + (spec.height - s->top - s->bottom + s->factor - 1) / s->factor + s->bottom;
+}
 
 } // namespace picturegen

@@ -3,6 +3,7 @@
 
 #include "PictureArt.h"
 #include "PictureTable.h"
+#include "PngWriter.h"
 
 #include <QDir>
 #include <QFont>
@@ -69,16 +70,6 @@ bool writeContactSheet(const QString& path, const QVector<Drawn>& images)
     return sheet.save(path);
 }
 
-bool isOpaque(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return false;
-    }
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,12 +113,12 @@ int main(int argc, char** argv)
             continue;
         }
         seen.insert(relative);
-        const QImage image = drawPicture(spec);
+        const QImage image = storedPicture(spec);
         images.append({&spec, image});
-        // A picture without a transparent pixel is written without its alpha channel: an opaque PNG
-        // decodes straight into the screen format, several times faster for the large backgrounds.
-        const QImage written = isOpaque(image) ? image.convertToFormat(QImage::Format_RGB32) : image;
-        if (!QDir(outputDir).mkpath(folder) || !written.save(QDir(outputDir).filePath(relative), "PNG")) {
+        // A picture without a transparent pixel is written without its alpha channel (it then decodes
+        // straight into the screen format), and no picture's rows are filtered: both make the large
+        // backgrounds decode several times faster.
+        if (!QDir(outputDir).mkpath(folder) || !writeUnfilteredPng(image, QDir(outputDir).filePath(relative))) {
             err << "cannot write " << relative << "\n";
             ++failures;
             continue;
