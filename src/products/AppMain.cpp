@@ -5,6 +5,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupHeap.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/DialogMain.h"
@@ -17,6 +18,10 @@
 #include <QWidget>
 
 namespace {
+
+// About what the device list needs up to its first paint besides the libraries: its pictures, fonts,
+// widgets and the window's backing store.
+constexpr std::size_t StartupHeapBytes = std::size_t(4) << 20;
 
 // A second start while the first instance runs ends here, with the process's exit code: the
 // already-running message, shown modally; 0 once it is closed.
@@ -50,6 +55,7 @@ class ExitAfterFirstPaint : public QObject
 
 int RunApplication(int argc, char** argv, const ProductDescription& product)
 {
+    platform::reserveStartupHeap(StartupHeapBytes);
     SetCurrentProduct(product);
     const QString userFolder = platform::userFolder();
     CreateUserFolders(userFolder);

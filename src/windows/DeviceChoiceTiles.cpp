@@ -115,6 +115,15 @@ bool isUnlisted(const DeviceAllInfo& entry)
     return entry.driveIndex == ConfiguredDeviceTotal;
 }
 
+// The tile's picture for what the last read said of the device: unlisted model, on line, off line.
+QString tilePicture(const DeviceAllInfo& entry)
+{
+    if (isUnlisted(entry))
+        return QStringLiteral("Unknow.png");
+    return (entry.online ? QStringLiteral("OnLine") : QStringLiteral("DisOnlin")) + QString::number(0) +
+           QStringLiteral(".png");
+}
+
 Ui::DialogChange* pageUi()
 {
     return DeviceChoicePage ? DeviceChoicePage->ui : nullptr;
@@ -148,15 +157,13 @@ void refreshEntry(int index, bool identifyAgain)
     QWidget* offlineMark = index < TileTipWidgets.size() ? TileTipWidgets.at(index) : nullptr;
     if (!button || !link || !offlineMark)
         return;
+    button->setStyleSheet(buttonStyle(tilePicture(copy)));
     if (isUnlisted(copy)) {
-        button->setStyleSheet(buttonStyle(QStringLiteral("Unknow.png")));
         link->show();
     } else if (copy.online) {
-        button->setStyleSheet(buttonStyle(QStringLiteral("OnLine") + QString::number(0) + QStringLiteral(".png")));
         link->show();
         offlineMark->hide();
     } else {
-        button->setStyleSheet(buttonStyle(QStringLiteral("DisOnlin") + QString::number(0) + QStringLiteral(".png")));
         link->hide();
         offlineMark->show();
     }
@@ -199,9 +206,8 @@ void buildTile(QWidget* page, int index, const TileSlot& slot, bool aloneOnLastP
     button->setFixedSize(284, 360);
     button->move(slot.button);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(buttonStyle(isUnlisted(entry)
-                                          ? QStringLiteral("Unknow.png")
-                                          : QStringLiteral("DisOnlin") + QString::number(0) + QStringLiteral(".png")));
+    // The state just read, not "off line" first: each picture is decoded when it is first named.
+    button->setStyleSheet(buttonStyle(tilePicture(entry)));
     TileButtons.append(button);
 
     auto* offlineMark = new QLabel(page);
@@ -367,14 +373,16 @@ void BuildDeviceTiles()
     const int fullPages = total / 3;
     const int rest = total % 3;
     int index = 0;
+    // Made in their stack, so that adding them does not move every styled tile to a new parent, which
+    // would work out each one's style again.
     for (int p = 0; p < fullPages; ++p) {
-        auto* page = new QWidget();
+        auto* page = new QWidget(ui->stackedWidget);
         for (int s = 0; s < 3; ++s)
             buildTile(page, index++, fullPageSlots[s], false, tipFont);
         ui->stackedWidget->addWidget(page);
     }
     if (rest > 0) {
-        auto* page = new QWidget();
+        auto* page = new QWidget(ui->stackedWidget);
         if (rest == 1) {
             buildTile(page, index++, singleTileSlot, true, tipFont);
         } else {

@@ -128,6 +128,22 @@ void DialogChange::applySkin()
         QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + selectColour +
         QStringLiteral(");}QComboBox QAbstractItemView::item{height:25px;}"));
 
+    auto* view = new QListView();
+    view->setStyleSheet(QStringLiteral("QListView::item:selected,QListView::item:hover{background-color: rgb(") +
+                        selectColour + QStringLiteral(");}"));
+    ui->comboBox->setMaxVisibleItems(5);
+    // Laid out, the list shapes every language's name and loads the Chinese fonts for them: that waits
+    // until the page has been painted, or until the box is first pressed.
+    m_languageList = view;
+    ui->comboBox->installEventFilter(this);
+}
+
+// The update notice panel stays hidden at start: its pictures are decoded after the first paint.
+void DialogChange::applyNoticeSkin()
+{
+    if (m_noticeSkinned)
+        return;
+    m_noticeSkinned = true;
     const QString w = WarningDialogPictureDir();
     const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
     const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
@@ -141,15 +157,12 @@ void DialogChange::applySkin()
                                QStringLiteral(";);}QCheckBox::indicator:checked{image: url(") + w +
                                QStringLiteral("CheckBoxCheck.png);}QCheckBox::indicator:unchecked{image: url(") + w +
                                QStringLiteral("CheckBox.png);}"));
+}
 
-    auto* view = new QListView();
-    view->setStyleSheet(QStringLiteral("QListView::item:selected,QListView::item:hover{background-color: rgb(") +
-                        selectColour + QStringLiteral(");}"));
-    ui->comboBox->setMaxVisibleItems(5);
-    // Laid out, the list shapes every language's name and loads the Chinese fonts for them: that waits
-    // until the page has been painted, or until the box is first pressed.
-    m_languageList = view;
-    ui->comboBox->installEventFilter(this);
+void DialogChange::finishAfterFirstPaint()
+{
+    installLanguageList();
+    applyNoticeSkin();
 }
 
 void DialogChange::installLanguageList()
@@ -163,9 +176,9 @@ void DialogChange::installLanguageList()
 
 bool DialogChange::event(QEvent* event)
 {
-    if (event->type() == QEvent::Paint && m_languageList && !m_languageListQueued) {
-        m_languageListQueued = true;
-        QTimer::singleShot(0, this, &DialogChange::installLanguageList);
+    if (event->type() == QEvent::Paint && !m_afterFirstPaintQueued) {
+        m_afterFirstPaintQueued = true;
+        QTimer::singleShot(0, this, &DialogChange::finishAfterFirstPaint);
     }
     return QWidget::event(event);
 }

@@ -70,9 +70,13 @@ class DialogChange : public QWidget
     void applySkin();
     // Gives the language box its skinned list (once; see applySkin).
     void installLanguageList();
+    void applyNoticeSkin();
+    // Right after the first paint: what the page does not show at once.
+    void finishAfterFirstPaint();
     // Opens the pairing dialog for entry, centred on the page.
     void pairDevice(const DeviceAllInfo& entry);
 
     QAbstractItemView* m_languageList = nullptr; // made by applySkin, not yet given to the box
-    bool m_languageListQueued = false;
+    bool m_afterFirstPaintQueued = false;
+    bool m_noticeSkinned = false;
 };
