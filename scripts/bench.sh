@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Start-up and wire benchmark (not part of the tests).
 #   1. Velloc and a bare Qt window of the same size and flags, in turns, offscreen, each from its start
 #      to its first window painted: median wall time and peak memory of each, and their ratios.
@@ -21,22 +21,35 @@ chmod 700 "$work/runtime"
 export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
     XDG_RUNTIME_DIR="$work/runtime" HIDUSB_SIMULATION=demo MOUSECONFIG_EXIT_AFTER_SHOWN=1
 
+export LC_ALL=C # a decimal point in EPOCHREALTIME
+
+# Wall time in milliseconds from the start of a program to its end, taken by the shell itself: finer
+# than time(1)'s hundredths, and without a wrapper process in the measured span.
+elapsed_ms() {
+    local start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1
+    local end=$EPOCHREALTIME
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", (b - a) * 1000 }'
+}
+
 # One warm-up each, so that neither pays for the first read of the libraries from disk.
 build/bin/Velloc >/dev/null 2>&1
 build/bench/barewindow >/dev/null 2>&1
 i=0
 while [ "$i" -lt "$rounds" ]; do
-    /usr/bin/time -f "%e %M" -a -o "$work/velloc.txt" build/bin/Velloc >/dev/null 2>&1
-    /usr/bin/time -f "%e %M" -a -o "$work/bare.txt" build/bench/barewindow >/dev/null 2>&1
+    elapsed_ms build/bin/Velloc >>"$work/velloc-ms.txt"
+    elapsed_ms build/bench/barewindow >>"$work/bare-ms.txt"
+    /usr/bin/time -f "%M" -a -o "$work/velloc-kib.txt" build/bin/Velloc >/dev/null 2>&1
+    /usr/bin/time -f "%M" -a -o "$work/bare-kib.txt" build/bench/barewindow >/dev/null 2>&1
     i=$((i + 1))
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-vt=$(cut -d' ' -f1 "$work/velloc.txt" | median)
-bt=$(cut -d' ' -f1 "$work/bare.txt" | median)
-vm=$(cut -d' ' -f2 "$work/velloc.txt" | median)
-bm=$(cut -d' ' -f2 "$work/bare.txt" | median)
-echo "start to first window, median of $rounds (s):   Velloc $vt   bare window $bt   ratio $(echo "$vt $bt" | awk '{ printf "%.2f", $1 / $2 }') (goal <= 1.5)"
+vt=$(median <"$work/velloc-ms.txt")
+bt=$(median <"$work/bare-ms.txt")
+vm=$(median <"$work/velloc-kib.txt")
+bm=$(median <"$work/bare-kib.txt")
+echo "start to first window, median of $rounds (ms):  Velloc $vt   bare window $bt   ratio $(echo "$vt $bt" | awk '{ printf "%.2f", $1 / $2 }') (goal <= 1.5)"
 echo "peak memory at the first window (MiB):      Velloc $(echo "$vm" | awk '{ printf "%.1f", $1 / 1024 }')   bare window $(echo "$bm" | awk '{ printf "%.1f", $1 / 1024 }')   above bare $(echo "$vm $bm" | awk '{ printf "%.1f", ($1 - $2) / 1024 }') (goal <= 10)"
 
 unset HIDUSB_SIMULATION MOUSECONFIG_EXIT_AFTER_SHOWN

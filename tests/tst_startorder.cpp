@@ -62,6 +62,7 @@ class TestStartOrder : public QObject
   private slots:
     void tileClickedAtTheFirstPaintOpensTheDevice();
     void languageBoxPressedBeforeAnyPaintOpensTheSkinnedList();
+    void hiddenNoticeIsSkinnedAfterTheFirstPaint();
 };
 
 void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
@@ -112,6 +113,23 @@ void TestStartOrder::languageBoxPressedBeforeAnyPaintOpensTheSkinnedList()
     QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
     QCOMPARE(box->view()->model()->rowCount(), 3);
     box->hidePopup();
+    StopUsbChanged();
+}
+
+// The device list's update notice is hidden at start: its pictures wait until the page has painted.
+void TestStartOrder::hiddenNoticeIsSkinnedAfterTheFirstPaint()
+{
+    DialogChange page;
+    auto* notice = page.findChild<QWidget*>(QStringLiteral("FindVer"));
+    auto* confirm = page.findChild<QWidget*>(QStringLiteral("NewHong"));
+    auto* noAgain = page.findChild<QWidget*>(QStringLiteral("NoApear"));
+    QVERIFY(notice && confirm && noAgain);
+    QVERIFY(notice->styleSheet().isEmpty());
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(notice->styleSheet().contains(QStringLiteral("WarningDialog/BackGround.png")), 5000);
+    QVERIFY(!confirm->styleSheet().isEmpty());
+    QVERIFY(noAgain->styleSheet().contains(QStringLiteral("CheckBox.png")));
+    QVERIFY(notice->isHidden());
     StopUsbChanged();
 }
 

@@ -157,7 +157,10 @@ void refreshEntry(int index, bool identifyAgain)
     QWidget* offlineMark = index < TileTipWidgets.size() ? TileTipWidgets.at(index) : nullptr;
     if (!button || !link || !offlineMark)
         return;
-    button->setStyleSheet(buttonStyle(tilePicture(copy)));
+    // Set again unchanged, a style sheet would still be worked out anew for the tile.
+    const QString style = buttonStyle(tilePicture(copy));
+    if (button->styleSheet() != style)
+        button->setStyleSheet(style);
     if (isUnlisted(copy)) {
         link->show();
     } else if (copy.online) {
