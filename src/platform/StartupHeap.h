@@ -8,8 +8,9 @@ namespace platform {
 // pictures, fonts and backing store then come from pages that are already there instead of faulting
 // them in one by one, which on a virtual machine costs some 15 microseconds a page. Large blocks come
 // from the heap too (the C library would map each one apart, fresh), and a free at the top of the
-// heap no longer hands those pages back at once. Call it first thing in main(). Returns
-// the bytes made resident: 0 where the system cannot do it, which only makes the start slower.
+// heap no longer hands those pages back at once. Call it first thing at start, before any window or
+// thread exists. Returns the bytes made resident: 0 where the system cannot do it, which only makes
+// the start slower.
 std::size_t reserveStartupHeap(std::size_t bytes);
 
 } // namespace platform
