@@ -2,9 +2,11 @@
 
 #include "platform/hidusb/DeviceMemoryFormat.h"
 #include "platform/hidusb/HIDUsb.h"
+#include "platform/hidusb/TaskThread.h"
 #include "support/SimBus.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
@@ -12,6 +14,7 @@
 #include <QtTest>
 #include <atomic>
 #include <cstring>
+#include <unistd.h>
 
 using hidusb::DeviceKind;
 namespace sim = hidusb::sim;
@@ -230,6 +233,7 @@ class TestHidUsb : public QObject
     void screenTimePacket();
     void wireAccounting();
     void muteSwallowsRequests();
+    void taskThreadStartsWithItsFirstTask();
 };
 
 void TestHidUsb::init()
@@ -1009,4 +1013,24 @@ void TestHidUsb::muteSwallowsRequests()
 }
 
 QTEST_MAIN(TestHidUsb)
+void TestHidUsb::taskThreadStartsWithItsFirstTask()
+{
+    const auto threadIds = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = threadIds();
+    // Never deleted: a library thread may outlive any owner (see TaskThread).
+    auto* queue = new hidusb::TaskThread;
+    QCOMPARE(threadIds(), before);
+
+    std::atomic<long> firstThread{0};
+    std::atomic<long> secondThread{0};
+    queue->post([&] { firstThread = static_cast<long>(gettid()); });
+    queue->post([&] { secondThread = static_cast<long>(gettid()); });
+    QTRY_VERIFY(secondThread.load() != 0);
+    // Both on one thread, started for them.
+    QCOMPARE(secondThread.load(), firstThread.load());
+    QVERIFY(!before.contains(QString::number(firstThread.load())));
+}
+
 #include "tst_hidusb.moc"

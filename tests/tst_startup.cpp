@@ -306,8 +306,17 @@ void TestStartUp::scaleFonts()
     QCOMPARE(tipSource->font().pointSizeF(), 9.6);
     QCOMPARE(QToolTip::font().pointSizeF(), 9.6);
 
+    // At 1.0 nothing is set again: an inheriting child goes on following its parent, and the tool tips
+    // still take the tip font.
+    auto* later = new QLabel(&window);
+    QToolTip::setFont(base);
     ScaleFonts(&window, 1.0);
     QCOMPARE(own->font().pointSizeF(), 9.6);
+    QCOMPARE(QToolTip::font().pointSizeF(), 9.6);
+    QFont fourteen = base;
+    fourteen.setPointSizeF(14);
+    window.setFont(fourteen);
+    QCOMPARE(later->font().pointSizeF(), 14.0);
 }
 
 void TestStartUp::singleInstance()

@@ -24,6 +24,16 @@ void ScaleFonts(QWidget* widget, double factor, const QStringList& exempt)
 {
     if (!widget)
         return;
+    if (factor == 1.0) {
+        // Nothing to scale: setting every font again would only re-lay out the whole tree (a combo
+        // box shapes all its entries on each font change). The tool tips still take the tip font.
+        const QList<QWidget*> tips = widget->findChildren<QWidget*>(QStringLiteral("NoApear"));
+        QWidget* tip =
+            !tips.isEmpty() ? tips.last() : (widget->objectName() == QLatin1String("NoApear") ? widget : nullptr);
+        if (tip && tip->font().pointSizeF() > 0)
+            QToolTip::setFont(tip->font());
+        return;
+    }
     // Fonts are taken before any is changed: a child that inherits its parent's font would otherwise be
     // scaled once through the parent and once more by itself.
     QVector<QPair<QWidget*, QFont>> fonts;

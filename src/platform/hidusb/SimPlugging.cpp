@@ -91,9 +91,11 @@ uint16_t SimulatedBus::shippedVersionLocked(uint8_t kind, int receiverClass, uin
     if (!m_versionsScanned && QCoreApplication::instance()) {
         m_versionsScanned = true;
         QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/bin"));
-        const QStringList files =
-            folder.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        // Filtered here rather than by a name filter, which would compile a regular expression.
+        const QStringList files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QString& name : files) {
+            if (!name.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
+                continue;
             QFile file(folder.filePath(name));
             if (!file.open(QIODevice::ReadOnly))
                 continue;

@@ -4,20 +4,19 @@
 
 namespace hidusb {
 
-TaskThread::TaskThread()
-{
-    std::thread([this] {
-        CrashDumpHandler::PrepareThread();
-        run();
-    }).detach();
-}
-
 void TaskThread::post(std::function<void()> task, int delayMs)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs > 0 ? delayMs : 0);
         m_tasks.emplace(std::make_pair(due, m_sequence++), std::move(task));
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] {
+                CrashDumpHandler::PrepareThread();
+                run();
+            }).detach();
+        }
     }
     m_wake.notify_one();
 }
