@@ -1,9 +1,11 @@
-// The yardstick for scripts/bench.sh: a bare Qt window of the program's size, shown and left at its
-// first paint, exactly as the program does when MOUSECONFIG_EXIT_AFTER_SHOWN is set.
+// The yardstick for scripts/bench.sh: a bare Qt window of the program's size, shown, its time printed
+// and left once its first paint is done, exactly as the program does when MOUSECONFIG_EXIT_AFTER_SHOWN
+// is set.
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <cstdio>
 
 namespace {
 class QuitOnPaint : public QObject
@@ -12,7 +14,7 @@ class QuitOnPaint : public QObject
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exit(0); // the loop ends once this paint is done and on the screen
         return QObject::eventFilter(watched, event);
     }
 };
@@ -28,5 +30,10 @@ int main(int argc, char** argv)
     QuitOnPaint quit;
     window.installEventFilter(&quit);
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("shown %lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::fflush(stdout);
+    return code;
 }
