@@ -22,7 +22,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -39,7 +38,6 @@ class ClickTileAtFirstPaint : public QObject
             painted = true;
             tileBuiltAtPaint = !TileButtons.isEmpty();
             devicePageAtPaint = static_cast<DialogMain*>(watched)->DevicePage() != nullptr;
-            poolAtPaint = QThreadPool::globalInstance()->maxThreadCount();
             if (tileBuiltAtPaint) {
                 QWidget* tile = TileButtons.first();
                 const QPoint centre = tile->rect().center();
@@ -53,7 +51,6 @@ class ClickTileAtFirstPaint : public QObject
     }
     bool tileBuiltAtPaint = false;
     bool devicePageAtPaint = true;
-    int poolAtPaint = 0;
 };
 
 } // namespace
@@ -75,12 +72,9 @@ void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
     SimBus bus;
     const QString mouse = bus.plugReceiver(hidusb::ids::MidModel3);
 
-    const int poolThreads = QThreadPool::globalInstance()->maxThreadCount();
     auto* window = new DialogMain(nullptr, DialogMain::DevicePageBuild::AfterFirstPaint);
     QVERIFY(!window->DevicePage());
     QVERIFY(!WorkerInstance);
-    // Up to the first paint, pictures are converted on a single pool thread.
-    QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 1);
     ClickTileAtFirstPaint clicker;
     window->installEventFilter(&clicker);
     window->show();
@@ -88,14 +82,12 @@ void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
     QTRY_VERIFY_WITH_TIMEOUT(clicker.painted, 10000);
     QVERIFY(clicker.tileBuiltAtPaint);
     QVERIFY(!clicker.devicePageAtPaint);
-    QCOMPARE(clicker.poolAtPaint, 1);
 
     auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetMain"));
     QVERIFY(stack);
     // The click opened the mouse: the per-device window was built for it and read its whole memory.
     QTRY_VERIFY_WITH_TIMEOUT(window->DevicePage() && stack->currentWidget() == window->DevicePage(), 10000);
     QCOMPARE(stack->indexOf(window->DevicePage()), 1);
-    QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), poolThreads);
     QVERIFY(WorkerInstance);
     QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && ConnectionActive == 1, 20000);
     QCOMPARE(GetCurrentDevicePath(), SimBus::path(mouse));

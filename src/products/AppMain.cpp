@@ -3,6 +3,7 @@
 #include "app/ScaleFonts.h"
 #include "app/StartUp.h"
 #include "platform/CrashHandler.h"
+#include "platform/PngReader.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupHeap.h"
@@ -67,6 +68,7 @@ void PrintShownTime()
 int RunApplication(int argc, char** argv, const ProductDescription& product)
 {
     platform::reserveStartupHeap(StartupHeapBytes);
+    platform::installPngReader();
     SetCurrentProduct(product);
     const QString userFolder = platform::userFolder();
     CreateUserFolders(userFolder);

@@ -39,7 +39,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
@@ -77,16 +76,10 @@ DialogMain::DialogMain(QWidget* parent, DevicePageBuild build, double fontFactor
     // Built now, the per-device window comes first: its button page creates the Worker before the
     // device-choice page registers its hot-plug callback. Built later, the Worker exists before the
     // first event that could open a device is handled.
-    if (!m_buildAfterFirstPaint) {
+    if (!m_buildAfterFirstPaint)
         devicePage = new Dialog(this);
-    } else {
+    else
         qApp->installEventFilter(this); // the first input builds it at once (see eventFilter)
-        // Qt converts a large picture in slices on its pool threads. At start the pool has no thread
-        // yet, and starting one for each slice of a tile costs more than converting the tile on one.
-        QThreadPool* pool = QThreadPool::globalInstance();
-        m_poolThreadsAfterStart = pool->maxThreadCount();
-        pool->setMaxThreadCount(1);
-    }
     choicePage = new DialogChange(this);
     ui->stackedWidgetMain->addWidget(choicePage);
     if (devicePage)
@@ -119,8 +112,6 @@ void DialogMain::BuildDevicePage()
         return;
     m_buildAfterFirstPaint = false;
     qApp->removeEventFilter(this);
-    if (m_poolThreadsAfterStart > 0)
-        QThreadPool::globalInstance()->setMaxThreadCount(m_poolThreadsAfterStart);
     devicePage = new Dialog(this);
     if (m_fontFactor != 1.0)
         ScaleFonts(devicePage, m_fontFactor);
@@ -161,8 +152,6 @@ bool DialogMain::eventFilter(QObject* watched, QEvent* event)
 // The program never deletes the window; tests do, and the tray icon has no parent.
 DialogMain::~DialogMain()
 {
-    if (m_buildAfterFirstPaint && m_poolThreadsAfterStart > 0)
-        QThreadPool::globalInstance()->setMaxThreadCount(m_poolThreadsAfterStart);
     delete trayIcon;
     delete ui;
 }

@@ -91,6 +91,5 @@ class DialogMain : public QDialog
     bool m_minimisedWithoutTray = false;
     bool m_buildAfterFirstPaint = false;
     bool m_buildQueued = false;
-    int m_poolThreadsAfterStart = 0; // the image pool's size, cut to one thread until the first paint
     double m_fontFactor = 1.0;
 };

@@ -1,0 +1,189 @@
+// PNG files are read without loading any other image plugin: the program's plain RGB and RGBA pictures
+// come out ready to paint (premultiplied), with the pixels Qt's own decoder gives; any other PNG goes to
+// that decoder, and every other format still reads.
+
+#include "platform/PngReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool imagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+QString programPicture()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/DialogChange/OnLine0.png");
+}
+
+} // namespace
+
+class TestPngReader : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void readsWithoutLoadingOtherImagePlugins();
+    void sizeIsKnownBeforeTheRead();
+    void roundTrip_data();
+    void roundTrip();
+    void damagedPictures();
+    void otherFormatsStillRead();
+
+  private:
+    QTemporaryDir m_folder;
+};
+
+void TestPngReader::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QVERIFY2(QFile::exists(programPicture()), "build the program data first");
+    QVERIFY(!imagePluginLoaded());
+    platform::installPngReader();
+    platform::installPngReader(); // a second call changes nothing
+}
+
+// Runs before anything writes a picture: writing asks every plugin.
+void TestPngReader::readsWithoutLoadingOtherImagePlugins()
+{
+    const QPixmap pixmap(programPicture());
+    QCOMPARE(pixmap.size(), QSize(284, 360));
+    QVERIFY(pixmap.hasAlphaChannel());
+    const QImage image(programPicture());
+    QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+    QIcon icon(programPicture());
+    QVERIFY(!icon.pixmap(32, 32).isNull());
+    QImageReader reader(programPicture());
+    QVERIFY(reader.canRead());
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QVERIFY(!imagePluginLoaded());
+}
+
+void TestPngReader::sizeIsKnownBeforeTheRead()
+{
+    QImageReader reader(programPicture());
+    QCOMPARE(reader.size(), QSize(284, 360));
+    QCOMPARE(reader.imageFormat(), QImage::Format_ARGB32_Premultiplied);
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), QSize(284, 360));
+    QCOMPARE(image, QImage(programPicture()));
+}
+
+void TestPngReader::roundTrip_data()
+{
+    QTest::addColumn<QImage>("source");
+    QTest::addColumn<int>("format");
+    QImage alpha(61, 23, QImage::Format_ARGB32);
+    QImage opaque(61, 23, QImage::Format_RGB32);
+    QImage grey(61, 23, QImage::Format_Grayscale8);
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 61; ++x) {
+            alpha.setPixel(x, y, qRgba(x * 4, y * 11, (x * y) % 256, (x + y * 3) % 256));
+            opaque.setPixel(x, y, qRgb(255 - x * 4, (y * 9 + x * x) % 256, 100));
+            grey.setPixel(x, y, qRgb(x * 4, x * 4, x * 4));
+        }
+    }
+    // Read by this reader: RGBA premultiplied, RGB as it is.
+    QTest::newRow("with alpha") << alpha << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("opaque") << opaque << int(QImage::Format_RGB32);
+    // Left to Qt's decoder.
+    QTest::newRow("grey") << grey << int(QImage::Format_Grayscale8);
+    QTest::newRow("palette") << opaque.convertToFormat(QImage::Format_Indexed8) << int(QImage::Format_Indexed8);
+}
+
+// Written by Qt's own PNG writer (its rows filtered every way PNG allows), read back: the same pixels.
+void TestPngReader::roundTrip()
+{
+    QFETCH(QImage, source);
+    QFETCH(int, format);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    const QString path = m_folder.filePath(tag + ".png");
+    source.setDotsPerMeterX(5000);
+    source.setDotsPerMeterY(4000);
+    QImageWriter writer(path, "png");
+    QVERIFY2(writer.write(source), qPrintable(writer.errorString()));
+
+    QImageReader reader(path);
+    const QImage read = reader.read();
+    QVERIFY2(!read.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(int(read.format()), format);
+    // Compared as painted: premultiplying rounds a faint pixel's colour.
+    QCOMPARE(read.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             source.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QCOMPARE(read.dotsPerMeterX(), 5000);
+    QCOMPARE(read.dotsPerMeterY(), 4000);
+
+    // With a text chunk the same picture goes to Qt's decoder: both reads paint alike.
+    const QString withText = m_folder.filePath(tag + "-text.png");
+    QImageWriter textWriter(withText, "png");
+    textWriter.setText(QStringLiteral("Comment"), QStringLiteral("read by Qt"));
+    QVERIFY(textWriter.write(source));
+    const QImage byQt(withText);
+    QCOMPARE(byQt.text(QStringLiteral("Comment")), QStringLiteral("read by Qt"));
+    QCOMPARE(read.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             byQt.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+// A damaged or cut picture fails as it does with Qt's decoder, without a crash.
+void TestPngReader::damagedPictures()
+{
+    QFile original(programPicture());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    QByteArray flipped = bytes;
+    flipped[flipped.size() / 2] = char(flipped.at(flipped.size() / 2) ^ 0x5a);
+    const QList<QPair<const char*, QByteArray>> cases = {
+        {"cut in the data", bytes.left(bytes.size() / 2)},
+        {"cut in the header", bytes.left(20)},
+        {"a damaged byte", flipped},
+        {"an absurd length", bytes.left(33) + QByteArray("\xff\xff\xff\xf0IDAT", 8) + bytes.mid(33)},
+    };
+    for (const auto& damaged : cases) {
+        const QString path = m_folder.filePath(QStringLiteral("damaged.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged.second);
+        file.close();
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        QVERIFY2(image.isNull() || image.size() == QSize(284, 360), damaged.first);
+    }
+}
+
+void TestPngReader::otherFormatsStillRead()
+{
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(QColor(200, 40, 40));
+    const QString jpeg = m_folder.filePath(QStringLiteral("photo.jpg"));
+    if (!QImageWriter(jpeg, "jpeg").write(photo))
+        QSKIP("no JPEG plugin on this system");
+    QCOMPARE(QImage(jpeg).size(), QSize(40, 30));
+
+    // A JPEG under a .png name is not taken for a PNG: the JPEG reader gets it.
+    const QString misnamed = m_folder.filePath(QStringLiteral("photo.png"));
+    QVERIFY(QFile::copy(jpeg, misnamed));
+    QCOMPARE(QImage(misnamed).size(), QSize(40, 30));
+
+    // Not a picture at all: a plain failure, as before.
+    const QString text = m_folder.filePath(QStringLiteral("notes.png"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    QVERIFY(QImage(text).isNull());
+}
+
+QTEST_MAIN(TestPngReader)
+#include "tst_pngreader.moc"
