@@ -1,8 +1,9 @@
 // The start-up heap reserve: what the first window allocates afterwards, a backing-store-sized block
-// and small pieces alike, lands on pages that are already resident.
+// and small pieces alike, lands on pages that are already resident, asked for as huge pages.
 
 #include "platform/StartupHeap.h"
 
+#include <QFile>
 #include <QtTest>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,33 @@ class TestStartupHeap : public QObject
     void blocksFromTheReserveTouchNoNewPage();
 };
 
+namespace {
+
+// Whether a part of the heap is marked for transparent huge pages ("hg" among its VmFlags).
+bool heapAdvisedHuge()
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return false;
+    bool inHeap = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields.at(0).contains('-') && fields.at(1).size() == 4)
+            inHeap = fields.last() == "[heap]"; // a mapping's first line
+        else if (inHeap && fields.at(0) == "VmFlags:" && fields.contains("hg"))
+            return true;
+    }
+    return false;
+}
+
+bool hugePagesOffered()
+{
+    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return setting.open(QIODevice::ReadOnly) && !setting.readAll().contains("[never]");
+}
+
+} // namespace
+
 void TestStartupHeap::blocksFromTheReserveTouchNoNewPage()
 {
     constexpr std::size_t reserve = std::size_t(4) << 20;
@@ -49,6 +77,9 @@ void TestStartupHeap::blocksFromTheReserveTouchNoNewPage()
     for (void* block : blocks)
         std::free(block);
     QVERIFY2(faults < 40, qPrintable(QStringLiteral("%1 page faults").arg(faults)));
+    // Asked for huge pages where the system has them; whether it can give them at this moment is its own.
+    if (hugePagesOffered())
+        QVERIFY(heapAdvisedHuge());
 }
 
 QTEST_MAIN(TestStartupHeap)

@@ -39,7 +39,14 @@ std::size_t reserveStartupHeap(std::size_t bytes)
     const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const std::uintptr_t start = (base + page - 1) & ~(page - 1);
     const std::uintptr_t end = top & ~(page - 1);
-    if (end <= start || madvise(reinterpret_cast<void*>(start), end - start, PopulateWrite) != 0)
+    if (end <= start)
+        return 0;
+    // Huge pages where the system has them: in a virtual machine the first write to each 4 KiB page
+    // costs a fault in the host as well, even once the kernel here has made it resident, and the
+    // window's backing store alone spans 700 such pages. A 2 MiB page pays that once. Refused (no
+    // transparent huge pages), the reserve is made of small pages as before.
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    if (madvise(reinterpret_cast<void*>(start), end - start, PopulateWrite) != 0)
         return 0;
     return end - start;
 }

@@ -22,9 +22,9 @@
 
 namespace {
 
-// About what the device list needs up to its first paint besides the libraries: its pictures, fonts,
-// widgets and the window's backing store.
-constexpr std::size_t StartupHeapBytes = std::size_t(4) << 20;
+// About what the device list needs up to its first paint besides the libraries (its pictures, fonts,
+// widgets and the window's backing store), rounded so that whole 2 MiB pages cover the backing store.
+constexpr std::size_t StartupHeapBytes = std::size_t(6) << 20;
 
 // A second start while the first instance runs ends here, with the process's exit code: the
 // already-running message, shown modally; 0 once it is closed.
