@@ -20,7 +20,8 @@ namespace platform {
 namespace {
 
 constexpr int HeaderBytes = 33; // signature, then the IHDR chunk
-constexpr int LargestSide = 16384;
+// Larger pictures (none of the program's) are left to Qt's decoder and its own checks.
+constexpr qint64 LargestPixelCount = qint64(4096) * 4096;
 
 // Set while this thread's own QImageReader looks for its handler: it must find Qt's built-in PNG
 // decoder, not this plugin again.
@@ -64,7 +65,7 @@ bool readPlainHeader(const QByteArray& bytes, PlainPng* png)
     const int colourType = quint8(bytes.at(25));
     const bool plain = depth == 8 && (colourType == 2 || colourType == 6) && bytes.at(26) == 0 && bytes.at(27) == 0 &&
                        bytes.at(28) == 0;
-    if (!plain || width == 0 || height == 0 || width > LargestSide || height > LargestSide)
+    if (!plain || width == 0 || height == 0 || qint64(width) * height > LargestPixelCount)
         return false;
     png->width = int(width);
     png->height = int(height);
@@ -153,7 +154,7 @@ bool decodePlain(const QByteArray& file, QImage* image)
     }
     const int rowBytes = png.width * png.channels;
     const qint64 expected = qint64(png.height) * (rowBytes + 1);
-    if (!ended || compressed.isEmpty() || expected > 0x7fffffff)
+    if (!ended || compressed.isEmpty())
         return false;
 
     // qUncompress takes the expected size in front of the zlib stream.
