@@ -39,6 +39,12 @@ class BuiltInLookup
     bool m_before;
 };
 
+const QByteArray& pngSignature()
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    return signature;
+}
+
 quint32 bigEndian32(const QByteArray& bytes, int at)
 {
     return qFromBigEndian<quint32>(bytes.constData() + at);
@@ -55,8 +61,7 @@ struct PlainPng
 
 bool readPlainHeader(const QByteArray& bytes, PlainPng* png)
 {
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.size() < HeaderBytes || !bytes.startsWith(signature) || bigEndian32(bytes, 8) != 13 ||
+    if (bytes.size() < HeaderBytes || !bytes.startsWith(pngSignature()) || bigEndian32(bytes, 8) != 13 ||
         bytes.mid(12, 4) != "IHDR")
         return false;
     const quint32 width = bigEndian32(bytes, 16);
@@ -199,8 +204,7 @@ bool decodePlain(const QByteArray& file, QImage* image)
 
 bool startsLikePng(QIODevice* device)
 {
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    return device && device->isReadable() && device->peek(signature.size()) == signature;
+    return device && device->isReadable() && device->peek(pngSignature().size()) == pngSignature();
 }
 
 class PngHandler : public QImageIOHandler
