@@ -11,7 +11,6 @@
 #include "device/Worker.h"
 #include "pages/macro/Macro.h"
 #include "pages/settings/FormSetting.h"
-#include "platform/PngReader.h"
 #include "platform/Registry.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -267,7 +266,6 @@ class TestMainWindow : public QObject
 void TestMainWindow::initTestCase()
 {
     // As the program's start does before it builds the window.
-    platform::installPngReader();
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
     // The bus first: its reset would drop the hot-plug callback that the window registers.

@@ -7,7 +7,6 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/Worker.h"
-#include "platform/PngReader.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
@@ -68,7 +67,6 @@ class TestStartOrder : public QObject
 
 void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
 {
-    platform::installPngReader(); // as the program's start does
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
     SimBus bus;

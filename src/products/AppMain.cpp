@@ -65,10 +65,15 @@ void PrintShownTime()
 
 } // namespace
 
+void InstallProcessWideHandlers()
+{
+    platform::installPngReader();
+}
+
 int RunApplication(int argc, char** argv, const ProductDescription& product)
 {
     platform::reserveStartupHeap(StartupHeapBytes);
-    platform::installPngReader();
+    InstallProcessWideHandlers();
     SetCurrentProduct(product);
     const QString userFolder = platform::userFolder();
     CreateUserFolders(userFolder);
