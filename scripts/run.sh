@@ -5,7 +5,8 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh fonts-dejavu-core fonts-noto-cjk
-sh scripts/build.sh
 exe=${1:-Velloc}
 case "$exe" in Velloc|Morvane) ;; *) echo "usage: $0 [Velloc|Morvane]" >&2; exit 2 ;; esac
+# Only what the run needs: the program, its program folder and the simulator's control client.
+sh scripts/build.sh "$exe" mousesim-ctl
 HIDUSB_SIMULATION=${HIDUSB_SIMULATION:-demo} exec "build/bin/$exe"

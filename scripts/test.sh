@@ -7,4 +7,4 @@ sh scripts/deps.sh fonts-dejavu-core fonts-noto-cjk
 sh scripts/check-layers.sh
 sh scripts/build.sh
 cd "${BUILD_DIR:-build}"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"${MOUSE_JOBS:-$(nproc)}"
