@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
+#include "device/ConfigFile.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
@@ -102,8 +103,6 @@ class TestButtonPage : public QObject
     void formReset();
     void resetCancelled();
     void resetConfirmed();
-    void sensorNameBlock_data();
-    void sensorNameBlock();
     void exportWritesWhatThePageShows();
     void debounceBox();
     void pictures();
@@ -787,31 +786,6 @@ void TestButtonPage::resetConfirmed()
     QVERIFY(SetButtonFunction(3, 10, 15, 0));
 }
 
-void TestButtonPage::sensorNameBlock_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("4 bytes") << "3395"
-                             << "3395";
-    QTest::newRow("12 bytes") << "ABCDEFGHIJKL"
-                              << "ABCDEFGHIJKL";
-    QTest::newRow("13 bytes") << "ABCDEFGHIJKLM"
-                              << "ABCDEFGHIJKL";
-    QTest::newRow("cut inside a character") << QStringLiteral("ABCDEFGHIJ中") << "ABCDEFGHIJ";
-}
-
-// The export writes the name so; the import compares with the same block of the model's name.
-void TestButtonPage::sensorNameBlock()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, kept);
-    const QByteArray block = SensorNameBlock(name);
-    QCOMPARE(block.size(), 12);
-    const int end = block.indexOf('\0');
-    QCOMPARE(QString::fromUtf8(end < 0 ? block : block.left(end)), kept);
-    QCOMPARE(SensorNameBlock(QString::fromUtf8(end < 0 ? block : block.left(end))), block);
-}
-
 void TestButtonPage::exportThroughPage(const QString& name)
 {
     ModalDriver driver;
@@ -846,7 +820,7 @@ void TestButtonPage::exportWritesWhatThePageShows()
     const QString none = m_dir.filePath(QStringLiteral("none.bin"));
     exportThroughPage(none);
     ImageHoldsCurrentDevice = true;
-    QCOMPARE(fileBytes(fromCache).size(), ButtonDataFileSize);
+    QCOMPARE(fileBytes(fromCache).size(), ConfigFileSize);
     QCOMPARE(fileBytes(fromCache).mid(36), coretest::bytesOf(cached));
     QVERIFY(!QFile::exists(none));
 }

@@ -7,6 +7,7 @@
 #include "app/LanguageTables.h"
 #include "app/Product.h"
 #include "app/state/ButtonPageState.h"
+#include "device/ConfigFile.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
@@ -53,7 +54,6 @@
 namespace {
 constexpr int DialogShiftX = -75;
 constexpr int DialogShiftY = -65;
-constexpr int NameBlockSize = 12;
 constexpr int LabelledButtons = 12;
 constexpr int ImageButtons = int(sizeof(FlashDataMap::buttons) / sizeof(FlashDataMap::buttons[0]));
 constexpr int RecordEvents = int(sizeof(KeyRecord::events) / sizeof(KeyRecord::events[0]));
@@ -260,41 +260,12 @@ QString KeyUsageName(int usage, int kind)
     }
 }
 
-QByteArray SensorNameBlock(const QString& sensor)
-{
-    // Cut on a character boundary so that the block always holds whole characters.
-    QByteArray bytes;
-    const QVector<uint> points = sensor.toUcs4();
-    for (uint point : points) {
-        const QByteArray one = QString::fromUcs4(&point, 1).toUtf8();
-        if (bytes.size() + one.size() > NameBlockSize)
-            break;
-        bytes += one;
-    }
-    bytes.append(QByteArray(NameBlockSize - bytes.size(), '\0'));
-    return bytes;
-}
-
 bool ExportButtonFile(const QString& path, const FlashDataMap& record)
 {
     QString target = path;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".bin");
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&file);
-    QByteArray tag("Brisq");
-    tag.append(QByteArray(NameBlockSize - tag.size(), '\0'));
-    const QByteArray sensor = SensorNameBlock(ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")));
-    stream.writeBytes(tag.constData(), uint(tag.size()));
-    stream.writeBytes(sensor.constData(), uint(sensor.size()));
-    stream.writeBytes(reinterpret_cast<const char*>(&record), uint(sizeof(record)));
-    if (stream.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return platform::commitSaveFile(file);
+    return WriteConfigFile(target, ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")), record);
 }
 
 Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::Buttoninterface)

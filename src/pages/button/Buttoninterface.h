@@ -257,11 +257,6 @@ class Buttoninterface : public QWidget
 // The label of one key of a key combination: the low byte of the usage read with the event's kind.
 QString KeyUsageName(int usage, int kind);
 
-// The 12-byte sensor block of an exported configuration: the first 12 UTF-8 bytes of the name, padded
-// with zero bytes. The import compares the block it reads with this block of the model's name.
-QByteArray SensorNameBlock(const QString& sensor);
-
-// Writes the exported configuration: the tag, the model's sensor name and the image, each a
-// length-prefixed 12-, 12- and 10,428-byte block. A name without a suffix gets ".bin". false when the
-// file cannot be written.
+// Writes the exported configuration (device/ConfigFile) with the model's sensor name. A name without a
+// suffix gets ".bin". false when the file cannot be written.
 bool ExportButtonFile(const QString& path, const FlashDataMap& record);
