@@ -32,6 +32,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -104,6 +106,7 @@ class TestButtonPage : public QObject
     void resetCancelled();
     void resetConfirmed();
     void exportWritesWhatThePageShows();
+    void exportAsksBeforeReplacing();
     void debounceBox();
     void pictures();
     void screenshots();
@@ -823,6 +826,42 @@ void TestButtonPage::exportWritesWhatThePageShows()
     QCOMPARE(fileBytes(fromCache).size(), ConfigFileSize);
     QCOMPARE(fileBytes(fromCache).mid(36), coretest::bytesOf(cached));
     QVERIFY(!QFile::exists(none));
+}
+
+// The name of an existing export typed without its suffix: the dialog asks, and No keeps the file.
+void TestButtonPage::exportAsksBeforeReplacing()
+{
+    const QString victim = m_dir.filePath(QStringLiteral("victim"));
+    {
+        QFile file(victim + ".bin");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    }
+    ModalDriver driver;
+    QPointer<QFileDialog> files;
+    driver.whenModal([&](QWidget* dialog) {
+        files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(victim);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    });
+    QString question;
+    driver.whenModal([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        question = box->text();
+        QVERIFY(box->button(QMessageBox::No));
+        box->button(QMessageBox::No)->click();
+        // Back in the file dialog, the user gives up.
+        QMetaObject::invokeMethod(files, "reject", Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(m_page, "on_OutputData_clicked");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+
+    QVERIFY2(question.contains(QLatin1String("victim.bin")), qPrintable(question));
+    QCOMPARE(fileBytes(victim + ".bin"), QByteArray("kept"));
+    QVERIFY(!QFile::exists(victim));
 }
 
 // The box writes what it is set to while syncing is on, and ignores what it has no item for.

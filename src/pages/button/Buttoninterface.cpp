@@ -262,10 +262,7 @@ QString KeyUsageName(int usage, int kind)
 
 bool ExportButtonFile(const QString& path, const FlashDataMap& record)
 {
-    QString target = path;
-    if (QFileInfo(target).suffix().isEmpty())
-        target += QStringLiteral(".bin");
-    return WriteConfigFile(target, ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")), record);
+    return WriteConfigFile(path, ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")), record);
 }
 
 Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::Buttoninterface)
@@ -1034,10 +1031,15 @@ void Buttoninterface::on_Reset_clicked()
 
 void Buttoninterface::on_OutputData_clicked()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
-    if (path.isEmpty())
+    QFileDialog dialog(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the suffix before it checks the name, so it asks before replacing "name.bin". A
+    // native dialog would add it only after its own check.
+    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const QString path = dialog.selectedFiles().constFirst();
     // The file holds what the page shows: the device's image, else its cached one, else nothing.
     FlashDataMap record{};
     if (ImageHoldsCurrentDevice)

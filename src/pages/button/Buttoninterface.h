@@ -257,6 +257,6 @@ class Buttoninterface : public QWidget
 // The label of one key of a key combination: the low byte of the usage read with the event's kind.
 QString KeyUsageName(int usage, int kind);
 
-// Writes the exported configuration (device/ConfigFile) with the model's sensor name. A name without a
-// suffix gets ".bin". false when the file cannot be written.
+// Writes the exported configuration (device/ConfigFile) with the model's sensor name to exactly that path
+// (the save dialog has added the suffix and asked before replacing). false when it cannot be written.
 bool ExportButtonFile(const QString& path, const FlashDataMap& record);
