@@ -107,6 +107,7 @@ class TestButtonPage : public QObject
     void resetConfirmed();
     void exportWritesWhatThePageShows();
     void exportAsksBeforeReplacing();
+    void exportWithoutAnImageSaysSo();
     void debounceBox();
     void pictures();
     void screenshots();
@@ -804,7 +805,7 @@ void TestButtonPage::exportThroughPage(const QString& name)
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
 }
 
-// What the page shows: the device's image, else its cache; neither gives no file. A bare name gets ".bin".
+// What the page shows: the device's image, else its cache. A bare name gets ".bin".
 void TestButtonPage::exportWritesWhatThePageShows()
 {
     const QString live = m_dir.filePath(QStringLiteral("live"));
@@ -820,12 +821,36 @@ void TestButtonPage::exportWritesWhatThePageShows()
     const QString fromCache = m_dir.filePath(QStringLiteral("cache.bin"));
     exportThroughPage(fromCache);
     QFile::remove(DeviceCachePath(GetDeviceCacheName()));
-    const QString none = m_dir.filePath(QStringLiteral("none.bin"));
-    exportThroughPage(none);
     ImageHoldsCurrentDevice = true;
     QCOMPARE(fileBytes(fromCache).size(), ConfigFileSize);
     QCOMPARE(fileBytes(fromCache).mid(36), coretest::bytesOf(cached));
-    QVERIFY(!QFile::exists(none));
+}
+
+// Neither the device's image nor a cache: there is nothing of this mouse to save, and the offline message
+// says that it must answer first; no file dialog comes up.
+void TestButtonPage::exportWithoutAnImageSaysSo()
+{
+    QFile::remove(DeviceCachePath(GetDeviceCacheName()));
+    ImageHoldsCurrentDevice = false;
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+    bool asked = false;
+    ModalDriver driver;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            asked = true;
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_dir.filePath("none"));
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            }
+        },
+        1000);
+    QMetaObject::invokeMethod(m_page, "on_OutputData_clicked");
+    ImageHoldsCurrentDevice = true;
+    QVERIFY(!asked);
+    QCOMPARE(offline.count(), 1);
+    QCOMPARE(offline.at(0).at(0).toInt(), 0);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
 }
 
 // The name of an existing export typed without its suffix: the dialog asks, and No keeps the file.

@@ -228,6 +228,15 @@ int comboModifierBit(const QString& name)
     return -1;
 }
 
+// What the page shows: the device's image, else its cached one; false when there is neither.
+bool shownImage(FlashDataMap* image)
+{
+    if (!ImageHoldsCurrentDevice)
+        return ReadDeviceCache(GetDeviceCacheName(), image);
+    *image = CopyCurrentImage();
+    return true;
+}
+
 QFont optionFont(double points)
 {
     QFont font(QStringLiteral("微软雅黑"));
@@ -1031,6 +1040,12 @@ void Buttoninterface::on_Reset_clicked()
 
 void Buttoninterface::on_OutputData_clicked()
 {
+    // Without an image of this mouse there is nothing to save until it answers.
+    FlashDataMap record{};
+    if (!shownImage(&record)) {
+        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+        return;
+    }
     QFileDialog dialog(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog adds the suffix before it checks the name, so it asks before replacing "name.bin". A
@@ -1040,13 +1055,8 @@ void Buttoninterface::on_OutputData_clicked()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    // The file holds what the page shows: the device's image, else its cached one, else nothing.
-    FlashDataMap record{};
-    if (ImageHoldsCurrentDevice)
-        record = CopyCurrentImage();
-    else if (!ReadDeviceCache(GetDeviceCacheName(), &record))
-        return;
-    if (ExportButtonFile(path, record))
+    // Taken again: the image may have changed while the dialog was open.
+    if (shownImage(&record) && ExportButtonFile(path, record))
         return;
     // A full disk or a folder that cannot be written: the file the user chose was not written.
     UpDateWarning warning;
