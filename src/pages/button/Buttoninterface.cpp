@@ -6,6 +6,7 @@
 #include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/Product.h"
+#include "app/SensorDpiTable.h"
 #include "app/state/ButtonPageState.h"
 #include "device/ConfigFile.h"
 #include "device/DeviceAllInfo.h"
@@ -896,36 +897,18 @@ void Buttoninterface::KeyNameToEvent(const QString& name, int index, MacroBlock*
 
 int Buttoninterface::DpiToSensorCode(int dpi) const
 {
-    const QString prefix = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI");
-    bool tabled = false;
-    for (const QString& name : defineNames)
-        tabled = tabled || name.contains(prefix);
-    if (!tabled)
-        return dpi / 50 - 1;
-    const QString exact = prefix + QLatin1Char('_') + QString::number(dpi);
+    const QString exact = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI_") + QString::number(dpi);
     const int at = defineNames.indexOf(exact);
     if (at >= 0 && at < defineValues.size())
         return defineValues.at(at);
-    return dpi / 50;
+    // Not in the sensor's table, or no table: coded in steps of 50 DPI, (code + 1) * 50.
+    return dpi / 50 - 1;
 }
 
 int Buttoninterface::SensorCodeToDpi(int code) const
 {
-    const QString prefix = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI");
-    bool tabled = false;
-    for (int i = 0; i < defineNames.size() && i < defineValues.size(); ++i) {
-        const QString& name = defineNames.at(i);
-        if (!name.contains(prefix))
-            continue;
-        tabled = true;
-        if (defineValues.at(i) == code) {
-            const int capitalI = name.indexOf(QLatin1Char('I'));
-            bool ok = false;
-            const int dpi = name.mid(capitalI + 2).toInt(&ok);
-            return ok ? dpi : 0;
-        }
-    }
-    return tabled ? 0 : (code + 1) * 50;
+    const int dpi = DpiOfTableCode(sensorName, defineNames, defineValues, code);
+    return dpi >= 0 ? dpi : (code + 1) * 50;
 }
 
 void Buttoninterface::SlotFormResetButton()
