@@ -328,6 +328,8 @@ Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::
     connect(hub, SIGNAL(SigUpDataMacro(QString, int)), this, SLOT(SlotUpDataMacro(QString, int)));
     connect(hub, SIGNAL(SigMacroRename(QString, QString)), this, SLOT(SlotMacroRename(QString, QString)));
     connect(hub, SIGNAL(SigFormReset()), this, SLOT(SlotFormResetButton()), Qt::BlockingQueuedConnection);
+    // The selection and the lit entry belong to the device they were made on.
+    connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { forgetSelection(); });
 
     // The one device thread of the program lives as long as this page.
     if (!WorkerInstance) {
@@ -1160,6 +1162,67 @@ void Buttoninterface::deselect()
     selectorGroup->setExclusive(true);
 }
 
+QAbstractButton* Buttoninterface::categoryEntryOf(int button) const
+{
+    const int value = ButtonValue(button);
+    switch (ButtonCategory(button)) {
+    case 0:
+        return ui->DPI_5;
+    case 1: {
+        QAbstractButton* const entries[] = {ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2, ui->ForWardKey};
+        const int values[] = {1, 2, 4, 8, 16};
+        for (int i = 0; i < 5; ++i) {
+            if (values[i] == value)
+                return entries[i];
+        }
+        return nullptr;
+    }
+    case 2:
+        return ui->DPI_7;
+    case 3:
+        return ui->DPI_11;
+    case 4:
+        return ui->DPI_6;
+    case 5: {
+        // Told apart by the low byte of the first event's usage, as selecting the button does.
+        const int low = CopyCurrentImage().keyRecords[button].events[0].usage & 0xFF;
+        return consumerRow(low) >= 0 ? ui->DPI_12 : ui->DPI_8;
+    }
+    case 6:
+        return ui->DPI_10;
+    case 7:
+        return ui->DPI_2;
+    case 8:
+        return ui->DPI_9;
+    case 9:
+        return ui->DPI_3;
+    case 10:
+        return ui->DPI_4;
+    case 11:
+        return ui->DPI_13;
+    default:
+        return nullptr;
+    }
+}
+
+void Buttoninterface::showCategoryOf(int button)
+{
+    categoryGroup->setExclusive(false);
+    for (QAbstractButton* entry : categoryGroup->buttons())
+        entry->setChecked(false);
+    categoryGroup->setExclusive(true);
+    if (QAbstractButton* entry = button >= 0 ? categoryEntryOf(button) : nullptr)
+        entry->setChecked(true);
+}
+
+void Buttoninterface::forgetSelection()
+{
+    deselect();
+    showCategoryOf(-1);
+    ClearOptionChecks();
+    showRestingView();
+}
+
 void Buttoninterface::ClearOptionChecks()
 {
     optionGroup->setExclusive(false);
@@ -1844,6 +1907,8 @@ void Buttoninterface::on_DPI_6_clicked(bool checked)
     if (button >= 0 && mayAssign(button, 4, fireInterval) && SetButtonFunction(button, 4, fireInterval, fireCount)) {
         SelectorOf(button)->setText(ui->DPI_6->text());
         SetAssignment(button, 4, fireInterval, fireCount);
+    } else {
+        showCategoryOf(SelectedButton());
     }
     showRestingView();
 }
@@ -1853,6 +1918,7 @@ void Buttoninterface::on_DPI_6_clicked()
     if (!UsbFinderC_GetDeviceOnLine(GetCurrentDevicePath().constData()) && !ButtonPageRefreshing) {
         ui->stackedWidget->setCurrentWidget(ui->page);
         ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+        showCategoryOf(SelectedButton());
         return;
     }
     const int button = SelectedButton();
@@ -1867,8 +1933,11 @@ void Buttoninterface::on_DPI_6_clicked()
         dialog.SetCount(3);
     }
     runModal(&dialog);
-    if (!dialog.accepted)
+    if (!dialog.accepted) {
+        // The press lit the entry; the button still does what it did.
+        showCategoryOf(SelectedButton());
         return;
+    }
     fireCount = dialog.count;
     fireInterval = dialog.interval;
     on_DPI_6_clicked(true);
@@ -1879,19 +1948,26 @@ void Buttoninterface::on_DPI_8_clicked()
     GroupKey dialog(nullptr);
     runModal(&dialog);
     // Nothing typed and nothing ticked would be a press and release of no key: the button would go dead.
-    if (!dialog.accepted || dialog.keyText.isEmpty())
+    if (!dialog.accepted || dialog.keyText.isEmpty()) {
+        // The press lit the entry; the button still does what it did.
+        showCategoryOf(SelectedButton());
         return;
+    }
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);
     ClearOptionChecks();
     const int button = SelectedButton();
+    bool assigned = false;
     if (button >= 0 && mayAssign(button, 5, 0)) {
         const ButtonAssignment assignment{5, 0, 0};
         const KeyRecord record = ParseKeyCombination(dialog.keyText);
         if (SetButtonCombo(button, &assignment, &record)) {
             SetAssignment(button, 5, 0, 0);
             SelectorOf(button)->setText(dialog.keyText);
+            assigned = true;
         }
     }
+    if (!assigned)
+        showCategoryOf(SelectedButton());
     ui->stackedWidget->setCurrentWidget(ui->page_2);
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(WideScrollBar);
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);

@@ -229,6 +229,13 @@ class Buttoninterface : public QWidget
     void showRestingView();
     // Unchecks every selector; the group stays exclusive.
     void deselect();
+    // The category entry that stands for what the button does (the one selecting it lights); nullptr for
+    // no button or a function no entry stands for.
+    QAbstractButton* categoryEntryOf(int button) const;
+    // Lights the entry of what the button does, and no other.
+    void showCategoryOf(int button);
+    // A device just chosen: nothing selected or lit, the lists closed.
+    void forgetSelection();
     // Shows button i's current function on the two lists (the left-click guard first).
     void selectButton(int button, const char* scrollBarStyle);
     void quickSelect(QToolButton* selector, int position);
