@@ -41,15 +41,6 @@ bool readBlock(QDataStream& stream, int size, QByteArray* block)
     return stream.readRawData(block->data(), size) == size;
 }
 
-void writeBlocks(QDataStream& stream, const QString& sensor, const FlashDataMap& image)
-{
-    const QByteArray tag = tagBlock();
-    const QByteArray name = SensorNameBlock(sensor);
-    stream.writeBytes(tag.constData(), uint(tag.size()));
-    stream.writeBytes(name.constData(), uint(name.size()));
-    stream.writeBytes(reinterpret_cast<const char*>(&image), uint(sizeof(image)));
-}
-
 } // namespace
 
 ConfigFileModel CurrentConfigFileModel()
@@ -77,9 +68,13 @@ QByteArray SensorNameBlock(const QString& sensor)
 
 QByteArray EncodeConfigFile(const QString& sensor, const FlashDataMap& image)
 {
+    const QByteArray tag = tagBlock();
+    const QByteArray name = SensorNameBlock(sensor);
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    writeBlocks(stream, sensor, image);
+    stream.writeBytes(tag.constData(), uint(tag.size()));
+    stream.writeBytes(name.constData(), uint(name.size()));
+    stream.writeBytes(reinterpret_cast<const char*>(&image), uint(sizeof(image)));
     return bytes;
 }
 
@@ -109,12 +104,11 @@ ConfigFileVerdict DecodeConfigFile(const QByteArray& bytes, const ConfigFileMode
 
 bool WriteConfigFile(const QString& path, const QString& sensor, const FlashDataMap& image)
 {
+    const QByteArray bytes = EncodeConfigFile(sensor, image);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QDataStream stream(&file);
-    writeBlocks(stream, sensor, image);
-    if (stream.status() != QDataStream::Ok) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
