@@ -111,6 +111,9 @@ class TestButtonAssign : public QObject
     void bothCheckedStartPauseWins();
     void combination_data();
     void combination();
+    void cancelledDialogKeepsTheHighlight_data();
+    void cancelledDialogKeepsTheHighlight();
+    void anotherDeviceStartsUnselected();
     void keypadPlus_data();
     void keypadPlus();
     void defaultKeyWriters();
@@ -575,6 +578,65 @@ void TestButtonAssign::combination()
     QCOMPARE(memory().mid(RecordsAt + 52 * 2, 52).toHex(' '), keyRecord.toHex(' '));
     QCOMPARE(selectorText(2), label);
     QCOMPARE(pageOf("stackedWidget_2"), QStringLiteral("page_9"));
+}
+
+void TestButtonAssign::cancelledDialogKeepsTheHighlight_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("dialogName");
+    QTest::newRow("key combination") << "DPI_8"
+                                     << "GroupKey";
+    QTest::newRow("fire key") << "DPI_6"
+                              << "FireKey";
+}
+
+// The press lights the entry before its dialog opens; cancelled, the button keeps its function and the
+// list shows that function again, on the view it had.
+void TestButtonAssign::cancelledDialogKeepsTheHighlight()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, dialogName);
+    auto checkedEntry = [this] {
+        QAbstractButton* checked = m_page->categoryGroup->checkedButton();
+        return checked ? checked->objectName() : QString();
+    };
+    press("RightKey");
+    QCOMPARE(checkedEntry(), QStringLiteral("RightKey_3"));
+    const QString view = pageOf("stackedWidget") + QLatin1Char('/') + pageOf("stackedWidget_2");
+    const QByteArray before = memory();
+    QString lit;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), dialogName);
+        lit = checkedEntry();
+        QVERIFY(ModalDriver::click(dialog, QStringLiteral("NewHong_2")));
+    });
+    press(entry);
+    QVERIFY2(driver.done(), qPrintable(failuresOf(driver)));
+    QCOMPARE(lit, entry);
+    QCOMPARE(checkedEntry(), QStringLiteral("RightKey_3"));
+    QCOMPARE(pageOf("stackedWidget") + QLatin1Char('/') + pageOf("stackedWidget_2"), view);
+    QCOMPARE(m_page->SelectedButton(), 1);
+    QCOMPARE(memory(), before);
+    QCOMPARE(SimBus::sentImageCount(), 0);
+}
+
+// What was selected and lit on one device says nothing about the next one opened.
+void TestButtonAssign::anotherDeviceStartsUnselected()
+{
+    press("RightKey");
+    press("DPI_7");
+    press("VolumeUp_9");
+    press("RightKey");
+    QVERIFY(m_page->categoryGroup->checkedButton());
+    QVERIFY(m_page->optionGroup->checkedButton());
+    QCOMPARE(pageOf("stackedWidget"), QStringLiteral("page_2"));
+
+    connectTo(m_bus->plugReceiver(hidusb::ids::MidModel3, hidusb::DeviceKind::Receiver2K));
+    QCOMPARE(m_page->SelectedButton(), -1);
+    QVERIFY(!m_page->categoryGroup->checkedButton());
+    QVERIFY(!m_page->optionGroup->checkedButton());
+    checkRestingView();
 }
 
 void TestButtonAssign::keypadPlus_data()

@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
+#include "device/ConfigFile.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
@@ -31,6 +32,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -102,9 +105,9 @@ class TestButtonPage : public QObject
     void formReset();
     void resetCancelled();
     void resetConfirmed();
-    void sensorNameBlock_data();
-    void sensorNameBlock();
     void exportWritesWhatThePageShows();
+    void exportAsksBeforeReplacing();
+    void exportWithoutAnImageSaysSo();
     void debounceBox();
     void pictures();
     void screenshots();
@@ -585,9 +588,11 @@ void TestButtonPage::dpiLockCodes_data()
     QTest::newRow("no defines, 800") << "3395" << QStringList() << QVector<int>() << 800 << 15 << 800;
     const QStringList some = {"SENSOR_3395_DPI_400", "SENSOR_3395_DPI_800"};
     QTest::newRow("defines, has the DPI") << "3395" << some << QVector<int>({7, 9}) << 800 << 9 << 800;
-    QTest::newRow("defines lack the DPI") << "3395" << some << QVector<int>({7, 9}) << 1000 << 20 << 0;
+    QTest::newRow("defines lack the DPI") << "3395" << some << QVector<int>({7, 9}) << 1000 << 19 << 0;
     QTest::newRow("duplicate values decode to the first") << "3395" << some << QVector<int>({9, 9}) << 800 << 9 << 400;
     QTest::newRow("empty sensor name") << "" << some << QVector<int>({7, 9}) << 800 << 15 << 800;
+    const QStringList withI = {"SENSOR_PIX1_DPI_400", "SENSOR_PIX1_DPI_800"};
+    QTest::newRow("sensor name with a capital I") << "PIX1" << withI << QVector<int>({7, 9}) << 800 << 9 << 800;
     const SensorHeader shipped = ParseSensorHeader();
     QTest::newRow("shipped 3950 table, 400")
         << "3950" << shipped.SensorDefineNames << shipped.SensorDefineValues << 400 << 0x0B << 400;
@@ -787,31 +792,6 @@ void TestButtonPage::resetConfirmed()
     QVERIFY(SetButtonFunction(3, 10, 15, 0));
 }
 
-void TestButtonPage::sensorNameBlock_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("4 bytes") << "3395"
-                             << "3395";
-    QTest::newRow("12 bytes") << "ABCDEFGHIJKL"
-                              << "ABCDEFGHIJKL";
-    QTest::newRow("13 bytes") << "ABCDEFGHIJKLM"
-                              << "ABCDEFGHIJKL";
-    QTest::newRow("cut inside a character") << QStringLiteral("ABCDEFGHIJ中") << "ABCDEFGHIJ";
-}
-
-// The export writes the name so; the import compares with the same block of the model's name.
-void TestButtonPage::sensorNameBlock()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, kept);
-    const QByteArray block = SensorNameBlock(name);
-    QCOMPARE(block.size(), 12);
-    const int end = block.indexOf('\0');
-    QCOMPARE(QString::fromUtf8(end < 0 ? block : block.left(end)), kept);
-    QCOMPARE(SensorNameBlock(QString::fromUtf8(end < 0 ? block : block.left(end))), block);
-}
-
 void TestButtonPage::exportThroughPage(const QString& name)
 {
     ModalDriver driver;
@@ -827,7 +807,7 @@ void TestButtonPage::exportThroughPage(const QString& name)
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
 }
 
-// What the page shows: the device's image, else its cache; neither gives no file. A bare name gets ".bin".
+// What the page shows: the device's image, else its cache. A bare name gets ".bin".
 void TestButtonPage::exportWritesWhatThePageShows()
 {
     const QString live = m_dir.filePath(QStringLiteral("live"));
@@ -843,12 +823,72 @@ void TestButtonPage::exportWritesWhatThePageShows()
     const QString fromCache = m_dir.filePath(QStringLiteral("cache.bin"));
     exportThroughPage(fromCache);
     QFile::remove(DeviceCachePath(GetDeviceCacheName()));
-    const QString none = m_dir.filePath(QStringLiteral("none.bin"));
-    exportThroughPage(none);
     ImageHoldsCurrentDevice = true;
-    QCOMPARE(fileBytes(fromCache).size(), ButtonDataFileSize);
+    QCOMPARE(fileBytes(fromCache).size(), ConfigFileSize);
     QCOMPARE(fileBytes(fromCache).mid(36), coretest::bytesOf(cached));
-    QVERIFY(!QFile::exists(none));
+}
+
+// Neither the device's image nor a cache: there is nothing of this mouse to save, and the offline message
+// says that it must answer first; no file dialog comes up.
+void TestButtonPage::exportWithoutAnImageSaysSo()
+{
+    QFile::remove(DeviceCachePath(GetDeviceCacheName()));
+    ImageHoldsCurrentDevice = false;
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+    bool asked = false;
+    ModalDriver driver;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            asked = true;
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_dir.filePath("none"));
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            }
+        },
+        1000);
+    QMetaObject::invokeMethod(m_page, "on_OutputData_clicked");
+    ImageHoldsCurrentDevice = true;
+    QVERIFY(!asked);
+    QCOMPARE(offline.count(), 1);
+    QCOMPARE(offline.at(0).at(0).toInt(), 0);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+}
+
+// The name of an existing export typed without its suffix: the dialog asks, and No keeps the file.
+void TestButtonPage::exportAsksBeforeReplacing()
+{
+    const QString victim = m_dir.filePath(QStringLiteral("victim"));
+    {
+        QFile file(victim + ".bin");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    }
+    ModalDriver driver;
+    QPointer<QFileDialog> files;
+    driver.whenModal([&](QWidget* dialog) {
+        files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(victim);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    });
+    QString question;
+    driver.whenModal([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        question = box->text();
+        QVERIFY(box->button(QMessageBox::No));
+        box->button(QMessageBox::No)->click();
+        // Back in the file dialog, the user gives up.
+        QMetaObject::invokeMethod(files, "reject", Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(m_page, "on_OutputData_clicked");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+
+    QVERIFY2(question.contains(QLatin1String("victim.bin")), qPrintable(question));
+    QCOMPARE(fileBytes(victim + ".bin"), QByteArray("kept"));
+    QVERIFY(!QFile::exists(victim));
 }
 
 // The box writes what it is set to while syncing is on, and ignores what it has no item for.

@@ -70,11 +70,7 @@ class TestConfigImport : public QObject
     void initTestCase();
     void cleanupTestCase();
     void init();
-    void exportLayout();
-    void readImportFile_data();
-    void readImportFile();
-    void refused_data();
-    void refused();
+    void refusedFileShowsWhy();
     void accepted();
     void importFromButtonPage();
     void offlineAtApplyChangesNothing();
@@ -194,114 +190,14 @@ void TestConfigImport::runImport(const QString& path, QString* failText)
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
 }
 
-void TestConfigImport::exportLayout()
+// A refused file leaves everything as it was, and the message says why.
+void TestConfigImport::refusedFileShowsWhy()
 {
-    const FlashDataMap image = editedImage();
-    const QString path = m_dir.filePath(QStringLiteral("export.bin"));
-    QVERIFY(ExportButtonFile(path, image));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QCOMPARE(bytes.size(), ButtonDataFileSize);
-    QCOMPARE(bytes.size(), 10464);
-    QCOMPARE(bytes.mid(0, 4), QByteArray::fromHex("0000000C"));
-    QCOMPARE(bytes.mid(4, 12), padded("Brisq"));
-    QCOMPARE(bytes.mid(16, 4), QByteArray::fromHex("0000000C"));
-    QCOMPARE(bytes.mid(20, 12), padded("3395"));
-    QCOMPARE(bytes.mid(32, 4), QByteArray::fromHex("000028BC"));
-    QCOMPARE(bytes.mid(36), coretest::bytesOf(image));
-    // The same file as the test builds it.
-    QCOMPARE(bytes, exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(image)));
-}
-
-void TestConfigImport::readImportFile_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("result");
-
     FlashDataMap image = coretest::currentImage();
     image.dpiLevelCount = 4;
-    const QByteArray good = coretest::bytesOf(image);
-    auto withLevels = [&image](uint8_t levels) {
-        FlashDataMap copy = image;
-        copy.dpiLevelCount = levels;
-        return coretest::bytesOf(copy);
-    };
-    const QByteArray brisq = padded("Brisq");
-    const QByteArray sensor = padded("3395");
-    QByteArray tagTail = brisq;
-    tagTail[7] = 'x';
-
-    QTest::newRow("exported file") << exportFile(brisq, sensor, good) << 0;
-    QTest::newRow("anything after the zero bytes") << exportFile(tagTail, sensor, good) << 0;
-    QTest::newRow("the model's most DPI levels") << exportFile(brisq, sensor, withLevels(8)) << 0;
-    QTest::newRow("one DPI level too many") << exportFile(brisq, sensor, withLevels(9)) << 2;
-    QTest::newRow("wrong tag before wrong sensor") << exportFile(padded("Brisk"), padded("3950"), good) << 1;
-    QTest::newRow("tag without its last letter") << exportFile(padded("Bris"), sensor, good) << 1;
-    QTest::newRow("sensor name of twelve bytes without a zero")
-        << exportFile(brisq, QByteArray("3395ABCDEFGH"), good) << 2;
-    QTest::newRow("sensor name with a longer prefix") << exportFile(brisq, padded("33950"), good) << 2;
-    QTest::newRow("image one byte short") << exportFile(brisq, sensor, good.left(good.size() - 1)) << 1;
-    QTest::newRow("image one byte long") << exportFile(brisq, sensor, good + '\0') << 1;
-    QTest::newRow("no image block") << exportFile(brisq, sensor, good).left(32) << 1;
-    QTest::newRow("image cut in the middle") << exportFile(brisq, sensor, good).left(36 + 5000) << 1;
-    QTest::newRow("empty file") << QByteArray("") << 1;
-    QByteArray hugeBlock = exportFile(brisq, sensor, good);
-    hugeBlock.replace(32, 4, QByteArray::fromHex("80000000"));
-    QTest::newRow("image block declaring 2 GiB") << hugeBlock << 1;
-    QByteArray hugeTag = exportFile(brisq, sensor, good);
-    hugeTag.replace(0, 4, QByteArray::fromHex("FFFFFFF0"));
-    QTest::newRow("tag block declaring 4 GiB") << hugeTag << 1;
-    QTest::newRow("tag block of another size")
-        << exportFile(brisq + QByteArray(4, '\0'), sensor, good).left(10464) << 1;
-}
-
-// The reader alone: its result for each kind of file, and the image it hands back when it accepts one.
-void TestConfigImport::readImportFile()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(int, result);
-
-    const QString path = m_dir.filePath(QStringLiteral("read.bin"));
-    QFile::remove(path);
-    QVERIFY(writeFile(path, file));
-    FlashDataMap out{};
-    UpDataParam reader(nullptr);
-    QCOMPARE(reader.ReadImportFile(path, &out), result);
-    if (result == 0)
-        QCOMPARE(coretest::bytesOf(out), file.mid(36));
-    QCOMPARE(SimBus::sentImageCount(), 0);
-}
-
-void TestConfigImport::refused_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("result");
-
-    FlashDataMap image = coretest::currentImage();
-    image.dpiLevelCount = 4;
-    const QByteArray good = coretest::bytesOf(image);
-    FlashDataMap tooMany = image;
-    tooMany.dpiLevelCount = 9;
-
-    QTest::newRow("tag in other case") << exportFile(padded("brisq"), padded("3395"), good) << 1;
-    QTest::newRow("another sensor") << exportFile(padded("Brisq"), padded("3950"), good) << 2;
-    QTest::newRow("nine DPI levels") << exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(tooMany)) << 2;
-    QTest::newRow("short image block") << exportFile(padded("Brisq"), padded("3395"), good.left(10000)) << 1;
-    QTest::newRow("long image block") << exportFile(padded("Brisq"), padded("3395"), good + '\0') << 1;
-    QTest::newRow("cut file") << exportFile(padded("Brisq"), padded("3395"), good).left(5000) << 1;
-    QTest::newRow("no such file") << QByteArray() << 1;
-}
-
-void TestConfigImport::refused()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(int, result);
-
+    const QByteArray file = exportFile(padded("Brisq"), padded("3950"), coretest::bytesOf(image));
     const QString path = m_dir.filePath(QStringLiteral("refused.bin"));
-    QFile::remove(path);
-    if (!file.isEmpty())
-        QVERIFY(writeFile(path, file));
+    QVERIFY(writeFile(path, file));
     const QByteArray before = coretest::bytesOf(coretest::currentImage());
     const QStringList shown = sensorShows();
     QSignalSpy pages(PostMsg::GetInstance(), SIGNAL(SigUpDataButtonUIC(FlashDataMap)));
@@ -309,8 +205,8 @@ void TestConfigImport::refused()
     QString failText;
     runImport(path, &failText);
 
-    QCOMPARE(ImportResult, result);
-    QCOMPARE(failText, InportFailTexts.at(0).at(result - 1));
+    QCOMPARE(ImportResult, 2);
+    QCOMPARE(failText, InportFailTexts.at(0).at(1));
     QCOMPARE(coretest::bytesOf(coretest::currentImage()), before);
     QCOMPARE(sensorShows(), shown);
     QCOMPARE(pages.count(), 0);

@@ -216,6 +216,8 @@ void TestCoreWorker::offlineWithoutCacheResetsPages()
     QCOMPARE(recorder.count(QStringLiteral("SigUpDataLightUIButton")), 0);
     QCOMPARE(recorder.count(QStringLiteral("SigUpDataParam")), 0);
     QVERIFY(!ImageHoldsCurrentDevice);
+    // Nothing of the mouse to show: the offline message asks for it.
+    QCOMPARE(recorder.count(QStringLiteral("SigMouseOffLineo")), 1);
 }
 
 void TestCoreWorker::offlineFromCacheThenWoken()

@@ -7,6 +7,7 @@
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
 #include "device/FirmwareImages.h"
+#include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/macro/Macro.h"
@@ -209,6 +210,7 @@ class TestMainWindow : public QObject
     void languageOnEitherBox_data();
     void languageOnEitherBox();
     void offlineMessageClosesWhenTheMouseAnswers();
+    void asleepWithoutAnImageAsksForTheMouse();
     void screenshots();
     void unplugReturnsToTheDeviceList();
     void spacePairingOnTheDeviceWindowKeepsItsHotPlug();
@@ -985,6 +987,52 @@ void TestMainWindow::offlineMessageClosesWhenTheMouseAnswers()
     QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden > 0 && !wait->isVisible(), 2 * (1300 + 2500 + 12 * 500));
     QVERIFY(coretest::waitForWorkerIdle());
     QVERIFY(!OfflineDetected);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// A sleeping mouse the program has never read: rather than settings of its own invention, the window
+// says that the mouse must answer, and fills itself from the mouse once it does.
+void TestMainWindow::asleepWithoutAnImageAsksForTheMouse()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    hidusb::DeviceSpec spec = SimBus::receiverSpec(2, DeviceKind::Receiver4K);
+    spec.online = false;
+    const QString id = m_bus->plug(spec);
+    QTRY_VERIFY(tileOf(id) >= 0);
+    const DeviceAllInfo entry = DeviceChoiceList.at(tileOf(id));
+    QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
+
+    UpDataParam* wait = m_window->DevicePage()->WaitDialog();
+    ShowWatcher watcher(wait);
+    QSignalSpy offline(PostMsg::GetInstance(), &PostMsg::SigMouseOffLineo);
+    ModalDriver driver;
+    // The online check (1.3 s) closes the message once the mouse answers.
+    driver.setCloseTimeout(10000);
+    QString name;
+    QString text;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            name = dialog->objectName();
+            text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+            QVERIFY(hidusb::sim::setOnline(id, true));
+        },
+        10000);
+    QTest::mouseClick(TileButtons.at(tileOf(id)), Qt::LeftButton);
+    QCOMPARE(pageIndex(), 1);
+
+    QTRY_VERIFY_WITH_TIMEOUT(driver.handled() == 1, 10000);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    QCOMPARE(text, tableText(MouseOffLineTexts, CurrentLanguage, 0));
+    QCOMPARE(offline.count(), 1);
+    QCOMPARE(offline.at(0).at(0).toInt(), 0);
+    // Woken, the mouse's own configuration fills the pages: the message's close (1.3 s), the wait
+    // dialog's close delay (2.5 s) and at most twelve 0.5 s polls, twice over.
+    QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && watcher.hidden > 0 && !wait->isVisible(),
+                             2 * (1300 + 2500 + 12 * 500));
+    QVERIFY(coretest::waitForWorkerIdle());
+    QVERIFY(sameImage(CopyCurrentImage(), SimBus::image(id)));
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -156,7 +156,10 @@ void Worker::runPass()
                 hub->PostSigUpDataLightSensor(cached);
                 hub->PostSigForm();
             } else {
+                // No image of this mouse at all: the pages are put to a neutral state, and the offline
+                // message says that the mouse must answer; its wake-up then reads the whole configuration.
                 hub->PostSigFormReset();
+                hub->PostSigMouseOffLineo(0);
             }
         }
 

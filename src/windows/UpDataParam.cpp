@@ -1,19 +1,17 @@
 #include "windows/UpDataParam.h"
 #include "ui_UpDataParam.h"
 
-#include "app/ConfigIni.h"
-#include "app/DeviceModels.h"
 #include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
+#include "device/ConfigFile.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
-#include "pages/button/Buttoninterface.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/DialogPlacement.h"
 #include "windows/MessageDialogSkin.h"
@@ -21,12 +19,9 @@
 #include "windows/InportFail.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDebug>
-#include <QFile>
 #include <QThread>
 #include <QTimer>
-#include <cstring>
 
 int WaitTextIndex = 0;
 int ImportResult = 0;
@@ -37,27 +32,6 @@ constexpr int PollIntervalMs = 500;
 constexpr int PollCount = 12;
 constexpr int RefreshSettleMs = 2000;
 constexpr int ImportSettlePolls = 5;
-
-// The text of a 12-byte block up to its first zero byte, or the whole block when it holds none.
-QString blockText(const QByteArray& block)
-{
-    const int end = block.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? block : block.left(end));
-}
-
-constexpr int NameBlockSize = 12;
-
-// One length-prefixed block of an export. Its declared length is checked against the one size the block
-// may have before anything is read, so a damaged or hostile prefix never makes a large read.
-bool readBlock(QDataStream& stream, int size, QByteArray* block)
-{
-    quint32 length = 0;
-    stream >> length;
-    if (stream.status() != QDataStream::Ok || length != quint32(size))
-        return false;
-    block->resize(size);
-    return stream.readRawData(block->data(), size) == size;
-}
 } // namespace
 
 UpDataParam::UpDataParam(QWidget* parent) : QDialog(parent), ui(new Ui::UpDataParam)
@@ -227,34 +201,5 @@ void UpDataParam::cacheFallback()
 
 int UpDataParam::ReadImportFile(QString path, FlashDataMap* out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "failed";
-        return 1;
-    }
-    // No export is larger: such a file is refused without being read.
-    if (file.size() > ButtonDataFileSize)
-        return 1;
-    QDataStream stream(&file);
-    QByteArray tag;
-    if (!readBlock(stream, NameBlockSize, &tag) || blockText(tag) != QLatin1String("Brisq"))
-        return 1;
-    QByteArray sensor;
-    if (!readBlock(stream, NameBlockSize, &sensor))
-        return 1;
-    ConfigIni* config = ConfigIni::Instance();
-    const QString group = ModelGroup(GetCurrentDevice().driveIndex);
-    // Compared as the export writes the name: its first 12 bytes, cut on a character boundary.
-    if (blockText(sensor) != blockText(SensorNameBlock(config->GetValue(group, QStringLiteral("Sensor")))))
-        return 2;
-    // Only a whole image may ever reach the mouse: a short, long or cut block is refused.
-    QByteArray record;
-    if (!readBlock(stream, int(sizeof(FlashDataMap)), &record) || !file.atEnd())
-        return 1;
-    file.close();
-    std::memcpy(out, record.constData(), sizeof(FlashDataMap));
-    const int maxLevels = config->GetValue(group, QStringLiteral("DPIMaxGrade")).toInt();
-    if (out->dpiLevelCount > maxLevels)
-        return 2;
-    return 0;
+    return ReadConfigFile(path, CurrentConfigFileModel(), out);
 }

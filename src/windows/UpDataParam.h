@@ -17,9 +17,6 @@ extern int WaitTextIndex;
 // sensor or too many DPI levels. The import-failure message picks its text by it. GUI thread only.
 extern int ImportResult;
 
-// Size of an exported configuration file: three length-prefixed blocks (tag, sensor name, image).
-constexpr int ButtonDataFileSize = 4 + 12 + 4 + 12 + 4 + int(sizeof(FlashDataMap));
-
 // The small wait dialog that covers the filling of the pages from the device, and the place where an
 // exported configuration is read back and applied. Always run with exec(): its single-shot close timer
 // does the work and closes it.
@@ -36,9 +33,9 @@ class UpDataParam : public QDialog
     // Whether the close timer is still counting (its work has not started yet).
     bool CloseTimerActive() const;
 
-    // Reads an exported configuration into *out: 0 accepted, 1 the file cannot be read, its tag is
-    // wrong or its image block is not one whole image, 2 another sensor or more DPI levels than the
-    // connected model allows. *out is only meaningful for 0.
+    // Reads an exported configuration (device/ConfigFile) for the connected model into *out: 0 accepted,
+    // 1 the file cannot be read, its tag is wrong or its image block is not one whole image, 2 another
+    // sensor or more DPI levels than the model allows. *out is written only for 0.
     int ReadImportFile(QString path, FlashDataMap* out);
 
     QString ImportFilePath;

@@ -6,7 +6,9 @@
 #include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/Product.h"
+#include "app/SensorDpiTable.h"
 #include "app/state/ButtonPageState.h"
+#include "device/ConfigFile.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
@@ -53,7 +55,6 @@
 namespace {
 constexpr int DialogShiftX = -75;
 constexpr int DialogShiftY = -65;
-constexpr int NameBlockSize = 12;
 constexpr int LabelledButtons = 12;
 constexpr int ImageButtons = int(sizeof(FlashDataMap::buttons) / sizeof(FlashDataMap::buttons[0]));
 constexpr int RecordEvents = int(sizeof(KeyRecord::events) / sizeof(KeyRecord::events[0]));
@@ -228,6 +229,15 @@ int comboModifierBit(const QString& name)
     return -1;
 }
 
+// What the page shows: the device's image, else its cached one; false when there is neither.
+bool shownImage(FlashDataMap* image)
+{
+    if (!ImageHoldsCurrentDevice)
+        return ReadDeviceCache(GetDeviceCacheName(), image);
+    *image = CopyCurrentImage();
+    return true;
+}
+
 QFont optionFont(double points)
 {
     QFont font(QStringLiteral("微软雅黑"));
@@ -260,41 +270,9 @@ QString KeyUsageName(int usage, int kind)
     }
 }
 
-QByteArray SensorNameBlock(const QString& sensor)
-{
-    // Cut on a character boundary so that the block always holds whole characters.
-    QByteArray bytes;
-    const QVector<uint> points = sensor.toUcs4();
-    for (uint point : points) {
-        const QByteArray one = QString::fromUcs4(&point, 1).toUtf8();
-        if (bytes.size() + one.size() > NameBlockSize)
-            break;
-        bytes += one;
-    }
-    bytes.append(QByteArray(NameBlockSize - bytes.size(), '\0'));
-    return bytes;
-}
-
 bool ExportButtonFile(const QString& path, const FlashDataMap& record)
 {
-    QString target = path;
-    if (QFileInfo(target).suffix().isEmpty())
-        target += QStringLiteral(".bin");
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&file);
-    QByteArray tag("Brisq");
-    tag.append(QByteArray(NameBlockSize - tag.size(), '\0'));
-    const QByteArray sensor = SensorNameBlock(ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")));
-    stream.writeBytes(tag.constData(), uint(tag.size()));
-    stream.writeBytes(sensor.constData(), uint(sensor.size()));
-    stream.writeBytes(reinterpret_cast<const char*>(&record), uint(sizeof(record)));
-    if (stream.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return platform::commitSaveFile(file);
+    return WriteConfigFile(path, ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")), record);
 }
 
 Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::Buttoninterface)
@@ -350,6 +328,8 @@ Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::
     connect(hub, SIGNAL(SigUpDataMacro(QString, int)), this, SLOT(SlotUpDataMacro(QString, int)));
     connect(hub, SIGNAL(SigMacroRename(QString, QString)), this, SLOT(SlotMacroRename(QString, QString)));
     connect(hub, SIGNAL(SigFormReset()), this, SLOT(SlotFormResetButton()), Qt::BlockingQueuedConnection);
+    // The selection and the lit entry belong to the device they were made on.
+    connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { forgetSelection(); });
 
     // The one device thread of the program lives as long as this page.
     if (!WorkerInstance) {
@@ -919,36 +899,18 @@ void Buttoninterface::KeyNameToEvent(const QString& name, int index, MacroBlock*
 
 int Buttoninterface::DpiToSensorCode(int dpi) const
 {
-    const QString prefix = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI");
-    bool tabled = false;
-    for (const QString& name : defineNames)
-        tabled = tabled || name.contains(prefix);
-    if (!tabled)
-        return dpi / 50 - 1;
-    const QString exact = prefix + QLatin1Char('_') + QString::number(dpi);
+    const QString exact = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI_") + QString::number(dpi);
     const int at = defineNames.indexOf(exact);
     if (at >= 0 && at < defineValues.size())
         return defineValues.at(at);
-    return dpi / 50;
+    // Not in the sensor's table, or no table: coded in steps of 50 DPI, (code + 1) * 50.
+    return dpi / 50 - 1;
 }
 
 int Buttoninterface::SensorCodeToDpi(int code) const
 {
-    const QString prefix = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI");
-    bool tabled = false;
-    for (int i = 0; i < defineNames.size() && i < defineValues.size(); ++i) {
-        const QString& name = defineNames.at(i);
-        if (!name.contains(prefix))
-            continue;
-        tabled = true;
-        if (defineValues.at(i) == code) {
-            const int capitalI = name.indexOf(QLatin1Char('I'));
-            bool ok = false;
-            const int dpi = name.mid(capitalI + 2).toInt(&ok);
-            return ok ? dpi : 0;
-        }
-    }
-    return tabled ? 0 : (code + 1) * 50;
+    const int dpi = DpiOfTableCode(sensorName, defineNames, defineValues, code);
+    return dpi >= 0 ? dpi : (code + 1) * 50;
 }
 
 void Buttoninterface::SlotFormResetButton()
@@ -1063,17 +1025,23 @@ void Buttoninterface::on_Reset_clicked()
 
 void Buttoninterface::on_OutputData_clicked()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
-    if (path.isEmpty())
-        return;
-    // The file holds what the page shows: the device's image, else its cached one, else nothing.
+    // Without an image of this mouse there is nothing to save until it answers.
     FlashDataMap record{};
-    if (ImageHoldsCurrentDevice)
-        record = CopyCurrentImage();
-    else if (!ReadDeviceCache(GetDeviceCacheName(), &record))
+    if (!shownImage(&record)) {
+        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
         return;
-    if (ExportButtonFile(path, record))
+    }
+    QFileDialog dialog(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the suffix before it checks the name, so it asks before replacing "name.bin". A
+    // native dialog would add it only after its own check.
+    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    // Taken again: the image may have changed while the dialog was open.
+    if (shownImage(&record) && ExportButtonFile(path, record))
         return;
     // A full disk or a folder that cannot be written: the file the user chose was not written.
     UpDateWarning warning;
@@ -1192,6 +1160,67 @@ void Buttoninterface::deselect()
     for (QAbstractButton* selector : selectorGroup->buttons())
         selector->setChecked(false);
     selectorGroup->setExclusive(true);
+}
+
+QAbstractButton* Buttoninterface::categoryEntryOf(int button) const
+{
+    const int value = ButtonValue(button);
+    switch (ButtonCategory(button)) {
+    case 0:
+        return ui->DPI_5;
+    case 1: {
+        QAbstractButton* const entries[] = {ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2, ui->ForWardKey};
+        const int values[] = {1, 2, 4, 8, 16};
+        for (int i = 0; i < 5; ++i) {
+            if (values[i] == value)
+                return entries[i];
+        }
+        return nullptr;
+    }
+    case 2:
+        return ui->DPI_7;
+    case 3:
+        return ui->DPI_11;
+    case 4:
+        return ui->DPI_6;
+    case 5: {
+        // Told apart by the low byte of the first event's usage, as selecting the button does.
+        const int low = CopyCurrentImage().keyRecords[button].events[0].usage & 0xFF;
+        return consumerRow(low) >= 0 ? ui->DPI_12 : ui->DPI_8;
+    }
+    case 6:
+        return ui->DPI_10;
+    case 7:
+        return ui->DPI_2;
+    case 8:
+        return ui->DPI_9;
+    case 9:
+        return ui->DPI_3;
+    case 10:
+        return ui->DPI_4;
+    case 11:
+        return ui->DPI_13;
+    default:
+        return nullptr;
+    }
+}
+
+void Buttoninterface::showCategoryOf(int button)
+{
+    categoryGroup->setExclusive(false);
+    for (QAbstractButton* entry : categoryGroup->buttons())
+        entry->setChecked(false);
+    categoryGroup->setExclusive(true);
+    if (QAbstractButton* entry = button >= 0 ? categoryEntryOf(button) : nullptr)
+        entry->setChecked(true);
+}
+
+void Buttoninterface::forgetSelection()
+{
+    deselect();
+    showCategoryOf(-1);
+    ClearOptionChecks();
+    showRestingView();
 }
 
 void Buttoninterface::ClearOptionChecks()
@@ -1878,6 +1907,8 @@ void Buttoninterface::on_DPI_6_clicked(bool checked)
     if (button >= 0 && mayAssign(button, 4, fireInterval) && SetButtonFunction(button, 4, fireInterval, fireCount)) {
         SelectorOf(button)->setText(ui->DPI_6->text());
         SetAssignment(button, 4, fireInterval, fireCount);
+    } else {
+        showCategoryOf(SelectedButton());
     }
     showRestingView();
 }
@@ -1887,6 +1918,7 @@ void Buttoninterface::on_DPI_6_clicked()
     if (!UsbFinderC_GetDeviceOnLine(GetCurrentDevicePath().constData()) && !ButtonPageRefreshing) {
         ui->stackedWidget->setCurrentWidget(ui->page);
         ui->stackedWidget_2->setCurrentWidget(ui->page_9);
+        showCategoryOf(SelectedButton());
         return;
     }
     const int button = SelectedButton();
@@ -1901,8 +1933,11 @@ void Buttoninterface::on_DPI_6_clicked()
         dialog.SetCount(3);
     }
     runModal(&dialog);
-    if (!dialog.accepted)
+    if (!dialog.accepted) {
+        // The press lit the entry; the button still does what it did.
+        showCategoryOf(SelectedButton());
         return;
+    }
     fireCount = dialog.count;
     fireInterval = dialog.interval;
     on_DPI_6_clicked(true);
@@ -1913,19 +1948,26 @@ void Buttoninterface::on_DPI_8_clicked()
     GroupKey dialog(nullptr);
     runModal(&dialog);
     // Nothing typed and nothing ticked would be a press and release of no key: the button would go dead.
-    if (!dialog.accepted || dialog.keyText.isEmpty())
+    if (!dialog.accepted || dialog.keyText.isEmpty()) {
+        // The press lit the entry; the button still does what it did.
+        showCategoryOf(SelectedButton());
         return;
+    }
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);
     ClearOptionChecks();
     const int button = SelectedButton();
+    bool assigned = false;
     if (button >= 0 && mayAssign(button, 5, 0)) {
         const ButtonAssignment assignment{5, 0, 0};
         const KeyRecord record = ParseKeyCombination(dialog.keyText);
         if (SetButtonCombo(button, &assignment, &record)) {
             SetAssignment(button, 5, 0, 0);
             SelectorOf(button)->setText(dialog.keyText);
+            assigned = true;
         }
     }
+    if (!assigned)
+        showCategoryOf(SelectedButton());
     ui->stackedWidget->setCurrentWidget(ui->page_2);
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(WideScrollBar);
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);

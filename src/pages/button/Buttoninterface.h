@@ -229,6 +229,13 @@ class Buttoninterface : public QWidget
     void showRestingView();
     // Unchecks every selector; the group stays exclusive.
     void deselect();
+    // The category entry that stands for what the button does (the one selecting it lights); nullptr for
+    // no button or a function no entry stands for.
+    QAbstractButton* categoryEntryOf(int button) const;
+    // Lights the entry of what the button does, and no other.
+    void showCategoryOf(int button);
+    // A device just chosen: nothing selected or lit, the lists closed.
+    void forgetSelection();
     // Shows button i's current function on the two lists (the left-click guard first).
     void selectButton(int button, const char* scrollBarStyle);
     void quickSelect(QToolButton* selector, int position);
@@ -257,11 +264,6 @@ class Buttoninterface : public QWidget
 // The label of one key of a key combination: the low byte of the usage read with the event's kind.
 QString KeyUsageName(int usage, int kind);
 
-// The 12-byte sensor block of an exported configuration: the first 12 UTF-8 bytes of the name, padded
-// with zero bytes. The import compares the block it reads with this block of the model's name.
-QByteArray SensorNameBlock(const QString& sensor);
-
-// Writes the exported configuration: the tag, the model's sensor name and the image, each a
-// length-prefixed 12-, 12- and 10,428-byte block. A name without a suffix gets ".bin". false when the
-// file cannot be written.
+// Writes the exported configuration (device/ConfigFile) with the model's sensor name to exactly that path
+// (the save dialog has added the suffix and asked before replacing). false when it cannot be written.
 bool ExportButtonFile(const QString& path, const FlashDataMap& record);

@@ -1,5 +1,6 @@
 #include "pages/sensor/DpiCodec.h"
 
+#include "app/SensorDpiTable.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
 #include "pages/sensor/SensorHeader.h"
@@ -49,15 +50,6 @@ QString tablePrefix()
     return QStringLiteral("SENSOR_") + SensorName + QStringLiteral("_DPI");
 }
 
-bool hasCodeTable(const QString& prefix)
-{
-    for (const QString& name : SensorDefineNames) {
-        if (name.contains(prefix))
-            return true;
-    }
-    return false;
-}
-
 bool highBitsSensor()
 {
     return SensorName == QLatin1String("3395") || SensorName == QLatin1String("3950");
@@ -70,7 +62,7 @@ DpiLevelBytes EncodeDpi(int dpi, int oldFlags)
     const int fallback = (oldFlags & 0x22) ? dpi / 100 : dpi / 50;
     const Multiplier mult = multiplierFor(dpi);
     const QString prefix = tablePrefix();
-    if (hasCodeTable(prefix)) {
+    if (HasDpiCodeTable(SensorName, SensorDefineNames)) {
         const QString key = prefix + QLatin1Char('_') + QString::number(dpi / mult.factor);
         const int index = SensorDefineNames.indexOf(key);
         const int code = index >= 0 ? SensorDefineValues.at(index) : fallback;
@@ -101,21 +93,12 @@ void WriteDpiLevel(int level, int dpi)
 
 int DecodeDpiLevel(int code, int flags)
 {
-    const QString prefix = tablePrefix();
-    int dpi = 0;
-    if (hasCodeTable(prefix)) {
-        for (int i = 0; i < SensorDefineNames.size(); ++i) {
-            const QString& name = SensorDefineNames.at(i);
-            if (!name.contains(prefix) || SensorDefineValues.at(i) != code)
-                continue;
-            // The number after the prefix's "_", whatever letters the sensor's own name holds.
-            dpi = name.mid(name.indexOf(prefix) + prefix.size() + 1).toInt();
-            if (flags & 0x22)
-                dpi *= 2;
-            break;
-        }
-        if (dpi == 0)
-            return 0;
+    int dpi = DpiOfTableCode(SensorName, SensorDefineNames, SensorDefineValues, code);
+    if (dpi == 0)
+        return 0;
+    if (dpi > 0) {
+        if (flags & 0x22)
+            dpi *= 2;
     } else {
         int full = code;
         if (highBitsSensor())

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The DPI codes of driver_sensor.h: a definition named SENSOR_<sensor>_DPI_<n> holds the sensor's code
+// for n DPI. Names and values are the file's definitions in file order, parallel.
+
+// Whether the sensor has such a table: some name contains "SENSOR_<sensor>_DPI".
+bool HasDpiCodeTable(const QString& sensor, const QStringList& names);
+
+// The n of the first definition of the sensor's table whose value is code, read after "_DPI_" whatever
+// letters the sensor's own name holds: 0 when no definition has the code (or n is not a positive number),
+// -1 when the sensor has no table at all.
+int DpiOfTableCode(const QString& sensor, const QStringList& names, const QVector<int>& values, int code);
