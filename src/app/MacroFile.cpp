@@ -281,13 +281,6 @@ Event Event::pause(quint32 ms)
     return event;
 }
 
-bool Event::operator==(const Event& other) const
-{
-    if (delay != other.delay)
-        return false;
-    return delay ? delayMs == other.delayMs : code == other.code && kind == other.kind && release == other.release;
-}
-
 Content parse(const QByteArray& bytes)
 {
     Content content;

@@ -47,7 +47,6 @@ struct Event
 
     static Event key(const QString& code, int kind, bool release);
     static Event pause(quint32 ms);
-    bool operator==(const Event& other) const;
 };
 
 struct Content
