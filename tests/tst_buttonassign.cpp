@@ -1,5 +1,6 @@
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
+#include "app/MacroFile.h"
 #include "app/Product.h"
 #include "app/StartUp.h"
 #include "device/DeviceImage.h"
@@ -9,7 +10,6 @@
 #include "device/Worker.h"
 #include "pages/button/Buttoninterface.h"
 #include "pages/macro/Macro.h"
-#include "pages/macro/MacroFileName.h"
 #include "pages/sensor/Sensor.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -959,11 +959,15 @@ void TestButtonAssign::loadMacroRecord_data()
                                 << hex("00 01 04 00 32 00 00 00 01 01 04 00 00 00 00 00");
     QTest::newRow("CR LF lines") << QByteArray("3\r\n0x05 1 0\r\n7ms\r\n0x05 1 1\r\n") << true << true << "3" << 2
                                  << hex("00 01 05 00 07 00 00 00 01 01 05 00 00 00 00 00");
-    QTest::newRow("only line 1") << QByteArray("253\n") << true << true << "253" << 1 << QByteArray(8, '\0');
-    QTest::newRow("release without a line break")
-        << QByteArray("1\n0x04 1 1") << true << true << "1" << 1 << hex("00 01 04 00 00 00 00 00");
-    QTest::newRow("second event line wins")
-        << QByteArray("1\n0x04 1 0\n0x05 1 1\n") << true << true << "1" << 1 << hex("01 01 05 00 00 00 00 00");
+    QTest::newRow("only line 1") << QByteArray("253\n") << true << true << "253" << 0 << QByteArray(8, '\0');
+    // A line cut short is not an event, as on the macro page.
+    QTest::newRow("release without a line break") << QByteArray("1\n0x04 1 0\n0x04 1 1") << true << true << "1" << 1
+                                                  << hex("00 01 04 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    QTest::newRow("event lines in a row are events each")
+        << QByteArray("1\n0x04 1 0\n0x05 1 1\n") << true << true << "1" << 2
+        << hex("00 01 04 00 00 00 00 00 01 01 05 00 00 00 00 00");
+    QTest::newRow("pauses in a row add up") << QByteArray("1\n0x04 1 0\n10ms\n15\n0x04 1 1\n") << true << true << "1"
+                                            << 2 << hex("00 01 04 00 19 00 00 00 01 01 04 00 00 00 00 00");
     QTest::newRow("runs of spaces") << QByteArray("  9  x\n 0x01  0   0\n") << true << true << "9" << 1
                                     << hex("00 00 01 00 00 00 00 00");
     QTest::newRow("empty first line") << QByteArray("\n0x04 1 0\n") << true << true << "" << 1

@@ -1,6 +1,7 @@
 #include "app/ConfigIni.h"
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
+#include "app/MacroFile.h"
 #include "app/Product.h"
 #include "app/StartUp.h"
 #include "app/state/ButtonPageState.h"
@@ -13,7 +14,6 @@
 #include "device/Worker.h"
 #include "pages/button/Buttoninterface.h"
 #include "pages/macro/Macro.h"
-#include "pages/macro/MacroFileName.h"
 #include "pages/macro/MacroKeyNames.h"
 #include "pages/sensor/ParseSensorHeader.h"
 #include "pages/sensor/Sensor.h"
@@ -505,9 +505,12 @@ void TestButtonPage::macroNames()
     QFETCH(QString, name);
     QFETCH(bool, safe);
     QCOMPARE(IsSafeMacroName(name), safe);
+    // Line 1 is replaced; the events after it stay.
+    const QByteArray before = safe ? fileBytes(macroFile(name)) : QByteArray();
+    const QByteArray events = before.contains('\n') ? before.mid(before.indexOf('\n') + 1) : QByteArray();
     QCOMPARE(m_page->WriteMacroModeIni(name, QStringLiteral("7")), safe);
     if (safe)
-        QCOMPARE(fileBytes(macroFile(name)), QByteArray("7\r\n"));
+        QCOMPARE(fileBytes(macroFile(name)), "7\r\n" + events);
 }
 
 void TestButtonPage::sensorHeader_data()

@@ -1,5 +1,6 @@
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
+#include "app/MacroFile.h"
 #include "app/StartUp.h"
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceImage.h"
@@ -9,12 +10,12 @@
 #include "device/Worker.h"
 #include "pages/button/Buttoninterface.h"
 #include "pages/macro/Macro.h"
-#include "pages/macro/MacroFileName.h"
 #include "pages/macro/MacroKeyNames.h"
 #include "pages/macro/QuestionDialog.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/KeyCaptureProbe.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -43,8 +45,14 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,9 +99,37 @@ MacroBlock makeBlock(const QByteArray& name, const QVector<KeyEvent>& events, in
     return block;
 }
 
-// A macro export file as another computer would have written it.
+// The events of a block, each "action kind usage delay" ("0 1 04 10": press of A, then 10 ms).
+QStringList blockEvents(const MacroBlock& block)
+{
+    QStringList events;
+    for (int i = 0; i < qMin<int>(block.eventCount, 70); ++i) {
+        const KeyEvent& event = block.events[i];
+        events << QStringLiteral("%1 %2 %3 %4")
+                      .arg(event.action)
+                      .arg(event.kind)
+                      .arg(event.usage, 2, 16, QLatin1Char('0'))
+                      .arg(event.delayMs);
+    }
+    return events;
+}
+
+// Event lines of `keys` alternating presses and releases of A with 10 ms between them.
+QByteArray keyLines(int keys)
+{
+    QByteArray lines;
+    for (int i = 0; i < keys; ++i) {
+        if (i > 0)
+            lines += "10ms\r\n";
+        lines += i % 2 == 0 ? "0x04 1 0\r\n" : "0x04 1 1\r\n";
+    }
+    return lines;
+}
+
+// A macro export file as another computer would have written it; with `iconFile`, each icon record
+// names that file instead of holding a picture.
 QByteArray exportFile(const QByteArray& tag, const QByteArray& name, const QByteArray& repeat,
-                      const QVector<QPair<QString, bool>>& keys)
+                      const QVector<QPair<QString, bool>>& keys, const QString& iconFile = QString())
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -104,7 +140,12 @@ QByteArray exportFile(const QByteArray& tag, const QByteArray& name, const QByte
     };
     stream << field(tag, 12) << field(name, 48) << field(repeat, 12) << qint32(keys.size());
     for (const auto& key : keys) {
-        stream << key.first << QIcon();
+        stream << key.first;
+        if (iconFile.isEmpty())
+            stream << QIcon();
+        else
+            stream << QStringLiteral("QPixmapIconEngine") << qint32(1) << qint32(0) << iconFile << QSize(16, 16)
+                   << quint32(0) << quint32(1);
         if (!key.first.contains(QLatin1String("ms")))
             stream << (key.second ? "0" : "1");
     }
@@ -155,6 +196,19 @@ class TestMacroPage : public QObject
     void languageAndMenus();
     void pictures();
     void screenshots();
+    // These add many macros: after the tests that need room left in the macro list.
+    void insertedKeyReachesMouse();
+    void insertionStopsAtLimit();
+    void importStopsAtLimit();
+    void longMacroSurvivesDeviceRead();
+    void saveAndExportActOnTheirMacro();
+    void renameDuringDownload();
+    void emptyKeyRefused();
+    void savedAsLoaded_data();
+    void savedAsLoaded();
+    void exportFailureKeepsFile();
+    void modeLineFailureKeepsFile();
+    void importNeverOpensNamedFiles();
 
   private:
     template <typename T> T* page(const char* name) const
@@ -170,6 +224,12 @@ class TestMacroPage : public QObject
     // The file of a macro with the given content, then a click on it.
     void loadMacro(const QString& name, const QByteArray& content);
     void choose(int index);
+    // Inserts through "Key press" (1) or "Key release" (2) the key with that virtual-key code.
+    void insertKey(int index, int vk);
+    // Binds the macro to button 1 on the button page, then comes back to the macro page.
+    void bindToButton1(const QString& name);
+    // Answers the next modal window by its OK button and returns its class name.
+    QString noticeShown(const std::function<void()>& action);
     // Makes the device window the active window again (after a dialog), as key capture needs.
     bool activate();
     QString macroPath(const QString& name) const { return MacroFolder() + QLatin1Char('/') + name + ".ini"; }
@@ -271,6 +331,57 @@ void TestMacroPage::choose(int index)
     auto* box = page<QComboBox>("ChooseEvent");
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+void TestMacroPage::insertKey(int index, int vk)
+{
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) {
+        QVERIFY(KeyCaptureProbe::inject(QStringLiteral("%1k").arg(vk, 0, 16)));
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    choose(index);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QVERIFY(activate());
+}
+
+void TestMacroPage::bindToButton1(const QString& name)
+{
+    auto* buttonPage = m_window->ButtonPage();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ButtonMain")), Qt::LeftButton);
+    for (const char* option : {"RightKey", "DPI_10"})
+        buttonPage->findChild<QAbstractButton*>(QLatin1String(option))->click();
+    QToolButton* macroButton = nullptr;
+    for (QToolButton* button : buttonPage->macroButtons) {
+        if (button->text() == name)
+            macroButton = button;
+    }
+    QVERIFY(macroButton);
+    macroButton->click();
+    const auto bound = [this] {
+        const FlashDataMap image = SimBus::image(m_mouse);
+        const MacroBlock& block = image.macroBlocks[1];
+        return image.buttons[1].category == 6
+                   ? QString::fromUtf8(block.name, int(qstrnlen(block.name, sizeof(block.name))))
+                   : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(bound(), name, 10000);
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("MacroButton")), Qt::LeftButton);
+    QVERIFY(activate());
+}
+
+QString TestMacroPage::noticeShown(const std::function<void()>& action)
+{
+    ModalDriver driver;
+    QString shown;
+    driver.whenModal([&](QWidget* dialog) {
+        shown = dialog->metaObject()->className();
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    action();
+    const bool answered = driver.done();
+    activate();
+    return answered ? shown : QString();
 }
 
 void TestMacroPage::freshPage()
@@ -407,20 +518,8 @@ void TestMacroPage::boundMacroFollowsSaves()
     loadMacro(QStringLiteral("Bound"), "1\r\n0x05 1 0\r\n10ms\r\n0x05 1 1\r\n");
 
     // Bind it on the button page: button 1, the macro category, the macro's button.
-    auto* buttonPage = m_window->ButtonPage();
-    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ButtonMain")), Qt::LeftButton);
-    for (const char* name : {"RightKey", "DPI_10"})
-        buttonPage->findChild<QAbstractButton*>(QLatin1String(name))->click();
-    QToolButton* macroButton = nullptr;
-    for (QToolButton* button : buttonPage->macroButtons) {
-        if (button->text() == QLatin1String("Bound"))
-            macroButton = button;
-    }
-    QVERIFY(macroButton);
-    macroButton->click();
-    QTRY_COMPARE_WITH_TIMEOUT(memory().mid(buttonsAt + 3, 3), QByteArray::fromHex("060101"), 10000);
-    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("MacroButton")), Qt::LeftButton);
-    QVERIFY(activate());
+    bindToButton1(QStringLiteral("Bound"));
+    QCOMPARE(memory().mid(buttonsAt + 3, 3), QByteArray::fromHex("060101"));
 
     // Recorded as before and saved; another macro selected during the wait changes nothing that is sent.
     clickMacro(QStringLiteral("Bound"));
@@ -769,6 +868,12 @@ void TestMacroPage::exportDeleteImport()
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QCOMPARE(macros()->currentItem()->text(), QStringLiteral("Trip"));
     QCOMPARE(listText(events()), QStringLiteral("A+, 10, A-, LShift+"));
+    // The pictures come back from the file.
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Macro/");
+    const char* const icons[] = {"MacroDown.png", "MacroTime.png", "MacroUp.png", "MacroDown.png"};
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(events()->item(row)->icon().pixmap(16).toImage(),
+                 QIcon(pictures + QLatin1String(icons[row])).pixmap(16).toImage());
     QTRY_COMPARE_WITH_TIMEOUT(readAll(macroPath("Trip")),
                               QByteArray("3\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n0x02 0 0\r\n"), 5000);
 
@@ -911,6 +1016,305 @@ void TestMacroPage::renameAndDelete()
     QCOMPARE(renamed.count(), 1);
     QVERIFY(!QFile::exists(macroPath("Newer")));
     QVERIFY(QFile::remove(macroPath("Hidden")));
+}
+
+// A key inserted after a plain load: the mouse gets every press and release the list shows, whether the
+// macro is bound after a save or sent by a save while bound, and reading the mouse back keeps the file.
+void TestMacroPage::insertedKeyReachesMouse()
+{
+    loadMacro(QStringLiteral("Keys"), "1\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n");
+    QCOMPARE(events()->currentRow(), -1);
+    insertKey(1, 0x42);
+    QCOMPARE(listText(events()), QStringLiteral("A+, 10, A-, B+, 10"));
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    bindToButton1(QStringLiteral("Keys"));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
+                              QStringList({"0 1 04 10", "1 1 04 0", "0 1 05 10"}), 10000);
+
+    // B released after the last delay: the two delays in a row are one pause.
+    clickMacro(QStringLiteral("Keys"));
+    events()->setCurrentRow(events()->count() - 1);
+    insertKey(2, 0x42);
+    QCOMPARE(listText(events()), QStringLiteral("A+, 10, A-, B+, 10, 10, B-"));
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
+                              QStringList({"0 1 04 10", "1 1 04 0", "0 1 05 20", "1 1 05 0"}), 10000);
+
+    const QByteArray file = readAll(macroPath("Keys"));
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+    QCOMPARE(readAll(macroPath("Keys")), file);
+}
+
+// Inserting by hand stops where the mouse's block does, at 70 keys, with a notice.
+void TestMacroPage::insertionStopsAtLimit()
+{
+    loadMacro(QStringLiteral("Full"), "1\r\n" + keyLines(69));
+    const int rows = events()->count();
+    // A click is two keys: one too many.
+    QCOMPARE(noticeShown([this] { choose(4); }), QStringLiteral("KeyNumberLimit"));
+    QCOMPARE(events()->count(), rows);
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+    insertKey(1, 0x42);
+    QCOMPARE(events()->count(), rows + 2);
+    ModalDriver driver;
+    QString text;
+    driver.whenModal([&](QWidget* dialog) {
+        text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    choose(2);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(text, LanguageTextOr(LimitTexts, 0, 1, QStringLiteral("<none>")));
+    QCOMPARE(events()->count(), rows + 2);
+}
+
+// An imported macro fits a block: its name cut to 30 bytes between characters, the events after the
+// seventieth key left out, with a notice.
+void TestMacroPage::importStopsAtLimit()
+{
+    QVector<QPair<QString, bool>> keys;
+    for (int i = 0; i < 75; ++i)
+        keys << qMakePair(QStringLiteral("A"), i % 2 == 0) << qMakePair(QStringLiteral("10ms"), false);
+    const QString name = QString(11, QChar(0x5B8F)) + QStringLiteral("ab");
+    const QString cut = QString(10, QChar(0x5B8F));
+    QCOMPARE(name.toUtf8().size(), 35);
+    const QString path = m_dir.filePath(QStringLiteral("long.ini"));
+    QVERIFY(writeAll(path, exportFile("Brisq", name.toUtf8(), "1", keys)));
+    ModalDriver driver;
+    QString shown;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    driver.whenModal([&](QWidget* dialog) {
+        shown = dialog->metaObject()->className();
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(shown, QStringLiteral("KeyNumberLimit"));
+    QCOMPARE(macros()->currentItem()->text(), cut);
+    QCOMPARE(events()->count(), 70 + 69);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(macroPath(cut)), "1\r\n" + keyLines(70), 5000);
+    QVERIFY(!QFile::exists(macroPath(name)));
+}
+
+// A macro longer than a block is bound as its first 70 keys; reading the mouse back leaves its file whole.
+void TestMacroPage::longMacroSurvivesDeviceRead()
+{
+    loadMacro(QStringLiteral("Big"), "1\r\n" + keyLines(200));
+    const QByteArray file = readAll(macroPath("Big"));
+    bindToButton1(QStringLiteral("Big"));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]).size(), 70, 10000);
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+    QCOMPARE(readAll(macroPath("Big")), file);
+    QCOMPARE(macros()->findItems(QStringLiteral("Big"), Qt::MatchExactly).size(), 1);
+}
+
+// Save writes the macro whose events are shown, whichever macro the keyboard or a right click made current;
+// Export from another macro's menu writes that macro's own events.
+void TestMacroPage::saveAndExportActOnTheirMacro()
+{
+    loadMacro(QStringLiteral("Mac9"), "1\r\n0x04 1 0\r\n");
+    loadMacro(QStringLiteral("Pad"), "1\r\n");
+    loadMacro(QStringLiteral("N30x"), "2\r\n0x05 1 0\r\n");
+    clickMacro(QStringLiteral("Mac9"));
+    insertKey(1, 0x43);
+    QVERIFY(page<QToolButton>("Save")->isEnabled());
+    QTest::keyClick(macros(), Qt::Key_Down);
+    QTest::keyClick(macros(), Qt::Key_Down);
+    QCOMPARE(macros()->currentItem()->text(), QStringLiteral("N30x"));
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QCOMPARE(readAll(macroPath("N30x")), QByteArray("2\r\n0x05 1 0\r\n"));
+    QCOMPARE(readAll(macroPath("Mac9")), QByteArray("1\r\n0x04 1 0\r\n0x06 1 0\r\n10ms\r\n"));
+
+    insertKey(1, 0x44);
+    const QRect pad = macros()->visualItemRect(macros()->findItems(QStringLiteral("Pad"), Qt::MatchExactly).first());
+    QTest::mouseClick(macros()->viewport(), Qt::RightButton, Qt::NoModifier, pad.center());
+    QCOMPARE(macros()->currentItem()->text(), QStringLiteral("Pad"));
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QCOMPARE(readAll(macroPath("Pad")), QByteArray("1\r\n"));
+    QVERIFY(readAll(macroPath("Mac9")).endsWith("0x07 1 0\r\n10ms\r\n"));
+
+    const QRect other = macros()->visualItemRect(macros()->findItems(QStringLiteral("N30x"), Qt::MatchExactly).first());
+    QTest::mouseClick(macros()->viewport(), Qt::RightButton, Qt::NoModifier, other.center());
+    const QString file = m_dir.filePath(QStringLiteral("n30x.ini"));
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, file); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "ExPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    const QByteArray bytes = readAll(file);
+    QCOMPARE(bytes.mid(20, 48), QByteArray("N30x") + QByteArray(44, '\0'));
+    QCOMPARE(bytes.mid(72, 12), QByteArray("2") + QByteArray(11, '\0'));
+    // One entry, the press of B.
+    QCOMPARE(bytes.mid(84, 10), QByteArray::fromHex("00000001000000020042"));
+}
+
+// A rename, or a save of another macro, during the button page's wait before it sends a saved macro:
+// the mouse ends up with the macro as last saved, under its new name.
+void TestMacroPage::renameDuringDownload()
+{
+    loadMacro(QStringLiteral("Side"), "1\r\n");
+    loadMacro(QStringLiteral("Ren"), "1\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n");
+    bindToButton1(QStringLiteral("Ren"));
+    clickMacro(QStringLiteral("Ren"));
+    insertKey(1, 0x42);
+    ModalDriver driver;
+    driver.whenModal([](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")), QStringLiteral("Ren2"));
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    bool renamed = false;
+    QTimer::singleShot(300, this, [&] {
+        QMetaObject::invokeMethod(m_window->MacroPage(), "RenameMacro");
+        renamed = true;
+    });
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QVERIFY(renamed);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    const QStringList first = {"0 1 04 10", "1 1 04 0", "0 1 05 10"};
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first, 10000);
+    QCOMPARE(QByteArray(SimBus::image(m_mouse).macroBlocks[1].name), QByteArray("Ren2"));
+
+    QVERIFY(activate());
+    clickMacro(QStringLiteral("Ren2"));
+    insertKey(1, 0x43);
+    bool savedOther = false;
+    QTimer::singleShot(300, this, [&] {
+        clickMacro(QStringLiteral("Side"));
+        insertKey(1, 0x44);
+        QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+        savedOther = true;
+    });
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QVERIFY(savedOther);
+    QCOMPARE(readAll(macroPath("Side")), QByteArray("1\r\n0x07 1 0\r\n10ms\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first + QStringList({"0 1 06 10"}),
+                              10000);
+}
+
+// OK in the key dialog without a key inserts or changes nothing.
+void TestMacroPage::emptyKeyRefused()
+{
+    loadMacro(QStringLiteral("NoKey"), "1\r\n0x04 1 0\r\n");
+    ModalDriver driver;
+    const auto answerEmpty = [&] {
+        driver.whenModal([](QWidget* dialog) { ModalDriver::click(dialog, QStringLiteral("NewHong")); });
+    };
+    answerEmpty();
+    choose(1);
+    answerEmpty();
+    choose(2);
+    events()->setCurrentRow(0);
+    answerEmpty();
+    QTest::mouseClick(page<QToolButton>("Amend"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(listText(events()), QStringLiteral("A+"));
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+}
+
+void TestMacroPage::savedAsLoaded_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("bare number") << QByteArray("1\r\n0x04 1 0\r\n24\r\n") << "A+, 24"
+                                 << QByteArray("1\r\n0x04 1 0\r\n24ms\r\n");
+    QTest::newRow("word") << QByteArray("1\r\n0x04 1 0\r\nabc\r\n10ms\r\n") << "A+, 10"
+                          << QByteArray("1\r\n0x04 1 0\r\n10ms\r\n");
+}
+
+// What loads as a delay saves as one: load, save and load show the same events.
+void TestMacroPage::savedAsLoaded()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, list);
+    QFETCH(QByteArray, saved);
+    loadMacro(QStringLiteral("Again"), file);
+    QCOMPARE(listText(events()), list);
+    page<QSpinBox>("NumberEdit")->setValue(2);
+    page<QSpinBox>("NumberEdit")->setValue(1);
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QCOMPARE(readAll(macroPath("Again")), saved);
+    clickMacro(QStringLiteral("Again"));
+    QCOMPARE(listText(events()), list);
+}
+
+// An export that cannot be written whole leaves the file that was there, and says so.
+void TestMacroPage::exportFailureKeepsFile()
+{
+    loadMacro(QStringLiteral("Disk"), "1\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n");
+    const QString file = m_dir.filePath(QStringLiteral("disk.ini"));
+    QVERIFY(writeAll(file, "the previous export"));
+    ModalDriver driver;
+    QString text;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, file); });
+    driver.whenModal([](QWidget* dialog) {
+        auto* question = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(question);
+        question->button(QMessageBox::Yes)->click();
+    });
+    driver.whenModal([&](QWidget* dialog) {
+        text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        dialog->close();
+    });
+    {
+        FileSizeLimit full(64);
+        QVERIFY(full.active());
+        QMetaObject::invokeMethod(m_window->MacroPage(), "ExPortMacro");
+    }
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(text, LanguageTextOr(MacroTexts, 0, 26, QStringLiteral("<none>")));
+    QCOMPARE(readAll(file), QByteArray("the previous export"));
+}
+
+// A full disk while the mouse is read back: the macro file stays as it was.
+void TestMacroPage::modeLineFailureKeepsFile()
+{
+    loadMacro(QStringLiteral("Mode"), "1\r\n" + keyLines(20));
+    const QByteArray file = readAll(macroPath("Mode"));
+    FlashDataMap image = coretest::currentImage();
+    image.buttons[3] = {6, 0, 7};
+    image.macroBlocks[3] = makeBlock("Mode", {{0, 1, 0x05, 10}});
+    {
+        FileSizeLimit full(64);
+        QVERIFY(full.active());
+        PostMsg::GetInstance()->PostSigUpDataButtonUIC(image);
+    }
+    QCOMPARE(readAll(macroPath("Mode")), file);
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+}
+
+// An icon record that names a file: the import never opens it (a named pipe would block the window) and
+// the entry shows the page's own picture.
+void TestMacroPage::importNeverOpensNamedFiles()
+{
+    const QString pipe = m_dir.filePath(QStringLiteral("icon.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> finished{false};
+    std::atomic<bool> opened{false};
+    // A reader blocked on the pipe gets its end of file here, so the test cannot hang either way.
+    std::thread writer([&] {
+        while (!finished) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const QString path = m_dir.filePath(QStringLiteral("pipe.ini"));
+    QVERIFY(writeAll(path, exportFile("Brisq", "Piped", "1", {{QStringLiteral("A"), true}}, pipe)));
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    const bool done = driver.done();
+    m_window->grab();
+    finished = true;
+    writer.join();
+    QVERIFY(done);
+    QVERIFY(!opened);
+    QCOMPARE(listText(events()), QStringLiteral("A+"));
+    const QIcon own(QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Macro/MacroDown.png"));
+    QCOMPARE(events()->item(0)->icon().pixmap(16).toImage(), own.pixmap(16).toImage());
 }
 
 // The name dialog shapes what can be typed.

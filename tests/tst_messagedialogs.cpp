@@ -492,6 +492,12 @@ void TestMessageDialogs::textsFit_data()
             << "UpDateWarning" << 0 << "FormSetting/WiredMode" << language;
         QTest::addRow("UpDateWarning export failed, language %d", language)
             << "UpDateWarning" << 0 << "InportFail/label_2" << language;
+        QTest::addRow("UpDateWarning macro export failed, language %d", language)
+            << "UpDateWarning" << 0 << "Macro/ExportFailed" << language;
+        QTest::addRow("KeyNumberLimit insertion, language %d", language)
+            << "KeyNumberLimit" << 0 << "Limit/Insert" << language;
+        QTest::addRow("KeyNumberLimit import, language %d", language)
+            << "KeyNumberLimit" << 0 << "Limit/Import" << language;
         QTest::addRow("ExeIsRun, language %d", language) << "ExeIsRun" << 0 << QString() << language;
         QTest::addRow("ExeIsRun select a macro, language %d", language)
             << "ExeIsRun" << 0 << "EXEIsRun/label_2" << language;

@@ -16,6 +16,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/SimBus.h"
 #include "windows/MyConmboBox.h"
 #include "windows/MySlider.h"
@@ -65,6 +66,7 @@ class TestSensorPage : public QObject
     void sliderSnapsAndWrites_data();
     void sliderSnapsAndWrites();
     void levelLoadIsNotWritten();
+    void levelFileWrittenWhole();
     void importWritesNothing();
     void colourOfCheckedLevel();
     void countBelowCurrentLevel();
@@ -269,6 +271,25 @@ void TestSensorPage::levelLoadIsNotWritten()
 
     child<MySlider>("horizontalSliderC")->setValue(2000);
     QTRY_COMPARE(recordBytes(memory(), 3).left(3), QByteArray::fromHex("272700"));
+}
+
+// Level.ini is replaced whole or not at all: a full disk keeps the count that was there.
+void TestSensorPage::levelFileWrittenWhole()
+{
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    const QString path = platform::userFolder() + QStringLiteral("/usersetting/SensorPage/Level.ini");
+    const auto content = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    QVERIFY(m_page->WriteLevelIni(5));
+    QCOMPARE(content(), QByteArray("5"));
+    {
+        FileSizeLimit full(0);
+        QVERIFY(full.active());
+        QVERIFY(!m_page->WriteLevelIni(7));
+    }
+    QCOMPARE(content(), QByteArray("5"));
 }
 
 void TestSensorPage::importWritesNothing()

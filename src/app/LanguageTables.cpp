@@ -77,7 +77,7 @@ QVector<LanguageElement> makeElements()
         {QStringLiteral("Macro"),
          words("label label_2 NewHong DeleteHong Amend DeleteKey StartRecord StopRecord AutoInsertDelay DefaultDelay "
                "ReUntilLoose ReUntilClick ReUntil ReNumber label_3 ChooseEvent1 ChooseEvent2 ChooseEvent3 Save "
-               "MacroReal Key1 Key2 Key3 Key4 Key5 SaveFailed"),
+               "MacroReal Key1 Key2 Key3 Key4 Key5 SaveFailed ExportFailed"),
          &MacroTexts},
         {QStringLiteral("Sensor"),
          words("label_2 label_3 label_5 label_11 label_12 Performance label label_6 label_7 PerformanceOpen "
@@ -107,7 +107,7 @@ QVector<LanguageElement> makeElements()
         {QStringLiteral("RePair"), words("label"), &RePairTexts},
         {QStringLiteral("MakeMacro"), words("label"), &MakeMacroTexts},
         {QStringLiteral("ButtonOnly"), words("label"), &ButtonOnlyTexts},
-        {QStringLiteral("Limit"), words("label"), &LimitTexts},
+        {QStringLiteral("Limit"), words("label Insert Import"), &LimitTexts},
         {QStringLiteral("MaxThree"), words("label"), &MaxThreeTexts},
         {QStringLiteral("groupKey"), words("label"), &GroupKeyTexts},
         {QStringLiteral("FireKey"), words("label label_2 label_3"), &FireKeyTexts},

@@ -22,6 +22,12 @@ KeyNumberLimit::~KeyNumberLimit()
     delete ui;
 }
 
+void KeyNumberLimit::ShowTextAt(int position)
+{
+    textPosition = position;
+    SlotAllLanguage(CurrentLanguage);
+}
+
 void KeyNumberLimit::applySkin()
 {
     ApplyMessageSkin(MessageDialogPictureDir, ui->label, ui->CloseButton, ui->LimitA, {ui->NewHong});
@@ -39,6 +45,6 @@ void KeyNumberLimit::on_NewHong_clicked()
 
 void KeyNumberLimit::SlotAllLanguage(int index)
 {
-    ui->label->setText(LanguageTextOr(LimitTexts, index, 0, ui->label->text()));
+    ui->label->setText(LanguageTextOr(LimitTexts, index, textPosition, ui->label->text()));
     ui->NewHong->setText(LanguageTextOr(QuestionTexts, index, 2, ui->NewHong->text()));
 }

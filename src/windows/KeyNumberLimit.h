@@ -7,7 +7,8 @@ namespace Ui {
 class KeyNumberLimit;
 }
 
-// Notice of the macro recorder: the macro holds as many keys as it can.
+// Notice of the macro page: the macro holds as many keys as the mouse can (recording stopped, by default;
+// an insertion refused or an import cut, with ShowTextAt).
 class KeyNumberLimit : public QDialog
 {
     Q_OBJECT
@@ -15,6 +16,9 @@ class KeyNumberLimit : public QDialog
   public:
     explicit KeyNumberLimit(QWidget* parent = nullptr);
     ~KeyNumberLimit() override;
+
+    // Shows the text at that position of the Limit language element.
+    void ShowTextAt(int position);
 
   public slots:
     void on_CloseButton_clicked();
@@ -26,4 +30,5 @@ class KeyNumberLimit : public QDialog
 
     Ui::KeyNumberLimit* ui;
     QString MessageDialogPictureDir;
+    int textPosition = 0;
 };

@@ -5,6 +5,7 @@
 #include "app/DeviceModels.h"
 #include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
+#include "app/MacroFile.h"
 #include "app/Product.h"
 #include "app/SensorDpiTable.h"
 #include "app/state/ButtonPageState.h"
@@ -17,7 +18,6 @@
 #include "device/Worker.h"
 #include "pages/button/FireKey.h"
 #include "pages/button/GroupKey.h"
-#include "pages/macro/MacroFileName.h"
 #include "pages/macro/MacroKeyNames.h"
 #include "pages/sensor/ParseSensorHeader.h"
 #include "platform/SaveFileCommit.h"
@@ -690,13 +690,11 @@ bool Buttoninterface::WriteMacroModeIni(QString name, QString firstLine)
     const QString path = MacroFilePathOf(name);
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray line = firstLine.toUtf8() + "\r\n";
-    const bool written = file.write(line) == line.size();
-    file.close();
-    return written;
+    // Replaced in one step, events kept: the macro page replaces those only when the mouse holds others.
+    if (macrofile::writeRepeatLine(path, firstLine))
+        return true;
+    qWarning("The macro file %s could not be written.", qPrintable(path));
+    return false;
 }
 
 void Buttoninterface::fillFromImage(const FlashDataMap& image)
@@ -1116,32 +1114,12 @@ void scrollTo(QScrollArea* area, int position)
     area->verticalScrollBar()->setValue(position);
 }
 
-// The name as the block holds it: whole characters within `limit` bytes.
-QByteArray boundedName(const QString& name, int limit)
-{
-    QByteArray bytes;
-    const QVector<uint> points = name.toUcs4();
-    for (uint point : points) {
-        const QByteArray one = QString::fromUcs4(&point, 1).toUtf8();
-        if (bytes.size() + one.size() > limit)
-            break;
-        bytes += one;
-    }
-    return bytes;
-}
-
 void setBlockName(MacroBlock* block, const QString& name)
 {
-    const QByteArray bytes = boundedName(name, int(sizeof(block->name)));
+    const QByteArray bytes = macrofile::nameBytes(name);
     std::memset(block->name, 0, sizeof(block->name));
     std::memcpy(block->name, bytes.constData(), size_t(bytes.size()));
     block->nameLength = uint8_t(bytes.size());
-}
-
-// Fields of a macro-file line: separated by runs of spaces; the line break stays in the last field.
-QStringList lineFields(const QByteArray& line)
-{
-    return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 } // namespace
 
@@ -2062,46 +2040,21 @@ MacroBlock Buttoninterface::LoadMacroRecord(QString name, bool* ok) const
         *ok = false;
     if (!DeviceSyncEnabled)
         return block;
-    const QString path = MacroFilePathOf(name);
-    QFile file(path);
-    if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    macrofile::Content content;
+    if (!macrofile::read(MacroFilePathOf(name), &content))
         return block;
     if (ok)
         *ok = true;
-    setBlockName(&block, name.remove(QChar(0)));
-    file.readLine();
-    int slot = 0;
-    while (!file.atEnd()) {
-        const QStringList fields = lineFields(file.readLine());
-        // Events past the block's seventy are cut.
-        if (slot >= MacroEvents)
-            break;
-        if (fields.size() == 3) {
-            KeyEvent& event = block.events[slot];
-            KeyNameToEvent(CodeToKeyName(fields.at(0), fields.at(1).toInt()), slot, &block);
-            event.action = fields.at(2) == QLatin1String("1\n") ? 1 : 0;
-            event.delayMs = 0;
-        } else if (fields.size() == 1) {
-            bool number = false;
-            const uint delay = QString(fields.at(0)).remove(QStringLiteral("ms")).trimmed().toUInt(&number);
-            block.events[slot].delayMs = number ? delay : 0;
-            ++slot;
-        }
-    }
-    block.eventCount = uint8_t(qMin(slot + 1, MacroEvents));
-    return block;
+    // Each key and pause by its kind; keys past the block's seventy are cut.
+    return macrofile::block(name.remove(QChar(0)), content.events);
 }
 
 QString Buttoninterface::ReadMacroFileHead(QString name) const
 {
-    const QString path = MacroFilePathOf(name);
-    QFile file(path);
-    if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() == 0)
+    macrofile::Content content;
+    if (!macrofile::read(MacroFilePathOf(name), &content) || !content.hasRepeatLine)
         return QStringLiteral("0");
-    const QStringList fields = lineFields(file.readLine());
-    if (fields.isEmpty())
-        return QStringLiteral("0");
-    return QString(fields.first()).remove(QLatin1Char('\n'));
+    return content.repeat;
 }
 
 void Buttoninterface::slotButtonClicked(bool checked)

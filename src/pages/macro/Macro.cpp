@@ -4,6 +4,7 @@
 #include "app/ConfigIni.h"
 #include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
+#include "app/MacroFile.h"
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
@@ -11,7 +12,6 @@
 #include "device/PostMsg.h"
 #include "pages/button/AddDelayTime.h"
 #include "pages/button/addKey.h"
-#include "pages/macro/MacroFileName.h"
 #include "pages/macro/MacroKeyNames.h"
 #include "pages/macro/QuestionDialog.h"
 #include "pages/macro/RecorderKeyNames.h"
@@ -27,7 +27,6 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -37,63 +36,21 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSaveFile>
-
-#include <cstring>
+#include <QPixmap>
 
 namespace {
 
-// A device macro block: 30 name bytes, 70 events.
-constexpr int kNameBytes = 30;
-constexpr int kBlockEvents = 70;
-constexpr int kRecordLimit = 70;
-// Position of the save-failure text in the Macro language element.
+// Positions of the failure texts in the Macro language element.
 constexpr int kSaveFailedText = 25;
+constexpr int kExportFailedText = 26;
+// Positions of the notices in the Limit language element.
+constexpr int kLimitInsertText = 1;
+constexpr int kLimitImportText = 2;
 
-// The three fixed-size fields of the export file.
-constexpr int kTagBytes = 12;
-constexpr int kExportNameBytes = 48;
-constexpr int kRepeatBytes = 12;
-const char kExportTag[] = "Brisq";
-
-QByteArray field(const QByteArray& text, int size)
+// A pause's milliseconds from its list text ("10ms"); 0 when it holds no number.
+quint32 delayOf(QString text)
 {
-    QByteArray bytes = text.left(size);
-    bytes.append(QByteArray(size - bytes.size(), '\0'));
-    return bytes;
-}
-
-// A field's text: its bytes up to the first zero byte, as UTF-8, without line ends.
-QString fieldText(const QByteArray& bytes)
-{
-    const int end = bytes.indexOf('\0');
-    QString text = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text;
-}
-
-// The name's UTF-8 bytes, at most `size` of them, cut between characters.
-QByteArray nameBytes(const QString& name, int size)
-{
-    QByteArray bytes;
-    for (int i = 0; i < name.size();) {
-        const int step = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
-        const QByteArray piece = name.mid(i, step).toUtf8();
-        if (bytes.size() + piece.size() > size)
-            break;
-        bytes += piece;
-        i += step;
-    }
-    return bytes;
-}
-
-// A macro-file line split at spaces, empty parts dropped (the line end stays on the last part).
-QStringList lineParts(const QByteArray& line)
-{
-    const int nul = line.indexOf('\0');
-    const QString text = QString::fromUtf8(nul < 0 ? line : line.left(nul));
-    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return text.remove(QStringLiteral("ms")).toUInt();
 }
 
 } // namespace
@@ -360,6 +317,24 @@ bool Macro::macroSelected() const
     return ui->listWidgetHong->currentRow() != -1 && ui->listWidgetHong->currentItem();
 }
 
+bool Macro::macroShown() const
+{
+    return !shownMacro.isEmpty();
+}
+
+QString Macro::currentNameOf(QString name) const
+{
+    for (int i = 0; i < renamedTo.size() && renamedTo.contains(name); ++i)
+        name = renamedTo.value(name);
+    return name;
+}
+
+void Macro::takeName(const QString& name)
+{
+    // A macro of that name exists again: it is not an old name of another one.
+    renamedTo.remove(name);
+}
+
 QString Macro::currentMacroName() const
 {
     const QListWidgetItem* item = ui->listWidgetHong->currentItem();
@@ -413,43 +388,28 @@ void Macro::LoadMacroFile()
         return;
     const QString name = currentMacroName();
     ui->listWidgetKey->clear();
+    shownMacro = name;
     MacroFilePath = MacroFilePathOf(name);
-    QFile file(MacroFilePath);
-    if (MacroFilePath.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    macrofile::Content content;
+    if (!macrofile::read(MacroFilePath, &content))
         return;
-    bool first = true;
-    const bool blockedList = ui->listWidgetKey->blockSignals(true);
-    while (!file.atEnd()) {
-        const QStringList parts = lineParts(file.readLine());
-        if (first) {
-            first = false;
-            const int code = parts.isEmpty() ? 0 : parts.at(0).trimmed().toInt();
-            if (code == 254) {
-                ui->ReUntilLoose->setChecked(true);
-            } else if (code == 255) {
-                ui->ReUntilClick->setChecked(true);
-            } else if (code == 253) {
-                ui->ReUntil->setChecked(true);
-            } else {
-                ui->ReNumber->setChecked(true);
-                ui->NumberEdit->setValue(code >= 1 && code <= 250 ? code : 1);
-            }
-            continue;
-        }
-        if (parts.size() == 3) {
-            const QString key = CodeToKeyName(parts.at(0), parts.at(1).trimmed().toInt());
-            if (parts.at(2) == QLatin1String("0\n"))
-                ui->listWidgetKey->addItem(keyItem(key, true));
-            else if (parts.at(2) == QLatin1String("1\n"))
-                ui->listWidgetKey->addItem(keyItem(key, false));
-        } else if (parts.size() == 1) {
-            QString text = parts.at(0);
-            text.remove(QLatin1Char('\n'));
-            ui->listWidgetKey->addItem(delayItem(text));
+    if (content.hasRepeatLine) {
+        const int code = content.repeat.toInt();
+        if (code == 254) {
+            ui->ReUntilLoose->setChecked(true);
+        } else if (code == 255) {
+            ui->ReUntilClick->setChecked(true);
+        } else if (code == 253) {
+            ui->ReUntil->setChecked(true);
+        } else {
+            ui->ReNumber->setChecked(true);
+            ui->NumberEdit->setValue(code >= 1 && code <= 250 ? code : 1);
         }
     }
+    const bool blockedList = ui->listWidgetKey->blockSignals(true);
+    for (const EventEntry& entry : entriesOf(content.events))
+        ui->listWidgetKey->addItem(entryItem(entry));
     ui->listWidgetKey->blockSignals(blockedList);
-    file.close();
 }
 
 void Macro::on_NumberEdit_valueChanged(int value)
@@ -480,19 +440,32 @@ QVector<Macro::EventEntry> Macro::eventEntries() const
     return entries;
 }
 
-QByteArray Macro::eventLines(const QVector<EventEntry>& entries, const QByteArray& lineEnd)
+QVector<macrofile::Event> Macro::fileEvents(const QVector<EventEntry>& entries)
 {
-    QByteArray lines;
+    QVector<macrofile::Event> events;
     for (const EventEntry& entry : entries) {
         if (entry.first.contains(QLatin1String("ms"))) {
-            lines += entry.first.toUtf8() + lineEnd;
+            events.append(macrofile::Event::pause(delayOf(entry.first)));
             continue;
         }
-        for (const QString& part : KeyNameToCode(entry.first))
-            lines += part.toUtf8() + ' ';
-        lines += (entry.second != 0 ? "1" : "0") + lineEnd;
+        // A name the tables do not know (a mouse button named in another language) has no code.
+        const QStringList code = KeyNameToCode(entry.first);
+        events.append(code.size() == 2 ? macrofile::Event::key(code.at(0), code.at(1).toInt(), entry.second != 0)
+                                       : macrofile::Event::key(QString(), 0, entry.second != 0));
     }
-    return lines;
+    return events;
+}
+
+QVector<Macro::EventEntry> Macro::entriesOf(const QVector<macrofile::Event>& events)
+{
+    QVector<EventEntry> entries;
+    for (const macrofile::Event& event : events) {
+        if (event.delay)
+            entries.append({QString::number(event.delayMs) + QStringLiteral("ms"), 0});
+        else
+            entries.append({CodeToKeyName(event.code, event.kind), event.release ? 1 : 0});
+    }
+    return entries;
 }
 
 void Macro::on_Save_clicked()
@@ -502,20 +475,18 @@ void Macro::on_Save_clicked()
         return;
     }
     DisableSave();
-    if (!macroSelected())
+    // The macro whose events are shown, whichever macro the keyboard or a right click made current since.
+    if (!macroShown())
         return;
     // The whole file is built from what the page shows now and replaces the old one in one step, so a
     // failed write leaves the old macro rather than an emptied one.
-    const QString name = currentMacroName();
+    const QString name = shownMacro;
     const QVector<EventEntry> entries = eventEntries();
-    const QByteArray content = QByteArray::number(repeatCode()) + "\r\n" + eventLines(entries, "\r\n");
+    macrofile::Content content;
+    content.repeat = QString::number(repeatCode());
+    content.events = fileEvents(entries);
     MacroFilePath = MacroFilePathOf(name);
-    bool written = false;
-    if (!MacroFilePath.isEmpty()) {
-        QSaveFile file(MacroFilePath);
-        written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-    }
-    if (!written) {
+    if (!macrofile::write(MacroFilePath, content)) {
         EnableSave();
         UpDateWarning warning(nullptr);
         warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, kSaveFailedText, QString()));
@@ -523,8 +494,8 @@ void Macro::on_Save_clicked()
         warning.exec();
         return;
     }
-    savedName = name;
-    savedEvents = entries;
+    savedMacros.insert(name, entries);
+    takeName(name);
     if (EventsModified) {
         PostMsg::GetInstance()->PostSigUpDataMacro(name, 0);
         EventsModified = false;
@@ -537,14 +508,14 @@ void Macro::on_Save_clicked()
 
 bool Macro::AppendMacroEvents(const QString& name)
 {
+    // After the repeat line that the button page has just written: the list's events, in place of any
+    // that followed it.
     MacroFilePath = MacroFilePathOf(name);
-    QFile file(MacroFilePath);
-    if (MacroFilePath.isEmpty() || !file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+    macrofile::Content content;
+    if (!macrofile::read(MacroFilePath, &content))
         return false;
-    const QByteArray lines = eventLines(eventEntries(), "\n");
-    const bool written = file.write(lines) == lines.size();
-    file.close();
-    return written;
+    content.events = fileEvents(eventEntries());
+    return macrofile::write(MacroFilePath, content, "\n");
 }
 
 void Macro::CreateMacroFile()
@@ -587,6 +558,8 @@ void Macro::CreateMewMacro()
     ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
     CreateMacroFile();
     ui->listWidgetKey->clear();
+    shownMacro = name;
+    takeName(name);
     ui->ReNumber->setChecked(true);
     ui->NumberEdit->setValue(1);
 }
@@ -616,8 +589,13 @@ void Macro::RenameMacro()
     if (oldPath.isEmpty() || !QFile::rename(oldPath, MacroFilePathOf(newName)))
         return;
     item->setText(newName);
-    if (savedName == oldName)
-        savedName = newName;
+    if (shownMacro == oldName)
+        shownMacro = newName;
+    if (savedMacros.contains(oldName))
+        savedMacros.insert(newName, savedMacros.take(oldName));
+    // A send of the old name still waiting in the button page goes out under the new one.
+    renamedTo.remove(newName);
+    renamedTo.insert(oldName, newName);
     PostMsg::GetInstance()->PostSigMacroRename(oldName, newName);
 }
 
@@ -648,13 +626,11 @@ void Macro::DeleteMacro()
     const QString path = MacroFilePathOf(name);
     if (!path.isEmpty())
         QFile::remove(path);
-    if (savedName == name) {
-        savedName.clear();
-        savedEvents.clear();
-    }
+    savedMacros.remove(name);
     PostMsg::GetInstance()->PostSigDeleteMacroButton(MacroRealText + name);
     delete ui->listWidgetHong->takeItem(ui->listWidgetHong->row(item));
     ui->listWidgetKey->clear();
+    shownMacro.clear();
     ui->listWidgetHong->setCurrentRow(-1);
 }
 
@@ -685,14 +661,25 @@ void Macro::on_listWidgetHong_customContextMenuRequested(QPoint pos)
 
 QListWidgetItem* Macro::keyItem(const QString& name, bool press) const
 {
-    return new QListWidgetItem(
-        QIcon(MacroPictureFolder + (press ? QStringLiteral("MacroDown.png") : QStringLiteral("MacroUp.png"))), name,
-        nullptr, press ? 0 : 1);
+    return new QListWidgetItem(entryIcon({name, press ? 0 : 1}), name, nullptr, press ? 0 : 1);
 }
 
 QListWidgetItem* Macro::delayItem(const QString& text) const
 {
-    return new QListWidgetItem(QIcon(MacroPictureFolder + QStringLiteral("MacroTime.png")), text, nullptr, 0);
+    return new QListWidgetItem(entryIcon({text, 0}), text, nullptr, 0);
+}
+
+QListWidgetItem* Macro::entryItem(const EventEntry& entry) const
+{
+    return entry.first.contains(QLatin1String("ms")) ? delayItem(entry.first) : keyItem(entry.first, entry.second == 0);
+}
+
+QIcon Macro::entryIcon(const EventEntry& entry) const
+{
+    const char* picture = entry.first.contains(QLatin1String("ms")) ? "MacroTime.png"
+                          : entry.second == 0                       ? "MacroDown.png"
+                                                                    : "MacroUp.png";
+    return QIcon(MacroPictureFolder + QLatin1String(picture));
 }
 
 bool Macro::isDelayItem(const QListWidgetItem* item)
@@ -722,6 +709,20 @@ void Macro::Delay(int ms)
 }
 
 // ---- Event editing
+
+bool Macro::roomForKeys(int keys)
+{
+    int held = 0;
+    for (int row = 0; row < ui->listWidgetKey->count(); ++row)
+        held += isDelayItem(ui->listWidgetKey->item(row)) ? 0 : 1;
+    if (held + keys <= macrofile::MaxKeyEvents)
+        return true;
+    KeyNumberLimit notice(nullptr);
+    notice.ShowTextAt(kLimitInsertText);
+    PlaceOnPage(&notice);
+    notice.exec();
+    return false;
+}
 
 void Macro::InsertKeyEvent(const QString& name, bool press)
 {
@@ -815,6 +816,8 @@ void Macro::SetDelayItem(double ms)
 void Macro::on_ChooseEvent_activated(int index)
 {
     if (index == 1 || index == 2) {
+        if (macroShown() && !roomForKeys(1))
+            return;
         QString name;
         bool taken = false;
         {
@@ -824,7 +827,8 @@ void Macro::on_ChooseEvent_activated(int index)
             taken = answer == QDialog::Accepted && dialog.accepted;
             name = dialog.keyText;
         }
-        if (taken && macroSelected()) {
+        // OK without a key: the event would be a press of no key.
+        if (taken && !name.isEmpty() && macroShown()) {
             EventsModified = true;
             InsertKeyEvent(name, index == 1);
             EnableSave();
@@ -839,13 +843,13 @@ void Macro::on_ChooseEvent_activated(int index)
             taken = dialog.accepted;
             delay = dialog.delay;
         }
-        if (taken && macroSelected() && ui->listWidgetKey->currentRow() != -1) {
+        if (taken && macroShown() && ui->listWidgetKey->currentRow() != -1) {
             EventsModified = true;
             SetDelayItem(delay);
             EnableSave();
         }
     } else if (index >= 4 && index <= 8) {
-        if (macroSelected()) {
+        if (macroShown() && roomForKeys(2)) {
             EventsModified = true;
             InsertMouseClick(MacroMouseButtonNames[index - 4]);
             EnableSave();
@@ -872,7 +876,7 @@ void Macro::on_Amend_clicked()
             taken = answer == QDialog::Accepted && dialog.accepted;
             name = dialog.keyText;
         }
-        if (taken) {
+        if (taken && !name.isEmpty()) {
             item->setText(name);
             EnableSave();
         }
@@ -899,7 +903,7 @@ void Macro::on_DeleteKey_clicked()
         WarnWhileRecording();
         return;
     }
-    if (!macroSelected())
+    if (!macroShown())
         return;
     QListWidget* list = ui->listWidgetKey;
     const int n = list->count();
@@ -963,6 +967,7 @@ void Macro::on_StartRecord_clicked()
     MacroRecording = true;
     SkipNextDelay = true;
     ui->listWidgetKey->clear();
+    shownMacro = currentMacroName();
     ui->DelayTime->hide();
     ui->NumberEdit->hide();
     ui->listWidgetHong->setEnabled(false);
@@ -998,7 +1003,7 @@ void Macro::UpdateCapslockTip(int keyCode, bool down, bool repeat)
     }
     ++RecordedKeyCount;
     AddKeyEventItem(name, down);
-    if (RecordedKeyCount >= kRecordLimit) {
+    if (RecordedKeyCount >= macrofile::MaxKeyEvents) {
         MacroRecording = false;
         RecordedKeyCount = 0;
         hook->RemoveKeyHook();
@@ -1043,35 +1048,19 @@ void Macro::SlotMacroDownLoadData(QString name, int button)
     if (!DeviceSyncEnabled || button < 0 ||
         button >= int(sizeof(CurrentFlashDataMap.buttons) / sizeof(CurrentFlashDataMap.buttons[0])))
         return;
-    // The macro as saved; a macro not saved since the start goes as the page shows it, when selected.
+    // The button page asks by the name the macro had when it was saved; it may have been renamed while
+    // the button page waited.
+    name = currentNameOf(name);
+    // The macro as saved; a macro not saved since the start goes as the page shows it.
     QVector<EventEntry> entries;
-    if (!savedName.isEmpty() && savedName == name)
-        entries = savedEvents;
-    else if (macroSelected() && currentMacroName() == name)
+    if (savedMacros.contains(name))
+        entries = savedMacros.value(name);
+    else if (shownMacro == name)
         entries = eventEntries();
     else
         return;
-
-    MacroBlock block;
-    std::memset(&block, 0, sizeof(block));
-    const QByteArray bytes = nameBytes(name, kNameBytes);
-    block.nameLength = quint8(bytes.size());
-    std::memcpy(block.name, bytes.constData(), size_t(bytes.size()));
-    int i = 0;
-    for (int row = 0; row < entries.size() && i < kBlockEvents; ++row) {
-        const EventEntry& entry = entries.at(row);
-        if (row % 2 == 0) {
-            EncodeMacroKey(entry.first, i, &block);
-            block.events[i].action = entry.second != 0 ? 1 : 0;
-            block.events[i].delayMs = 0;
-        } else {
-            QString text = entry.first;
-            text.remove(QStringLiteral("ms"));
-            block.events[i].delayMs = text.toUInt();
-            ++i;
-        }
-    }
-    block.eventCount = quint8(entries.isEmpty() ? 0 : qMin(i + 1, kBlockEvents));
+    // Every key and pause of the list, by its kind, whatever the rows' order.
+    const MacroBlock block = macrofile::block(name, fileEvents(entries));
     const ButtonAssignment assignment = CurrentFlashDataMap.buttons[button];
     SetButtonMacro(button, &assignment, &block);
 }
@@ -1093,10 +1082,11 @@ void Macro::SlotButtonToMacro(FlashDataMap image, int button)
     } else {
         const int at = macros->currentRow() >= 0 ? macros->currentRow() + 1 : macros->count();
         macros->insertItem(at, name);
+        takeName(name);
         if (macros->currentRow() < 0)
             macros->setCurrentRow(at);
     }
-    const int count = qMin<int>(block.eventCount, kBlockEvents);
+    const int count = qMin<int>(block.eventCount, macrofile::MaxKeyEvents);
     const bool blocked = ui->listWidgetKey->blockSignals(true);
     for (int i = 0; i < count; ++i) {
         const KeyEvent& event = block.events[i];
@@ -1106,10 +1096,16 @@ void Macro::SlotButtonToMacro(FlashDataMap image, int button)
             AddDelayItem(double(event.delayMs));
     }
     ui->listWidgetKey->blockSignals(blocked);
-    AppendMacroEvents(name);
+    // A file whose own block is what the mouse holds stays as it is: it may hold more than a block does (a
+    // long macro is bound as its first keys) or the same events written otherwise.
+    macrofile::Content content;
+    if (!macrofile::read(MacroFilePathOf(name), &content) ||
+        !macrofile::sameEvents(macrofile::block(name, content.events), block))
+        AppendMacroEvents(name);
     macros->setCurrentRow(-1);
     PostMsg::GetInstance()->PostSigAddMacroButton();
     ui->listWidgetKey->clear();
+    shownMacro.clear();
 }
 
 // ---- Export file
@@ -1120,23 +1116,36 @@ void Macro::ExPortMacro()
         QFileDialog::getSaveFileName(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.ini)"));
     if (path.isEmpty() || !macroSelected())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QDataStream stream(&file);
-    // The format other computers read: set, not left to the library's default.
-    stream.setVersion(QDataStream::Qt_5_6);
-    stream << field(kExportTag, kTagBytes);
-    stream << field(currentMacroName().toUtf8(), kExportNameBytes);
-    stream << field(QByteArray::number(repeatCode()), kRepeatBytes);
-    stream << qint32(ui->listWidgetKey->count());
-    for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
-        const QListWidgetItem* item = ui->listWidgetKey->item(row);
-        stream << item->text() << item->icon();
-        if (!isDelayItem(item))
-            stream << (item->type() != 0 ? "1" : "0");
+    // The macro of the menu: as shown when its events are shown, else as its file holds it.
+    macrofile::Export file;
+    file.name = currentMacroName();
+    QVector<EventEntry> entries;
+    if (file.name == shownMacro) {
+        file.repeat = QString::number(repeatCode());
+        entries = eventEntries();
+    } else {
+        macrofile::Content content;
+        if (!macrofile::read(MacroFilePathOf(file.name), &content))
+            return;
+        file.repeat = content.hasRepeatLine ? content.repeat : QStringLiteral("1");
+        entries = entriesOf(content.events);
     }
-    file.close();
+    for (int row = 0; row < entries.size(); ++row) {
+        macrofile::ExportEntry entry;
+        entry.text = entries.at(row).first;
+        entry.release = entries.at(row).second != 0;
+        const QListWidgetItem* item = file.name == shownMacro ? ui->listWidgetKey->item(row) : nullptr;
+        const QIcon icon = item ? item->icon() : entryIcon(entries.at(row));
+        for (const QSize& size : icon.availableSizes())
+            entry.pictures.append(icon.pixmap(size).toImage());
+        file.entries.append(entry);
+    }
+    if (macrofile::writeExport(path, file))
+        return;
+    UpDateWarning warning(nullptr);
+    warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, kExportFailedText, QString()));
+    PlaceOnPage(&warning);
+    warning.exec();
 }
 
 void Macro::InPortMacro()
@@ -1145,66 +1154,53 @@ void Macro::InPortMacro()
                                                       QStringLiteral("File(*.ini)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    macrofile::Export file;
+    if (!macrofile::readExport(path, &file))
         return;
-    QDataStream stream(&file);
-    stream.setVersion(QDataStream::Qt_5_6);
-    QByteArray tag;
-    QByteArray nameField;
-    QByteArray repeatField;
-    stream >> tag >> nameField >> repeatField;
-    const QString name = fieldText(nameField);
-    const QString repeat = fieldText(repeatField);
-    if (stream.status() != QDataStream::Ok || !IsSafeMacroName(name))
+    // The name as the mouse keeps it, so that reading the mouse back finds this macro.
+    const QString name = macrofile::fittedName(file.name);
+    if (!IsSafeMacroName(name))
         return;
     if (macroExists(name)) {
         showSameMacro();
         return;
     }
-    if (fieldText(tag) != QLatin1String(kExportTag))
+    if (file.tag != QLatin1String(macrofile::ExportTag))
         return;
 
     ui->listWidgetHong->addItem(name);
     ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
     CreateMacroFile();
+    takeName(name);
     ui->listWidgetKey->clear();
-    qint32 count = 0;
-    stream >> count;
+    shownMacro = name;
     QVector<EventEntry> entries;
     const bool blocked = ui->listWidgetKey->blockSignals(true);
-    // The count only bounds the loop: reading ends with the data.
-    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok && !stream.atEnd(); ++i) {
-        QString text;
+    for (const macrofile::ExportEntry& imported : file.entries) {
+        const EventEntry entry{imported.text, imported.isDelay() || !imported.release ? 0 : 1};
+        // The pictures the file holds, else the page's own.
         QIcon icon;
-        stream >> text >> icon;
-        text.remove(QLatin1Char('\r'));
-        text.remove(QLatin1Char('\n'));
-        int type = 0;
-        if (!text.contains(QLatin1String("ms"))) {
-            QString flag;
-            stream >> flag;
-            type = flag == QString(QChar(0x3000)) ? 0 : 1;
-        }
-        if (stream.status() != QDataStream::Ok)
-            break;
-        ui->listWidgetKey->addItem(new QListWidgetItem(icon, text, nullptr, type));
-        entries.append({text, type});
+        for (const QImage& picture : imported.pictures)
+            icon.addPixmap(QPixmap::fromImage(picture));
+        if (icon.isNull())
+            icon = entryIcon(entry);
+        ui->listWidgetKey->addItem(new QListWidgetItem(icon, entry.first, nullptr, entry.second));
+        entries.append(entry);
     }
     ui->listWidgetKey->blockSignals(blocked);
-    file.close();
 
     MacroFilePath = MacroFilePathOf(name);
-    {
-        QFile macroFile(MacroFilePath);
-        if (macroFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            macroFile.close();
-    }
     Delay(500);
-    QFile macroFile(MacroFilePath);
-    if (!macroFile.exists() || !macroFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     // What was imported, not what the list holds after the wait.
-    macroFile.write(repeat.toUtf8() + "\r\n" + eventLines(entries, "\r\n"));
-    macroFile.close();
+    macrofile::Content content;
+    content.repeat = file.repeat;
+    content.events = fileEvents(entries);
+    if (QFileInfo::exists(MacroFilePath))
+        macrofile::write(MacroFilePath, content);
+    if (file.cut) {
+        KeyNumberLimit notice(nullptr);
+        notice.ShowTextAt(kLimitImportText);
+        PlaceOnPage(&notice);
+        notice.exec();
+    }
 }

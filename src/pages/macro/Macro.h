@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/MacroFile.h"
 #include "platform/hidusb/FlashDataMap.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QModelIndex>
 #include <QPair>
 #include <QString>
@@ -12,6 +14,7 @@
 
 class KeyboardHook;
 class QButtonGroup;
+class QIcon;
 class QListWidgetItem;
 
 namespace Ui {
@@ -92,20 +95,32 @@ class Macro : public QWidget
     void AddDelayItem(double ms);
     void Delay(int ms);
     bool macroSelected() const;
+    // Whether the event list shows a macro's events: those Save writes and editing changes.
+    bool macroShown() const;
     QString currentMacroName() const;
+    // The name a macro has now, following renames made since it was known by `name`.
+    QString currentNameOf(QString name) const;
+    void takeName(const QString& name);
     // Whether a macro of that name is listed or has a file.
     bool macroExists(const QString& name) const;
     void showSameMacro();
     int repeatCode() const;
     QVector<EventEntry> eventEntries() const;
-    static QByteArray eventLines(const QVector<EventEntry>& entries, const QByteArray& lineEnd);
+    // Entries as a macro file holds them, and back (key names by the current language's tables).
+    static QVector<macrofile::Event> fileEvents(const QVector<EventEntry>& entries);
+    static QVector<EventEntry> entriesOf(const QVector<macrofile::Event>& events);
 
     // Items of the event list.
     QListWidgetItem* keyItem(const QString& name, bool press) const;
     QListWidgetItem* delayItem(const QString& text) const;
+    QListWidgetItem* entryItem(const EventEntry& entry) const;
+    // The page's own picture of an entry's kind.
+    QIcon entryIcon(const EventEntry& entry) const;
     static bool isDelayItem(const QListWidgetItem* item);
 
     // Event editing.
+    // Whether `keys` more key events fit the mouse's block; if not, the user is told.
+    bool roomForKeys(int keys);
     void InsertKeyEvent(const QString& name, bool press);
     void InsertMouseClick(const QString& name);
     void SetDelayItem(double ms);
@@ -135,7 +150,11 @@ class Macro : public QWidget
     QString menuTexts[5];
     QString MacroRealText;
 
-    // The macro as the last successful save wrote it: what the button page's later download sends.
-    QString savedName;
-    QVector<EventEntry> savedEvents;
+    // The macro whose events the event list shows; empty when it shows none.
+    QString shownMacro;
+    // Each macro as the last successful save in this session wrote it: what the button page's later
+    // download sends.
+    QHash<QString, QVector<EventEntry>> savedMacros;
+    // Old name -> new name of the renames made in this session.
+    QHash<QString, QString> renamedTo;
 };

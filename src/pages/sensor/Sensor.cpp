@@ -12,6 +12,7 @@
 #include "device/PostMsg.h"
 #include "pages/sensor/DpiCodec.h"
 #include "pages/sensor/SensorHeader.h"
+#include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
 #include "windows/MessageDialogSkin.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListView>
+#include <QSaveFile>
 #include <QToolButton>
 #include <functional>
 
@@ -134,12 +136,13 @@ void Sensor::readLevelIni()
     ui->frameDpi->SetLevelCount(line.isEmpty() ? 1 : line.toInt());
 }
 
-void Sensor::WriteLevelIni(int count)
+bool Sensor::WriteLevelIni(int count)
 {
-    QFile file(SensorPageFolder + QStringLiteral("/Level.ini"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write(QByteArray::number(count));
+    QSaveFile file(SensorPageFolder + QStringLiteral("/Level.ini"));
+    const QByteArray text = QByteArray::number(count);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    return platform::commitSaveFile(file);
 }
 
 void Sensor::SetButtonIcon(QToolButton* button, const QString& picture)

@@ -24,8 +24,9 @@ class Sensor : public QWidget
     explicit Sensor(QWidget* parent = nullptr);
     ~Sensor() override;
 
-    // Writes the level count to Level.ini. Nothing calls it; the page only reads the file.
-    void WriteLevelIni(int count);
+    // Writes the level count to Level.ini, whole or not at all; false when it could not. Nothing calls it;
+    // the page only reads the file.
+    bool WriteLevelIni(int count);
     void SetButtonIcon(QToolButton* button, const QString& picture);
 
     // Handlers for controls the form does not have (the frames carry their own switches). Plain members,

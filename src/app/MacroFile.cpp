@@ -1,0 +1,480 @@
+#include "app/MacroFile.h"
+
+#include "platform/SaveFileCommit.h"
+#include "platform/UserFolder.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QSize>
+#include <QtEndian>
+
+#include <cstring>
+
+QString MacroFolder()
+{
+    return platform::userFolder() + QStringLiteral("/usersetting/MacroPage");
+}
+
+bool IsSafeMacroName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7F || c.category() == QChar::Other_Control)
+            return false;
+    }
+    if (name.contains(QLatin1String("xml")) || name.contains(QLatin1String(".ini")))
+        return false;
+    const QString folder = QDir::cleanPath(MacroFolder());
+    const QString file = QDir::cleanPath(folder + QLatin1Char('/') + name + QStringLiteral(".ini"));
+    return QFileInfo(file).absolutePath() == folder;
+}
+
+QString MacroFilePathOf(const QString& name)
+{
+    if (!IsSafeMacroName(name))
+        return QString();
+    return MacroFolder() + QLatin1Char('/') + name + QStringLiteral(".ini");
+}
+
+namespace macrofile {
+
+namespace {
+
+// Far above any real file (a 70-event macro is about 1 KB, its export a few KB with its pictures); a
+// file beyond is not one of ours and is not read into memory.
+constexpr qint64 MaxMacroFileBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxExportBytes = 16 * 1024 * 1024;
+
+// The fixed fields of the export file.
+constexpr int TagBytes = 12;
+constexpr int ExportNameBytes = 48;
+constexpr int RepeatBytes = 12;
+// The stream layout other computers read.
+constexpr QDataStream::Version ExportStreamVersion = QDataStream::Qt_5_6;
+
+// Icon pictures beyond this are not decoded: an icon is drawn at list-row size.
+constexpr quint32 MaxPictureSide = 1024;
+
+bool readWhole(const QString& path, qint64 limit, QByteArray* bytes)
+{
+    // Only plain files: a named pipe or a device would block the window or never end.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return false;
+    *bytes = file.read(limit + 1);
+    return file.error() == QFileDevice::NoError && bytes->size() <= limit;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return platform::commitSaveFile(file);
+}
+
+// The words of a file line, split at runs of spaces; the line's text ends at a NUL byte and its line end
+// stays on the last word.
+QStringList words(const QByteArray& line)
+{
+    const int nul = line.indexOf('\0');
+    return QString::fromUtf8(nul < 0 ? line : line.left(nul)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A pause word: digits, with or without "ms".
+bool pauseOf(QString word, quint32* ms)
+{
+    word = word.trimmed();
+    if (word.endsWith(QLatin1String("ms")))
+        word.chop(2);
+    if (word.isEmpty())
+        return false;
+    for (const QChar c : word) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    *ms = word.toUInt(&ok);
+    return ok;
+}
+
+// Kind and usage of a key line; a code or kind outside the mouse's vocabulary is an unnamed key.
+void keyOf(const Event& event, KeyEvent* key)
+{
+    QString code = event.code;
+    if (code.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        code.remove(0, 2);
+    bool ok = false;
+    const uint usage = code.toUInt(&ok, 16);
+    const bool known = ok && usage <= 0xFF && (event.kind == 0 || event.kind == 1 || event.kind == 4);
+    key->kind = uint8_t(known ? event.kind : 1);
+    key->usage = uint16_t(known ? usage : 0);
+}
+
+QByteArray field(const QByteArray& text, int size)
+{
+    QByteArray bytes = text.left(size);
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
+// A field's text: its bytes up to the first zero byte, as UTF-8, without line ends.
+QString fieldText(const QByteArray& bytes)
+{
+    const int end = bytes.indexOf('\0');
+    QString text = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+// The length of the PNG image that starts at `at`, found by its chunks; -1 when the bytes there are not
+// a whole PNG image. The image's size comes back in `size`.
+qint64 pngLength(const QByteArray& bytes, qint64 at, QSize* size)
+{
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (at < 0 || bytes.size() - at < 8 || std::memcmp(bytes.constData() + at, signature, 8) != 0)
+        return -1;
+    const auto u32 = [&bytes](qint64 pos) { return qFromBigEndian<quint32>(bytes.constData() + pos); };
+    qint64 pos = at + 8;
+    for (bool first = true;; first = false) {
+        if (bytes.size() - pos < 12)
+            return -1;
+        const quint32 length = u32(pos);
+        if (qint64(length) > bytes.size() - pos - 12)
+            return -1;
+        const QByteArray type = bytes.mid(int(pos + 4), 4);
+        if (first) {
+            if (type != "IHDR" || length < 8)
+                return -1;
+            *size = QSize(int(qMin<quint32>(u32(pos + 8), INT_MAX)), int(qMin<quint32>(u32(pos + 12), INT_MAX)));
+        }
+        pos += 12 + qint64(length);
+        if (type == "IEND")
+            return pos - at;
+    }
+}
+
+// An icon record as Qt writes an icon. Only pictures stored in the record are taken, decoded from their
+// own bytes, so that no decoder can read into the records that follow; a file or theme name it holds is
+// skipped unread. False when the record is damaged or of a kind whose length cannot be known.
+bool readIcon(QDataStream& stream, const QByteArray& bytes, QVector<QImage>* pictures)
+{
+    QString engine;
+    stream >> engine;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (engine.isEmpty())
+        return true;
+    if (engine == QLatin1String("QIconLoaderEngine")) {
+        QString themeName;
+        stream >> themeName;
+        return stream.status() == QDataStream::Ok;
+    }
+    if (engine != QLatin1String("QPixmapIconEngine"))
+        return false;
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count < 0)
+        return false;
+    for (qint32 i = 0; i < count; ++i) {
+        if (stream.atEnd())
+            return false;
+        qint32 marker = 0;
+        stream >> marker;
+        if (marker != 0) {
+            QSize size;
+            const qint64 length = pngLength(bytes, stream.device()->pos(), &size);
+            if (length < 0)
+                return false;
+            if (size.width() > 0 && size.height() > 0 && quint32(size.width()) <= MaxPictureSide &&
+                quint32(size.height()) <= MaxPictureSide) {
+                const QImage picture = QImage::fromData(bytes.mid(int(stream.device()->pos()), int(length)), "PNG");
+                if (!picture.isNull())
+                    pictures->append(picture);
+            }
+            stream.skipRawData(int(length));
+        }
+        QString fileName;
+        QSize size;
+        quint32 mode = 0;
+        quint32 state = 0;
+        stream >> fileName >> size >> mode >> state;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+    }
+    return true;
+}
+
+// An icon record of the pictures, as Qt writes an icon made of pixmaps (normal mode, off state), without
+// the file names: those are of the computer that wrote the file.
+void writeIcon(QDataStream& stream, const QVector<QImage>& pictures)
+{
+    if (pictures.isEmpty()) {
+        stream << QString();
+        return;
+    }
+    stream << QStringLiteral("QPixmapIconEngine") << qint32(pictures.size());
+    for (const QImage& picture : pictures) {
+        if (picture.isNull()) {
+            stream << qint32(0);
+        } else {
+            stream << qint32(1);
+            QBuffer png;
+            png.open(QIODevice::WriteOnly);
+            QImageWriter(&png, "png").write(picture);
+            stream.writeRawData(png.data().constData(), png.data().size());
+        }
+        stream << QString() << picture.size() << quint32(0) << quint32(1);
+    }
+}
+
+} // namespace
+
+QByteArray nameBytes(const QString& name)
+{
+    QByteArray bytes;
+    for (uint point : name.toUcs4()) {
+        const QByteArray one = QString::fromUcs4(&point, 1).toUtf8();
+        if (bytes.size() + one.size() > MaxNameBytes)
+            break;
+        bytes += one;
+    }
+    return bytes;
+}
+
+QString fittedName(const QString& name)
+{
+    return QString::fromUtf8(nameBytes(name));
+}
+
+Event Event::key(const QString& code, int kind, bool release)
+{
+    Event event;
+    event.code = code;
+    event.kind = kind;
+    event.release = release;
+    return event;
+}
+
+Event Event::pause(quint32 ms)
+{
+    Event event;
+    event.delay = true;
+    event.delayMs = ms;
+    return event;
+}
+
+Content parse(const QByteArray& bytes)
+{
+    Content content;
+    bool first = true;
+    for (int start = 0; start < bytes.size();) {
+        const int end = bytes.indexOf('\n', start);
+        QByteArray line = bytes.mid(start, end < 0 ? -1 : end + 1 - start);
+        start = end < 0 ? bytes.size() : end + 1;
+        // As a text-mode read gives it: CR LF becomes LF.
+        if (line.endsWith("\r\n"))
+            line.replace(line.size() - 2, 2, "\n");
+        const QStringList parts = words(line);
+        if (first) {
+            first = false;
+            content.hasRepeatLine = true;
+            content.repeat = parts.isEmpty() ? QString() : parts.first().trimmed();
+            continue;
+        }
+        quint32 ms = 0;
+        if (parts.size() == 3 && (parts.at(2) == QLatin1String("0\n") || parts.at(2) == QLatin1String("1\n")))
+            content.events.append(
+                Event::key(parts.at(0), parts.at(1).trimmed().toInt(), parts.at(2) == QLatin1String("1\n")));
+        else if (parts.size() == 1 && pauseOf(parts.first(), &ms))
+            content.events.append(Event::pause(ms));
+    }
+    return content;
+}
+
+bool read(const QString& path, Content* content)
+{
+    QByteArray bytes;
+    if (path.isEmpty() || !readWhole(path, MaxMacroFileBytes, &bytes))
+        return false;
+    *content = parse(bytes);
+    return true;
+}
+
+QByteArray format(const Content& content, const QByteArray& lineEnd)
+{
+    QByteArray bytes = content.repeat.toUtf8() + "\r\n";
+    for (const Event& event : content.events) {
+        if (event.delay) {
+            bytes += QByteArray::number(event.delayMs) + "ms";
+        } else {
+            if (!event.code.isEmpty())
+                bytes += event.code.toUtf8() + ' ' + QByteArray::number(event.kind) + ' ';
+            bytes += event.release ? '1' : '0';
+        }
+        bytes += lineEnd;
+    }
+    return bytes;
+}
+
+bool write(const QString& path, const Content& content, const QByteArray& lineEnd)
+{
+    return writeWhole(path, format(content, lineEnd));
+}
+
+bool writeRepeatLine(const QString& path, const QString& repeat)
+{
+    QByteArray rest;
+    if (QFileInfo::exists(path)) {
+        QByteArray bytes;
+        if (!readWhole(path, MaxMacroFileBytes, &bytes))
+            return false;
+        const int end = bytes.indexOf('\n');
+        rest = end < 0 ? QByteArray() : bytes.mid(end + 1);
+    }
+    return writeWhole(path, repeat.toUtf8() + "\r\n" + rest);
+}
+
+MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
+{
+    MacroBlock result;
+    std::memset(&result, 0, sizeof(result));
+    const QByteArray bytes = nameBytes(name);
+    result.nameLength = uint8_t(bytes.size());
+    std::memcpy(result.name, bytes.constData(), size_t(bytes.size()));
+    int count = 0;
+    bool over = false;
+    for (const Event& event : events) {
+        if (!event.delay) {
+            if (count == MaxKeyEvents) {
+                over = true;
+                break;
+            }
+            KeyEvent& key = result.events[count++];
+            key.action = event.release ? 1 : 0;
+            keyOf(event, &key);
+        } else if (count > 0) {
+            quint32& delay = result.events[count - 1].delayMs;
+            delay = event.delayMs > UINT32_MAX - delay ? UINT32_MAX : delay + event.delayMs;
+        }
+    }
+    result.eventCount = uint8_t(count);
+    if (cut)
+        *cut = over;
+    return result;
+}
+
+bool sameEvents(const MacroBlock& a, const MacroBlock& b)
+{
+    const int count = qMin<int>(a.eventCount, MaxKeyEvents);
+    if (count != qMin<int>(b.eventCount, MaxKeyEvents))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const KeyEvent& x = a.events[i];
+        const KeyEvent& y = b.events[i];
+        if (x.action != y.action || x.kind != y.kind || x.usage != y.usage || x.delayMs != y.delayMs)
+            return false;
+    }
+    return true;
+}
+
+bool ExportEntry::isDelay() const
+{
+    return text.contains(QLatin1String("ms"));
+}
+
+QByteArray formatExport(const Export& file)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(ExportStreamVersion);
+    stream << field(ExportTag, TagBytes) << field(file.name.toUtf8(), ExportNameBytes)
+           << field(file.repeat.toUtf8(), RepeatBytes) << qint32(file.entries.size());
+    for (const ExportEntry& entry : file.entries) {
+        stream << entry.text;
+        writeIcon(stream, entry.pictures);
+        if (!entry.isDelay())
+            stream << (entry.release ? "1" : "0");
+    }
+    return bytes;
+}
+
+bool writeExport(const QString& path, const Export& file)
+{
+    return writeWhole(path, formatExport(file));
+}
+
+bool parseExport(const QByteArray& bytes, Export* file)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(ExportStreamVersion);
+    QByteArray tag;
+    QByteArray name;
+    QByteArray repeat;
+    stream >> tag >> name >> repeat;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    *file = Export();
+    file->tag = fieldText(tag);
+    file->name = fieldText(name);
+    file->repeat = fieldText(repeat);
+    qint32 count = 0;
+    stream >> count;
+    int keys = 0;
+    int afterLastKey = 0;
+    // The count only bounds the loop: reading ends with the data.
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok && !stream.atEnd(); ++i) {
+        ExportEntry entry;
+        stream >> entry.text;
+        if (!readIcon(stream, bytes, &entry.pictures))
+            break;
+        entry.text.remove(QLatin1Char('\r'));
+        entry.text.remove(QLatin1Char('\n'));
+        if (!entry.isDelay()) {
+            // Written as an 8-bit "0" or "1" and read as text: the press flag reads as U+3000.
+            QString flag;
+            stream >> flag;
+            entry.release = flag != QString(QChar(0x3000));
+        }
+        if (stream.status() != QDataStream::Ok)
+            break;
+        if (!entry.isDelay()) {
+            if (keys == MaxKeyEvents) {
+                // The pauses before the key left out go with it.
+                file->entries.resize(afterLastKey);
+                file->cut = true;
+                break;
+            }
+            ++keys;
+        }
+        file->entries.append(entry);
+        if (!entry.isDelay())
+            afterLastKey = file->entries.size();
+    }
+    return true;
+}
+
+bool readExport(const QString& path, Export* file)
+{
+    QByteArray bytes;
+    return !path.isEmpty() && readWhole(path, MaxExportBytes, &bytes) && parseExport(bytes, file);
+}
+
+} // namespace macrofile

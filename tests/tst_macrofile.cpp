@@ -1,0 +1,454 @@
+#include "app/MacroFile.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+using macrofile::Event;
+
+namespace {
+
+// Events written "0x04/1+" (press of code 0x04, kind 1), "0x04/1-" (release), "?+" (a key without a
+// code) and "10ms" (a pause), space-separated.
+QVector<Event> eventsOf(const QString& text)
+{
+    QVector<Event> events;
+    for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (token.endsWith(QLatin1String("ms"))) {
+            events.append(Event::pause(token.chopped(2).toUInt()));
+            continue;
+        }
+        const bool release = token.endsWith(QLatin1Char('-'));
+        const QString key = token.chopped(1);
+        if (key == QLatin1String("?"))
+            events.append(Event::key(QString(), 0, release));
+        else
+            events.append(
+                Event::key(key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1).toInt(), release));
+    }
+    return events;
+}
+
+QString textOf(const QVector<Event>& events)
+{
+    QStringList tokens;
+    for (const Event& event : events) {
+        if (event.delay)
+            tokens << QString::number(event.delayMs) + QStringLiteral("ms");
+        else
+            tokens << (event.code.isEmpty() ? QStringLiteral("?")
+                                            : event.code + QLatin1Char('/') + QString::number(event.kind)) +
+                          (event.release ? QLatin1Char('-') : QLatin1Char('+'));
+    }
+    return tokens.join(QLatin1Char(' '));
+}
+
+// Each event of a block as "action kind usage delay" ("0 1 04 10").
+QString blockText(const MacroBlock& block)
+{
+    QStringList events;
+    for (int i = 0; i < block.eventCount; ++i) {
+        const KeyEvent& event = block.events[i];
+        events << QStringLiteral("%1 %2 %3 %4")
+                      .arg(event.action)
+                      .arg(event.kind)
+                      .arg(event.usage, 2, 16, QLatin1Char('0'))
+                      .arg(event.delayMs);
+    }
+    return events.join(QStringLiteral(", "));
+}
+
+// Export entries written "A+" (a key entry, press), "A-" (release) and "10ms" (a pause), space-separated.
+QString entriesText(const QVector<macrofile::ExportEntry>& entries)
+{
+    QStringList tokens;
+    for (const macrofile::ExportEntry& entry : entries)
+        tokens << entry.text + (entry.isDelay() ? QString()
+                                : entry.release ? QStringLiteral("-")
+                                                : QStringLiteral("+"));
+    return tokens.join(QLatin1Char(' '));
+}
+
+QImage picture(QRgb colour)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// An export file as a stream writer would make it; `icon` writes each entry's icon record.
+QByteArray exportFileBytes(const QByteArray& name, const QStringList& entries,
+                           const std::function<void(QDataStream&)>& icon, int count = -1)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_6);
+    const auto field = [](QByteArray text, int size) {
+        return text.left(size) + QByteArray(size - qMin(size, text.size()), '\0');
+    };
+    stream << field("Brisq", 12) << field(name, 48) << field("1", 12) << qint32(count < 0 ? entries.size() : count);
+    for (const QString& entry : entries) {
+        const bool delay = entry.endsWith(QLatin1String("ms"));
+        stream << (delay ? entry : entry.chopped(1));
+        icon(stream);
+        if (!delay)
+            stream << (entry.endsWith(QLatin1Char('-')) ? "1" : "0");
+    }
+    return bytes;
+}
+
+void noIcon(QDataStream& stream)
+{
+    stream << QIcon();
+}
+
+} // namespace
+
+// Macro files and the macro export file as bytes in and records out.
+class TestMacroFile : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void parse_data();
+    void parse();
+    void format_data();
+    void format();
+    void block_data();
+    void block();
+    void names_data();
+    void names();
+    void exportFormat();
+    void parseExport_data();
+    void parseExport();
+    void filesOnDisk();
+};
+
+void TestMacroFile::parse_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("hasRepeatLine");
+    QTest::addColumn<QString>("repeat");
+    QTest::addColumn<QString>("events");
+    QTest::newRow("created, never saved") << QByteArray() << false << ""
+                                          << "";
+    QTest::newRow("saved, CR LF") << QByteArray("3\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n") << true << "3"
+                                  << "0x04/1+ 10ms 0x04/1-";
+    QTest::newRow("from the mouse, LF") << QByteArray("255\r\n0x01 4 0\n20ms\n0x01 4 1\n") << true << "255"
+                                        << "0x01/4+ 20ms 0x01/4-";
+    QTest::newRow("runs of spaces") << QByteArray("  9  x\n 0x01  0   0\n") << true << "9"
+                                    << "0x01/0+";
+    QTest::newRow("space before the line end") << QByteArray("1\n0x04 1 1 \n10ms \n") << true << "1"
+                                               << "";
+    QTest::newRow("last key line unended") << QByteArray("3\n10ms\n0x04 1 0") << true << "3"
+                                           << "10ms";
+    QTest::newRow("last pause unended") << QByteArray("3\n0x04 1 0\n10ms") << true << "3"
+                                        << "0x04/1+ 10ms";
+    QTest::newRow("bare number is a pause") << QByteArray("1\r\n24\r\n") << true << "1"
+                                            << "24ms";
+    QTest::newRow("word is skipped") << QByteArray("1\nabc\n-5ms\n0x04 1 2\n") << true << "1"
+                                     << "";
+    QTest::newRow("NUL ends a line") << QByteArray("1\n0x04 1 0\0\n10ms\0x\n", 19) << true << "1"
+                                     << "10ms";
+    QTest::newRow("empty line 1") << QByteArray("\n0x04 1 0\n") << true << ""
+                                  << "0x04/1+";
+}
+
+void TestMacroFile::parse()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, hasRepeatLine);
+    QFETCH(QString, repeat);
+    QFETCH(QString, events);
+    const macrofile::Content content = macrofile::parse(bytes);
+    QCOMPARE(content.hasRepeatLine, hasRepeatLine);
+    QCOMPARE(content.repeat, repeat);
+    QCOMPARE(textOf(content.events), events);
+}
+
+void TestMacroFile::format_data()
+{
+    QTest::addColumn<QString>("repeat");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readsBack");
+    QTest::newRow("saved") << "3"
+                           << "0x04/1+ 10ms 0x04/1-" << QByteArray("\r\n")
+                           << QByteArray("3\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n") << true;
+    QTest::newRow("from the mouse") << "255"
+                                    << "0x01/4+ 0ms 0x02/0-" << QByteArray("\n")
+                                    << QByteArray("255\r\n0x01 4 0\n0ms\n0x02 0 1\n") << true;
+    QTest::newRow("no events") << "1"
+                               << "" << QByteArray("\r\n") << QByteArray("1\r\n") << true;
+    // A key the tables cannot name: the flag alone, which reads back as no key.
+    QTest::newRow("key without a code") << "1"
+                                        << "?-" << QByteArray("\r\n") << QByteArray("1\r\n1\r\n") << false;
+}
+
+void TestMacroFile::format()
+{
+    QFETCH(QString, repeat);
+    QFETCH(QString, events);
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readsBack);
+    macrofile::Content content;
+    content.repeat = repeat;
+    content.events = eventsOf(events);
+    QCOMPARE(macrofile::format(content, lineEnd), bytes);
+    if (readsBack)
+        QCOMPARE(textOf(macrofile::parse(bytes).events), events);
+}
+
+void TestMacroFile::block_data()
+{
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("alternating") << "0x04/1+ 100ms 0x04/1-"
+                                 << "0 1 04 100, 1 1 04 0" << false;
+    QTest::newRow("key inserted after a release") << "0x04/1+ 10ms 0x04/1- 0x05/1+ 10ms"
+                                                  << "0 1 04 10, 1 1 04 0, 0 1 05 10" << false;
+    QTest::newRow("pauses in a row add up") << "0x04/1+ 10ms 15ms 0x04/1-"
+                                            << "0 1 04 25, 1 1 04 0" << false;
+    QTest::newRow("pause before the first key") << "5ms 0x04/1+"
+                                                << "0 1 04 0" << false;
+    QTest::newRow("no events") << ""
+                               << "" << false;
+    QTest::newRow("modifier and mouse button") << "0x02/0+ 0x10/4+"
+                                               << "0 0 02 0, 0 4 10 0" << false;
+    QTest::newRow("keys the mouse has no code for") << "?+ 0x123/1+ 0x04/7- zz/1+"
+                                                    << "0 1 00 0, 0 1 00 0, 1 1 00 0, 0 1 00 0" << false;
+    QString many;
+    QStringList seventy;
+    for (int i = 0; i < 71; ++i) {
+        many += QStringLiteral("0x04/1+ 1ms ");
+        if (i < 70)
+            seventy << QStringLiteral("0 1 04 1");
+    }
+    QTest::newRow("seventy-one keys") << many << seventy.join(QStringLiteral(", ")) << true;
+}
+
+void TestMacroFile::block()
+{
+    QFETCH(QString, events);
+    QFETCH(QString, block);
+    QFETCH(bool, cut);
+    bool over = !cut;
+    const MacroBlock result = macrofile::block(QStringLiteral("Name"), eventsOf(events), &over);
+    QCOMPARE(blockText(result), block);
+    QCOMPARE(over, cut);
+    QCOMPARE(int(result.nameLength), 4);
+    QCOMPARE(QByteArray(result.name, 30), QByteArray("Name") + QByteArray(26, '\0'));
+    QVERIFY(macrofile::sameEvents(result, macrofile::block(QStringLiteral("Other"), eventsOf(events))));
+}
+
+void TestMacroFile::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fitted");
+    QTest::newRow("short") << "Copy"
+                           << "Copy";
+    QTest::newRow("thirty ASCII") << QString(30, QLatin1Char('x')) << QString(30, QLatin1Char('x'));
+    QTest::newRow("thirty-five ASCII") << QString(35, QLatin1Char('x')) << QString(30, QLatin1Char('x'));
+    QTest::newRow("three-byte characters") << QString(11, QChar(0x5B8F)) << QString(10, QChar(0x5B8F));
+    QTest::newRow("four-byte character at the edge")
+        << QString(28, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F600") << QString(28, QLatin1Char('x'));
+}
+
+void TestMacroFile::names()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fitted);
+    QCOMPARE(macrofile::fittedName(name), fitted);
+    QCOMPARE(macrofile::nameBytes(name), fitted.toUtf8());
+    const MacroBlock block = macrofile::block(name, {});
+    QCOMPARE(QByteArray(block.name, block.nameLength), fitted.toUtf8());
+}
+
+// The bytes of a two-letter macro with count 3 and A down, 10 ms, A up, without icons.
+void TestMacroFile::exportFormat()
+{
+    macrofile::Export file;
+    file.name = QStringLiteral("Ab");
+    file.repeat = QStringLiteral("3");
+    for (const char* text : {"A", "10ms", "A"})
+        file.entries.append({QLatin1String(text), false, {}});
+    file.entries.last().release = true;
+    const QByteArray expected = QByteArray::fromHex("0000000C") + "Brisq" + QByteArray(7, '\0') +
+                                QByteArray::fromHex("00000030") + "Ab" + QByteArray(46, '\0') +
+                                QByteArray::fromHex("0000000C") + "3" + QByteArray(11, '\0') +
+                                QByteArray::fromHex("00000003"
+                                                    "000000020041"
+                                                    "FFFFFFFF"
+                                                    "000000023000"
+                                                    "0000000800310030006D0073"
+                                                    "FFFFFFFF"
+                                                    "000000020041"
+                                                    "FFFFFFFF"
+                                                    "000000023100");
+    QCOMPARE(macrofile::formatExport(file).toHex(' '), expected.toHex(' '));
+
+    // With pictures: they come back from the bytes, and so does every entry after them.
+    file.entries[0].pictures = {picture(qRgb(255, 0, 0))};
+    file.entries[1].pictures = {picture(qRgb(0, 255, 0)), picture(qRgb(0, 0, 255)).scaled(32, 32)};
+    macrofile::Export back;
+    QVERIFY(macrofile::parseExport(macrofile::formatExport(file), &back));
+    QCOMPARE(back.name, file.name);
+    QCOMPARE(back.repeat, file.repeat);
+    QCOMPARE(entriesText(back.entries), QStringLiteral("A+ 10ms A-"));
+    QCOMPARE(back.entries.at(0).pictures.size(), 1);
+    QCOMPARE(back.entries.at(0).pictures.at(0).pixel(3, 3), qRgb(255, 0, 0));
+    QCOMPARE(back.entries.at(1).pictures.size(), 2);
+    QCOMPARE(back.entries.at(1).pictures.at(1).size(), QSize(32, 32));
+    QVERIFY(back.entries.at(2).pictures.isEmpty());
+}
+
+void TestMacroFile::parseExport_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<bool>("cut");
+
+    const QStringList three = {"A+", "10ms", "A-"};
+    QTest::newRow("no icons") << exportFileBytes("Trip", three, noIcon) << true << "Trip"
+                              << "A+ 10ms A-" << 0 << false;
+    // As the icon stream writes a pixmap icon: the picture is decoded from its own bytes, so the entries
+    // after it are there whatever an image reader would have read.
+    const QIcon icon(QPixmap::fromImage(picture(qRgb(1, 2, 3))));
+    QTest::newRow("icons as the stream writes them")
+        << exportFileBytes("Trip", three, [&icon](QDataStream& s) { s << icon; }) << true << "Trip"
+        << "A+ 10ms A-" << 3 << false;
+    // A picture of the program's own: opened, it would come back as the entries' pictures.
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Macro/MacroDown.png");
+    QTest::newRow("icon naming a file") << exportFileBytes("Named", three,
+                                                           [&file](QDataStream& s) {
+                                                               s << QStringLiteral("QPixmapIconEngine") << qint32(1)
+                                                                 << qint32(0) << file << QSize(16, 16) << quint32(0)
+                                                                 << quint32(1);
+                                                           })
+                                        << true << "Named"
+                                        << "A+ 10ms A-" << 0 << false;
+    QTest::newRow("theme icon") << exportFileBytes("Theme", three,
+                                                   [](QDataStream& s) {
+                                                       s << QStringLiteral("QIconLoaderEngine")
+                                                         << QStringLiteral("edit-copy");
+                                                   })
+                                << true << "Theme"
+                                << "A+ 10ms A-" << 0 << false;
+    QTest::newRow("icon of unknown layout")
+        << exportFileBytes("Odd", three, [](QDataStream& s) { s << QStringLiteral("SomeEngine") << qint32(7); }) << true
+        << "Odd"
+        << "" << 0 << false;
+    QByteArray cutPicture = exportFileBytes("Cut", {"A+"}, [&icon](QDataStream& s) { s << icon; });
+    cutPicture.chop(30);
+    QTest::newRow("picture cut short") << cutPicture << true << "Cut"
+                                       << "" << 0 << false;
+    QTest::newRow("count beyond the data") << exportFileBytes("More", three, noIcon, 200) << true << "More"
+                                           << "A+ 10ms A-" << 0 << false;
+    QStringList many;
+    QStringList seventy;
+    for (int i = 0; i < 75; ++i) {
+        many << QStringLiteral("B+") << QStringLiteral("5ms");
+        if (i < 70)
+            seventy << QStringLiteral("B+") << QStringLiteral("5ms");
+    }
+    seventy.removeLast();
+    QTest::newRow("seventy-five keys") << exportFileBytes("Many", many, noIcon) << true << "Many"
+                                       << seventy.join(QLatin1Char(' ')) << 0 << true;
+    // The name field holds 48 bytes: the last character is cut in two and read as a broken one.
+    const QByteArray longName = "a" + QString(16, QChar(0x5B8F)).toUtf8();
+    QTest::newRow("name cut in a character")
+        << exportFileBytes(longName, {}, noIcon) << true << QString::fromUtf8(longName.left(48)) << "" << 0 << false;
+    QTest::newRow("not an export file") << QByteArray("abc") << false << ""
+                                        << "" << 0 << false;
+}
+
+void TestMacroFile::parseExport()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    QFETCH(QString, name);
+    QFETCH(QString, entries);
+    QFETCH(int, pictures);
+    QFETCH(bool, cut);
+    macrofile::Export file;
+    QCOMPARE(macrofile::parseExport(bytes, &file), ok);
+    if (!ok)
+        return;
+    QCOMPARE(file.tag, QStringLiteral("Brisq"));
+    QCOMPARE(file.name, name);
+    QCOMPARE(file.repeat, QStringLiteral("1"));
+    QCOMPARE(entriesText(file.entries), entries);
+    int decoded = 0;
+    for (const macrofile::ExportEntry& entry : file.entries)
+        decoded += entry.pictures.size();
+    QCOMPARE(decoded, pictures);
+    QCOMPARE(file.cut, cut);
+}
+
+// Files are replaced whole or not at all; only plain files are read.
+void TestMacroFile::filesOnDisk()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("M.ini"));
+
+    // Line 1 alone for a new file; the bytes after line 1 kept for an existing one.
+    QVERIFY(macrofile::writeRepeatLine(path, QStringLiteral("7")));
+    QFile file(path);
+    const auto content = [&file] {
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        file.close();
+        return bytes;
+    };
+    QCOMPARE(content(), QByteArray("7\r\n"));
+    macrofile::Content macro;
+    macro.repeat = QStringLiteral("1");
+    macro.events = eventsOf(QStringLiteral("0x04/1+ 10ms 0x04/1-"));
+    QVERIFY(macrofile::write(path, macro, "\n"));
+    QVERIFY(macrofile::writeRepeatLine(path, QStringLiteral("255")));
+    QCOMPARE(content(), QByteArray("255\r\n0x04 1 0\n10ms\n0x04 1 1\n"));
+
+    // A full disk leaves the file as it was.
+    {
+        FileSizeLimit full(8);
+        QVERIFY(full.active());
+        QVERIFY(!macrofile::write(path, macro));
+        QVERIFY(!macrofile::writeRepeatLine(path, QStringLiteral("3")));
+        macrofile::Export exported;
+        exported.name = QStringLiteral("M");
+        QVERIFY(!macrofile::writeExport(path, exported));
+    }
+    QCOMPARE(content(), QByteArray("255\r\n0x04 1 0\n10ms\n0x04 1 1\n"));
+    macrofile::Content read;
+    QVERIFY(macrofile::read(path, &read));
+    QCOMPARE(textOf(read.events), QStringLiteral("0x04/1+ 10ms 0x04/1-"));
+
+    // A named pipe would block a reader until something writes to it: it is not opened.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ini"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(!macrofile::read(pipe, &read));
+    macrofile::Export exported;
+    QVERIFY(!macrofile::readExport(pipe, &exported));
+    QVERIFY(!macrofile::read(dir.filePath(QStringLiteral("missing.ini")), &read));
+}
+
+QTEST_MAIN(TestMacroFile)
+#include "tst_macrofile.moc"
