@@ -2,6 +2,7 @@
 
 #include "app/ScaleFonts.h"
 #include "app/StartUp.h"
+#include "app/StartupProbe.h"
 #include "platform/CrashHandler.h"
 #include "platform/PngReader.h"
 #include "platform/Screen.h"
@@ -14,11 +15,8 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QEvent>
 #include <QPixmapCache>
 #include <QWidget>
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -39,28 +37,6 @@ int RunAlreadyRunningDialog()
 QWidget* CreateTopLevelWindow(double fontFactor)
 {
     return new DialogMain(nullptr, DialogMain::DevicePageBuild::AfterFirstPaint, fontFactor);
-}
-
-// MOUSECONFIG_EXIT_AFTER_SHOWN=1 ends the program once its first window has been painted, and prints
-// when that was ("shown <microseconds since the epoch>"): the benchmark measures a start up to the
-// moment the user sees the window, without the exit that follows.
-class ExitAfterFirstPaint : public QObject
-{
-  public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QCoreApplication::exit(0); // the loop ends once this paint is done and on the screen
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void PrintShownTime()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("shown %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -104,16 +80,13 @@ int RunApplication(int argc, char** argv, const ProductDescription& product)
     // Room for every skin picture at once: each file is then decoded once and shared by all the
     // widgets that name it, instead of decoded again after the default 10 MiB cache has let it go.
     QPixmapCache::setCacheLimit(64 * 1024);
-    const bool exitAfterShown = qEnvironmentVariableIntValue("MOUSECONFIG_EXIT_AFTER_SHOWN") == 1;
+    // The benchmark's run: timed up to the first moment the program waits for input, then ended.
+    if (qEnvironmentVariableIntValue("MOUSECONFIG_EXIT_AT_IDLE") == 1)
+        startupprobe::Install();
     QWidget* window = CreateTopLevelWindow(fontFactor);
     if (window) {
         ScaleFonts(window, fontFactor);
-        if (exitAfterShown)
-            window->installEventFilter(new ExitAfterFirstPaint);
         window->show();
     }
-    const int code = app.exec();
-    if (exitAfterShown)
-        PrintShownTime();
-    return code;
+    return app.exec();
 }
