@@ -7,7 +7,6 @@
 #include "platform/PngReader.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
-#include "platform/StartupHeap.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/DialogMain.h"
@@ -19,10 +18,6 @@
 #include <QWidget>
 
 namespace {
-
-// About what the device list needs up to its first paint besides the libraries (its pictures, fonts,
-// widgets and the window's backing store), rounded so that whole 2 MiB pages cover the backing store.
-constexpr std::size_t StartupHeapBytes = std::size_t(6) << 20;
 
 // A second start while the first instance runs ends here, with the process's exit code: the
 // already-running message, shown modally; 0 once it is closed.
@@ -48,7 +43,6 @@ void InstallProcessWideHandlers()
 
 int RunApplication(int argc, char** argv, const ProductDescription& product)
 {
-    platform::reserveStartupHeap(StartupHeapBytes);
     InstallProcessWideHandlers();
     SetCurrentProduct(product);
     const QString userFolder = platform::userFolder();
