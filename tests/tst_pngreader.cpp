@@ -208,8 +208,8 @@ void TestPngReader::damagedPictures()
 
 void TestPngReader::programPicturesDecodeAsQtDoes()
 {
-    QDirIterator pictures(QCoreApplication::applicationDirPath() + QStringLiteral("/Picture"), {QStringLiteral("*.png")},
-                          QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator pictures(QCoreApplication::applicationDirPath() + QStringLiteral("/Picture"),
+                          {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
     while (pictures.hasNext()) {
         const QString path = pictures.next();
