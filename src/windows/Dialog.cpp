@@ -44,16 +44,15 @@ Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
     ui->line_6->hide();
     m_pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/");
     // Skinned while the frames are still empty: a style sheet set on a frame restyles everything inside
-    // it, which with the four pages in place means every widget of every page, once for each sheet.
+    // it, which with the pages in place means every widget of every page, once for each sheet. The pages
+    // are made on their own and take the window's styles once, when they go into the stack.
     applySkin();
 
-    // Creation order matters: the button page creates the Worker the others rely on. Made in their stack,
-    // so that adding them does not move every styled widget of a page to a new parent, which would work
-    // out each one's style again.
-    m_buttonPage = new Buttoninterface(ui->stackedWidgetDialog);
-    m_macroPage = new Macro(ui->stackedWidgetDialog);
-    m_sensorPage = new Sensor(ui->stackedWidgetDialog);
-    m_settingPage = new ::FormSetting(ui->stackedWidgetDialog);
+    // Creation order matters: the button page creates the Worker the others rely on.
+    m_buttonPage = new Buttoninterface(nullptr);
+    m_macroPage = new Macro(nullptr);
+    m_sensorPage = new Sensor(nullptr);
+    m_settingPage = new ::FormSetting(nullptr);
     ui->stackedWidgetDialog->addWidget(m_buttonPage);
     ui->stackedWidgetDialog->addWidget(m_sensorPage);
     ui->stackedWidgetDialog->addWidget(m_macroPage);
