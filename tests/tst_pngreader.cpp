@@ -1,10 +1,13 @@
 // PNG files are read without loading any other image plugin: the program's plain RGB and RGBA pictures
 // come out ready to paint (premultiplied), with the pixels Qt's own decoder gives; any other PNG goes to
-// that decoder, and every other format still reads.
+// that decoder, and every other format still reads. A picture read from a longer stream leaves the
+// stream just after its end.
 
 #include "platform/PngReader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -27,6 +30,44 @@ QString programPicture()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/DialogChange/OnLine0.png");
 }
 
+// An opaque one (8-bit RGB).
+QString opaqueProgramPicture()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/BackGround.png");
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint32 chunkCrc(const QByteArray& typeAndData)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : typeAndData) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The same picture with a text chunk after its pixels, just before IEND: such a file is decoded by Qt's
+// own decoder (it keeps the text), so it shows what that decoder makes of the same pixels.
+QByteArray withTextChunk(const QByteArray& png)
+{
+    const QByteArray typeAndData = QByteArray("tEXtComment") + '\0' + "read by Qt";
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(typeAndData.size() - 4), chunk.data());
+    chunk += typeAndData;
+    QByteArray crc(4, '\0');
+    qToBigEndian(chunkCrc(typeAndData), crc.data());
+    chunk += crc;
+    QByteArray result = png;
+    return result.insert(png.size() - 12, chunk); // IEND is the last 12 bytes
+}
+
 } // namespace
 
 class TestPngReader : public QObject
@@ -40,6 +81,9 @@ class TestPngReader : public QObject
     void roundTrip_data();
     void roundTrip();
     void damagedPictures();
+    void programPicturesDecodeAsQtDoes();
+    void pictureFromTheMiddleOfAStream_data();
+    void pictureFromTheMiddleOfAStream();
     void otherFormatsStillRead();
 
   private:
@@ -160,6 +204,69 @@ void TestPngReader::damagedPictures()
         const QImage image = reader.read();
         QVERIFY2(image.isNull() || image.size() == QSize(284, 360), damaged.first);
     }
+}
+
+void TestPngReader::programPicturesDecodeAsQtDoes()
+{
+    QDirIterator pictures(QCoreApplication::applicationDirPath() + QStringLiteral("/Picture"),
+                          {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (pictures.hasNext()) {
+        const QString path = pictures.next();
+        const QImage read(path);
+        QVERIFY2(read.format() == QImage::Format_ARGB32_Premultiplied || read.format() == QImage::Format_RGB32,
+                 qPrintable(path));
+        QImage byQt;
+        QVERIFY(byQt.loadFromData(withTextChunk(fileBytes(path)), "png"));
+        QVERIFY2(byQt.text(QStringLiteral("Comment")) == QStringLiteral("read by Qt"), qPrintable(path));
+        QVERIFY2(read.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                     byQt.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 qPrintable(path));
+        ++count;
+    }
+    QVERIFY(count > 100);
+}
+
+void TestPngReader::pictureFromTheMiddleOfAStream_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    const QByteArray alpha = fileBytes(programPicture());
+    const QByteArray opaque = fileBytes(opaqueProgramPicture());
+    QVERIFY(!alpha.isEmpty() && !opaque.isEmpty());
+    QTest::newRow("with alpha, then opaque") << alpha << opaque;
+    QTest::newRow("opaque, then with alpha") << opaque << alpha;
+    QTest::newRow("left to Qt's decoder, then with alpha") << withTextChunk(alpha) << alpha;
+}
+
+// Two pictures back to back between other bytes, each read by its own reader: each read stops at the end
+// of its picture, so the next one and the bytes after them are still there.
+void TestPngReader::pictureFromTheMiddleOfAStream()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    const QByteArray before("some bytes before");
+    const QByteArray after("and some after");
+    QByteArray bytes = before + first + second + after;
+    QBuffer stream(&bytes);
+    QVERIFY(stream.open(QIODevice::ReadOnly));
+    QVERIFY(stream.seek(before.size()));
+
+    QImageReader firstReader(&stream);
+    const QImage firstImage = firstReader.read();
+    QVERIFY2(!firstImage.isNull(), qPrintable(firstReader.errorString()));
+    QCOMPARE(stream.pos(), qint64(before.size() + first.size()));
+    QImage expected;
+    QVERIFY(expected.loadFromData(first, "png"));
+    QCOMPARE(firstImage, expected);
+
+    QImageReader secondReader(&stream);
+    const QImage secondImage = secondReader.read();
+    QVERIFY2(!secondImage.isNull(), qPrintable(secondReader.errorString()));
+    QCOMPARE(stream.pos(), qint64(before.size() + first.size() + second.size()));
+    QVERIFY(expected.loadFromData(second, "png"));
+    QCOMPARE(secondImage, expected);
+    QCOMPARE(stream.readAll(), after);
 }
 
 void TestPngReader::otherFormatsStillRead()

@@ -25,6 +25,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -46,6 +47,33 @@ QByteArray recordBytes(const FlashDataMap& image, int level)
 {
     return QByteArray(reinterpret_cast<const char*>(&image.dpiLevels[level]), 6);
 }
+
+// Counts the restyles of some widgets, apart those that left a widget's style sheet as it was.
+class RestyleCounter : public QObject
+{
+  public:
+    explicit RestyleCounter(const QList<QWidget*>& widgets)
+    {
+        for (QWidget* widget : widgets) {
+            m_sheets.insert(widget, widget->styleSheet());
+            widget->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && m_sheets.contains(watched)) {
+            const QString sheet = static_cast<QWidget*>(watched)->styleSheet();
+            ++(sheet == m_sheets.value(watched) ? unchanged : changed);
+            m_sheets.insert(watched, sheet);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    int changed = 0;
+    int unchanged = 0;
+
+  private:
+    QHash<QObject*, QString> m_sheets;
+};
 } // namespace
 
 // The sensor page on its own host, filled by the device connection from simulated mice of each model.
@@ -75,6 +103,7 @@ class TestSensorPage : public QObject
     void markerDrag_data();
     void markerDrag();
     void dpiButtonOnMouse();
+    void dpiButtonRestylesOnlyWhatChanged();
     void rateButtonsByReceiver_data();
     void rateButtonsByReceiver();
     void highRateClick();
@@ -434,6 +463,28 @@ void TestSensorPage::dpiButtonOnMouse()
     QCOMPARE(editor()->CurrentLevel(), 2);
     QCOMPARE(child<QSpinBox>("spinBoxA")->value(), 1600);
     QVERIFY(DeviceSyncEnabled);
+}
+
+// A press of the mouse's DPI button moves the selection from one level to the next: the two level
+// buttons and the two colour bars change their look, and nothing is restyled to the look it had.
+void TestSensorPage::dpiButtonRestylesOnlyWhatChanged()
+{
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    QVERIFY(levelButton(1)->isChecked());
+    QList<QWidget*> watched;
+    for (int level = 0; level < 8; ++level)
+        watched << levelButton(level) << child<QToolButton>(kLevelButtons[level] + QByteArray("A"));
+    RestyleCounter restyles(watched);
+
+    QVERIFY(sim::pressDpiButton(m_mouse));
+    QTRY_VERIFY(levelButton(2)->isChecked());
+    QTRY_COMPARE(editor()->CurrentLevel(), 2);
+    QVERIFY(levelButton(2)->styleSheet().contains(QStringLiteral("MaxA.png")));
+    QVERIFY(levelButton(1)->styleSheet().contains(QStringLiteral("MinA.png")));
+    QVERIFY(child<QToolButton>("RedButtonA")->styleSheet().contains(QStringLiteral("MaxB.png")));
+    QVERIFY(child<QToolButton>("BrightRedButtonA")->styleSheet().contains(QStringLiteral("MinB.png")));
+    QVERIFY(restyles.changed >= 4);
+    QCOMPARE(restyles.unchanged, 0);
 }
 
 void TestSensorPage::rateButtonsByReceiver_data()

@@ -1,5 +1,6 @@
-// The program's start shows the device list before it builds the per-device window: the window comes
-// right after the first paint, and a tile clicked at the first moment it can be finds it in place.
+// The program's start shows the device list and builds the per-device window only once it may be
+// needed: a tile clicked at the first moment it can be finds the window in place and fills it from the
+// mouse.
 
 #include "app/ConfigIni.h"
 #include "app/StartUp.h"
@@ -7,6 +8,7 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/Worker.h"
+#include "pages/sensor/Sensor.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
@@ -18,16 +20,18 @@
 #include "windows/UpDataParam.h"
 #include "windows/mytoolButtonEnter.h"
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
 
-// At the window's first paint, queues a left click on the first tile: it is handled before the zero
-// timer that the window queues at the same paint to build the per-device window.
+// At the window's first paint, queues a left click on the first tile: the earliest a user could click.
 class ClickTileAtFirstPaint : public QObject
 {
   public:
@@ -38,7 +42,7 @@ class ClickTileAtFirstPaint : public QObject
             painted = true;
             tileBuiltAtPaint = !TileButtons.isEmpty();
             devicePageAtPaint = static_cast<DialogMain*>(watched)->DevicePage() != nullptr;
-            if (tileBuiltAtPaint) {
+            if (tileBuiltAtPaint && click) {
                 QWidget* tile = TileButtons.first();
                 const QPoint centre = tile->rect().center();
                 QCoreApplication::postEvent(tile, new QMouseEvent(QEvent::MouseButtonPress, centre, Qt::LeftButton,
@@ -49,8 +53,28 @@ class ClickTileAtFirstPaint : public QObject
         }
         return QObject::eventFilter(watched, event);
     }
+    bool click = true;
     bool tileBuiltAtPaint = false;
     bool devicePageAtPaint = true;
+};
+
+// Counts the wait dialog's appearances, whenever the window that owns it is built.
+class WaitDialogWatcher : public QObject
+{
+  public:
+    WaitDialogWatcher() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (qobject_cast<UpDataParam*>(watched)) {
+            if (event->type() == QEvent::Show)
+                ++shown;
+            else if (event->type() == QEvent::Hide)
+                ++hidden;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    int shown = 0;
+    int hidden = 0;
 };
 
 } // namespace
@@ -60,10 +84,42 @@ class TestStartOrder : public QObject
     Q_OBJECT
 
   private slots:
+    void deviceWindowWaitsForInput();
     void tileClickedAtTheFirstPaintOpensTheDevice();
     void languageBoxPressedBeforeAnyPaintOpensTheSkinnedList();
     void hiddenNoticeIsSkinnedAfterTheFirstPaint();
 };
+
+// Shown and left alone, the program holds just the device list: when its GUI thread first waits for
+// input with nothing left to do, neither the per-device window nor the device thread has been built.
+void TestStartOrder::deviceWindowWaitsForInput()
+{
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    SimBus bus;
+    bus.plugReceiver(hidusb::ids::MidModel3);
+
+    DialogMain window(nullptr, DialogMain::DevicePageBuild::OnFirstInput);
+    ClickTileAtFirstPaint paint; // only to see the first paint
+    paint.click = false;
+    window.installEventFilter(&paint);
+    window.show();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QEventLoop untilIdle;
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &untilIdle, [&] {
+        if (paint.painted && !dispatcher->hasPendingEvents())
+            untilIdle.exit(0);
+    });
+    QTimer::singleShot(20000, &untilIdle, [&] { untilIdle.exit(1); });
+    QCOMPARE(untilIdle.exec(), 0);
+
+    QCOMPARE(TileButtons.size(), 1);
+    auto* languageBox = window.ChoicePage()->findChild<QComboBox*>(QStringLiteral("comboBox"));
+    QVERIFY(qobject_cast<QListView*>(languageBox->view())); // what the list does after its first paint
+    QVERIFY(!window.DevicePage());
+    QVERIFY(!WorkerInstance);
+    StopUsbChanged();
+}
 
 void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
 {
@@ -71,12 +127,18 @@ void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
     EnsureMacroIni(platform::userFolder());
     SimBus bus;
     const QString mouse = bus.plugReceiver(hidusb::ids::MidModel3);
+    // Six levels, the fifth current: the sensor page shows them once it has been filled from the mouse.
+    FlashDataMap memory = SimBus::image(mouse);
+    memory.dpiLevelCount = 6;
+    memory.currentDpiLevel = 4;
+    QVERIFY(SimBus::setImage(mouse, memory));
 
-    auto* window = new DialogMain(nullptr, DialogMain::DevicePageBuild::AfterFirstPaint);
+    auto* window = new DialogMain(nullptr, DialogMain::DevicePageBuild::OnFirstInput);
     QVERIFY(!window->DevicePage());
     QVERIFY(!WorkerInstance);
     ClickTileAtFirstPaint clicker;
     window->installEventFilter(&clicker);
+    WaitDialogWatcher wait;
     window->show();
 
     QTRY_VERIFY_WITH_TIMEOUT(clicker.painted, 10000);
@@ -91,7 +153,14 @@ void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
     QVERIFY(WorkerInstance);
     QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && ConnectionActive == 1, 20000);
     QCOMPARE(GetCurrentDevicePath(), SimBus::path(mouse));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->DevicePage()->WaitDialog()->isVisible(), 20000);
+    // The wait dialog came and went while the pages were filled from the mouse's memory.
+    QTRY_VERIFY_WITH_TIMEOUT(wait.hidden > 0 && !window->DevicePage()->WaitDialog()->isVisible(), 20000);
+    QCOMPARE(wait.shown, 1);
+    auto* levels = window->DevicePage()->SensorPage()->findChild<QWidget*>(QStringLiteral("frameDpi"));
+    QVERIFY(levels);
+    QTRY_COMPARE_WITH_TIMEOUT(levels->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->currentText(),
+                              QStringLiteral("6"), 10000);
+    QVERIFY(levels->findChild<QAbstractButton*>(QStringLiteral("GreenButton"))->isChecked());
 
     StopUsbChanged();
     UsbServer_Exit();

@@ -12,7 +12,8 @@
 #include <QVariant>
 #include <QtEndian>
 #include <QtPlugin>
-#include <cstdlib>
+#include <memory>
+#include <spng.h>
 
 extern const QStaticPlugin qt_static_plugin_PngReaderPlugin();
 
@@ -39,172 +40,128 @@ class BuiltInLookup
     bool m_before;
 };
 
+bool readWithQtDecoder(QIODevice* device, QImage* image)
+{
+    BuiltInLookup lookup;
+    QImageReader reader(device, "png");
+    reader.setAutoDetectImageFormat(false); // told the format, it asks no other plugin
+    return reader.read(image);
+}
+
 const QByteArray& pngSignature()
 {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
     return signature;
 }
 
-quint32 bigEndian32(const QByteArray& bytes, int at)
-{
-    return qFromBigEndian<quint32>(bytes.constData() + at);
-}
-
-// The one kind of PNG this reader decodes itself: 8-bit RGB or RGBA, not interlaced (what the
-// program's pictures are). Any other PNG goes to Qt's own decoder.
+// The kind of PNG decoded here: 8-bit RGB or RGBA (what the program's pictures are). Any other goes to
+// Qt's own decoder, which keeps its grey and palette formats.
 struct PlainPng
 {
     int width = 0;
     int height = 0;
-    int channels = 0;
+    bool alpha = false;
 };
 
 bool readPlainHeader(const QByteArray& bytes, PlainPng* png)
 {
-    if (bytes.size() < HeaderBytes || !bytes.startsWith(pngSignature()) || bigEndian32(bytes, 8) != 13 ||
-        bytes.mid(12, 4) != "IHDR")
+    if (bytes.size() < HeaderBytes || !bytes.startsWith(pngSignature()) || bytes.mid(12, 4) != "IHDR")
         return false;
-    const quint32 width = bigEndian32(bytes, 16);
-    const quint32 height = bigEndian32(bytes, 20);
+    const quint32 width = qFromBigEndian<quint32>(bytes.constData() + 16);
+    const quint32 height = qFromBigEndian<quint32>(bytes.constData() + 20);
     const int depth = quint8(bytes.at(24));
     const int colourType = quint8(bytes.at(25));
-    const bool plain = depth == 8 && (colourType == 2 || colourType == 6) && bytes.at(26) == 0 && bytes.at(27) == 0 &&
-                       bytes.at(28) == 0;
-    if (!plain || width == 0 || height == 0 || qint64(width) * height > LargestPixelCount)
+    if (depth != 8 || (colourType != 2 && colourType != 6) || width == 0 || height == 0 ||
+        qint64(width) * height > LargestPixelCount)
         return false;
     png->width = int(width);
     png->height = int(height);
-    png->channels = colourType == 6 ? 4 : 3;
-    return true;
-}
-
-int paeth(int left, int up, int upLeft)
-{
-    const int estimate = left + up - upLeft;
-    const int toLeft = std::abs(estimate - left);
-    const int toUp = std::abs(estimate - up);
-    const int toUpLeft = std::abs(estimate - upLeft);
-    if (toLeft <= toUp && toLeft <= toUpLeft)
-        return left;
-    return toUp <= toUpLeft ? up : upLeft;
-}
-
-// Undoes one row's filter in place; previous is the row above, already unfiltered (null for the first).
-bool unfilter(int filter, uchar* row, const uchar* previous, int length, int pixelBytes)
-{
-    switch (filter) {
-    case 0:
-        return true;
-    case 1:
-        for (int i = pixelBytes; i < length; ++i)
-            row[i] = uchar(row[i] + row[i - pixelBytes]);
-        return true;
-    case 2:
-        if (previous) {
-            for (int i = 0; i < length; ++i)
-                row[i] = uchar(row[i] + previous[i]);
-        }
-        return true;
-    case 3:
-        for (int i = 0; i < length; ++i) {
-            const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-            const int up = previous ? previous[i] : 0;
-            row[i] = uchar(row[i] + (left + up) / 2);
-        }
-        return true;
-    case 4:
-        for (int i = 0; i < length; ++i) {
-            const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-            const int up = previous ? previous[i] : 0;
-            const int upLeft = previous && i >= pixelBytes ? previous[i - pixelBytes] : 0;
-            row[i] = uchar(row[i] + paeth(left, up, upLeft));
-        }
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Decodes a plain PNG straight into the format the screen paints from (premultiplied when it has
-// alpha), so that making a pixmap of it converts nothing. False for anything else, malformed files
-// included: those are left to Qt's decoder, which then says what is wrong.
-bool decodePlain(const QByteArray& file, QImage* image)
-{
-    PlainPng png;
-    if (!readPlainHeader(file, &png))
-        return false;
-    QByteArray compressed;
-    bool ended = false;
-    int dotsPerMeterX = 0;
-    int dotsPerMeterY = 0;
-    int at = 8 + 12 + 13;
-    while (!ended && at + 12 <= file.size()) {
-        const quint32 length = bigEndian32(file, at);
-        if (length > quint32(file.size() - at - 12))
-            return false;
-        const QByteArray type = file.mid(at + 4, 4);
-        if (type == "IDAT") {
-            compressed.append(file.constData() + at + 8, int(length));
-        } else if (type == "IEND") {
-            ended = true;
-        } else if (type == "pHYs" && length == 9) {
-            if (file.at(at + 16) == 1) { // per metre
-                dotsPerMeterX = int(bigEndian32(file, at + 8));
-                dotsPerMeterY = int(bigEndian32(file, at + 12));
-            }
-        } else {
-            return false; // colour space, transparency, texts: Qt's decoder keeps what they say
-        }
-        at += 12 + int(length);
-    }
-    const int rowBytes = png.width * png.channels;
-    const qint64 expected = qint64(png.height) * (rowBytes + 1);
-    if (!ended || compressed.isEmpty())
-        return false;
-
-    // qUncompress takes the expected size in front of the zlib stream.
-    char size[4];
-    qToBigEndian(quint32(expected), size);
-    QByteArray rows = qUncompress(QByteArray(size, 4) + compressed);
-    if (rows.size() != expected)
-        return false;
-
-    QImage decoded(png.width, png.height,
-                   png.channels == 4 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (decoded.isNull())
-        return false;
-    uchar* data = reinterpret_cast<uchar*>(rows.data());
-    const uchar* previous = nullptr;
-    for (int y = 0; y < png.height; ++y) {
-        uchar* row = data + qint64(y) * (rowBytes + 1);
-        uchar* samples = row + 1;
-        if (!unfilter(row[0], samples, previous, rowBytes, png.channels))
-            return false;
-        auto* line = reinterpret_cast<QRgb*>(decoded.scanLine(y));
-        if (png.channels == 4) {
-            for (int x = 0; x < png.width; ++x) {
-                const uchar* p = samples + x * 4;
-                line[x] = qPremultiply(qRgba(p[0], p[1], p[2], p[3]));
-            }
-        } else {
-            for (int x = 0; x < png.width; ++x) {
-                const uchar* p = samples + x * 3;
-                line[x] = qRgb(p[0], p[1], p[2]);
-            }
-        }
-        previous = samples;
-    }
-    if (dotsPerMeterX > 0 && dotsPerMeterY > 0) {
-        decoded.setDotsPerMeterX(dotsPerMeterX);
-        decoded.setDotsPerMeterY(dotsPerMeterY);
-    }
-    *image = decoded;
+    png->alpha = colourType == 6;
     return true;
 }
 
 bool startsLikePng(QIODevice* device)
 {
     return device && device->isReadable() && device->peek(pngSignature().size()) == pngSignature();
+}
+
+// libspng reads the stream chunk by chunk, exactly the bytes it asks for and nothing past IEND, so a
+// picture inside a longer stream leaves it just after the picture. What it read is kept, for Qt's
+// decoder when the picture turns out to need it.
+struct Stream
+{
+    QIODevice* device = nullptr;
+    QByteArray taken;
+};
+
+int readStream(spng_ctx*, void* user, void* destination, size_t length)
+{
+    auto* stream = static_cast<Stream*>(user);
+    char* out = static_cast<char*>(destination);
+    size_t done = 0;
+    while (done < length) {
+        const qint64 got = stream->device->read(out + done, qint64(length - done));
+        if (got < 0)
+            return SPNG_IO_ERROR;
+        if (got == 0)
+            return SPNG_IO_EOF;
+        done += size_t(got);
+    }
+    stream->taken.append(out, int(length));
+    return 0;
+}
+
+// Chunks whose meaning this reader does not carry into the image (transparency colour, colour space,
+// texts, offset): Qt's decoder does.
+bool needsQtDecoder(spng_ctx* context)
+{
+    spng_trns transparency{};
+    double gamma = 0;
+    spng_chrm chromaticities{};
+    uint8_t intent = 0;
+    spng_iccp profile{};
+    uint32_t texts = 0;
+    spng_offs offset{};
+    return spng_get_trns(context, &transparency) == 0 || spng_get_gama(context, &gamma) == 0 ||
+           spng_get_chrm(context, &chromaticities) == 0 || spng_get_srgb(context, &intent) == 0 ||
+           spng_get_iccp(context, &profile) == 0 || spng_get_text(context, nullptr, &texts) == 0 ||
+           spng_get_offs(context, &offset) == 0;
+}
+
+enum class Decoded { Done, Failed, ForQt };
+
+// Decodes straight into the form the screen paints from (premultiplied when it has alpha), so that
+// making a pixmap of it converts nothing. Chunk checksums are checked; a damaged picture fails.
+Decoded decodePlain(Stream* stream, const PlainPng& png, QImage* image)
+{
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> context(spng_ctx_new(0), spng_ctx_free);
+    if (!context || spng_set_png_stream(context.get(), readStream, stream) != 0)
+        return Decoded::Failed;
+    QImage decoded(png.width, png.height, png.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    size_t size = 0;
+    // RGBA8 takes four bytes a pixel, as the image's scan lines do without padding at this depth.
+    if (decoded.isNull() || spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size) != 0 ||
+        qsizetype(size) != decoded.sizeInBytes())
+        return Decoded::Failed;
+    if (spng_decode_image(context.get(), decoded.bits(), size, SPNG_FMT_RGBA8, 0) != 0 ||
+        spng_decode_chunks(context.get()) != 0) // the chunks after the pixels, up to IEND
+        return Decoded::Failed;
+    if (needsQtDecoder(context.get()))
+        return Decoded::ForQt;
+
+    for (int y = 0; y < png.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(decoded.scanLine(y));
+        const uchar* p = decoded.constScanLine(y);
+        for (int x = 0; x < png.width; ++x, p += 4)
+            line[x] = png.alpha ? qPremultiply(qRgba(p[0], p[1], p[2], p[3])) : qRgb(p[0], p[1], p[2]);
+    }
+    spng_phys phys{};
+    if (spng_get_phys(context.get(), &phys) == 0 && phys.unit_specifier == 1 && phys.ppu_x > 0 && phys.ppu_y > 0) {
+        decoded.setDotsPerMeterX(int(phys.ppu_x));
+        decoded.setDotsPerMeterY(int(phys.ppu_y));
+    }
+    *image = decoded;
+    return Decoded::Done;
 }
 
 class PngHandler : public QImageIOHandler
@@ -220,17 +177,22 @@ class PngHandler : public QImageIOHandler
 
     bool read(QImage* image) override
     {
-        const QByteArray file = device()->readAll();
-        if (decodePlain(file, image))
+        PlainPng png;
+        if (!readPlainHeader(device()->peek(HeaderBytes), &png))
+            return readWithQtDecoder(device(), image);
+        Stream stream;
+        stream.device = device();
+        switch (decodePlain(&stream, png, image)) {
+        case Decoded::Done:
             return true;
-        // Any other PNG: Qt's decoder, told the format so that it asks no plugin.
-        QBuffer buffer;
-        buffer.setData(file);
+        case Decoded::Failed:
+            return false;
+        case Decoded::ForQt:
+            break;
+        }
+        QBuffer buffer(&stream.taken);
         buffer.open(QIODevice::ReadOnly);
-        BuiltInLookup lookup;
-        QImageReader reader(&buffer, "png");
-        reader.setAutoDetectImageFormat(false);
-        return reader.read(image);
+        return readWithQtDecoder(&buffer, image);
     }
 
     bool supportsOption(ImageOption option) const override { return option == Size || option == ImageFormat; }
@@ -243,7 +205,7 @@ class PngHandler : public QImageIOHandler
             return QVariant();
         if (option == Size)
             return QSize(png.width, png.height);
-        return int(png.channels == 4 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        return int(png.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     }
 };
 

@@ -2,11 +2,11 @@
 
 #include "app/ScaleFonts.h"
 #include "app/StartUp.h"
+#include "app/StartupProbe.h"
 #include "platform/CrashHandler.h"
 #include "platform/PngReader.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
-#include "platform/StartupHeap.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/DialogMain.h"
@@ -14,17 +14,10 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QEvent>
 #include <QPixmapCache>
 #include <QWidget>
-#include <chrono>
-#include <cstdio>
 
 namespace {
-
-// About what the device list needs up to its first paint besides the libraries (its pictures, fonts,
-// widgets and the window's backing store), rounded so that whole 2 MiB pages cover the backing store.
-constexpr std::size_t StartupHeapBytes = std::size_t(6) << 20;
 
 // A second start while the first instance runs ends here, with the process's exit code: the
 // already-running message, shown modally; 0 once it is closed.
@@ -38,29 +31,7 @@ int RunAlreadyRunningDialog()
 // registers the hot-plug callback, which brings up the device library with the chosen simulation.
 QWidget* CreateTopLevelWindow(double fontFactor)
 {
-    return new DialogMain(nullptr, DialogMain::DevicePageBuild::AfterFirstPaint, fontFactor);
-}
-
-// MOUSECONFIG_EXIT_AFTER_SHOWN=1 ends the program once its first window has been painted, and prints
-// when that was ("shown <microseconds since the epoch>"): the benchmark measures a start up to the
-// moment the user sees the window, without the exit that follows.
-class ExitAfterFirstPaint : public QObject
-{
-  public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QCoreApplication::exit(0); // the loop ends once this paint is done and on the screen
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void PrintShownTime()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("shown %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-    std::fflush(stdout);
+    return new DialogMain(nullptr, DialogMain::DevicePageBuild::OnFirstInput, fontFactor);
 }
 
 } // namespace
@@ -72,7 +43,6 @@ void InstallProcessWideHandlers()
 
 int RunApplication(int argc, char** argv, const ProductDescription& product)
 {
-    platform::reserveStartupHeap(StartupHeapBytes);
     InstallProcessWideHandlers();
     SetCurrentProduct(product);
     const QString userFolder = platform::userFolder();
@@ -104,16 +74,13 @@ int RunApplication(int argc, char** argv, const ProductDescription& product)
     // Room for every skin picture at once: each file is then decoded once and shared by all the
     // widgets that name it, instead of decoded again after the default 10 MiB cache has let it go.
     QPixmapCache::setCacheLimit(64 * 1024);
-    const bool exitAfterShown = qEnvironmentVariableIntValue("MOUSECONFIG_EXIT_AFTER_SHOWN") == 1;
+    // The benchmark's run: timed up to the first moment the program waits for input, then ended.
+    if (qEnvironmentVariableIntValue("MOUSECONFIG_EXIT_AT_IDLE") == 1)
+        startupprobe::Install();
     QWidget* window = CreateTopLevelWindow(fontFactor);
     if (window) {
         ScaleFonts(window, fontFactor);
-        if (exitAfterShown)
-            window->installEventFilter(new ExitAfterFirstPaint);
         window->show();
     }
-    const int code = app.exec();
-    if (exitAfterShown)
-        PrintShownTime();
-    return code;
+    return app.exec();
 }

@@ -43,12 +43,16 @@ Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
     ui->LightsButton->hide();
     ui->line_6->hide();
     m_pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/");
+    // Skinned while the frames are still empty: a style sheet set on a frame restyles everything inside
+    // it, which with the pages in place means every widget of every page, once for each sheet. The pages
+    // are made on their own and take the window's styles once, when they go into the stack.
+    applySkin();
 
     // Creation order matters: the button page creates the Worker the others rely on.
-    m_buttonPage = new Buttoninterface(this);
-    m_macroPage = new Macro(this);
-    m_sensorPage = new Sensor(this);
-    m_settingPage = new ::FormSetting(this);
+    m_buttonPage = new Buttoninterface(nullptr);
+    m_macroPage = new Macro(nullptr);
+    m_sensorPage = new Sensor(nullptr);
+    m_settingPage = new ::FormSetting(nullptr);
     ui->stackedWidgetDialog->addWidget(m_buttonPage);
     ui->stackedWidgetDialog->addWidget(m_sensorPage);
     ui->stackedWidgetDialog->addWidget(m_macroPage);
@@ -57,7 +61,6 @@ Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
     m_waitDialog = new UpDataParam(nullptr);
     qDebug() << "Start";
 
-    applySkin();
     ui->label->hide();
     ui->SetButton->hide();
 

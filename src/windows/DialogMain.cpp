@@ -39,7 +39,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
-#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
 
@@ -58,8 +57,7 @@ QString LanguageIndexKey()
 } // namespace
 
 DialogMain::DialogMain(QWidget* parent, DevicePageBuild build, double fontFactor)
-    : QDialog(parent), ui(new Ui::DialogMain), m_buildAfterFirstPaint(build == DevicePageBuild::AfterFirstPaint),
-      m_fontFactor(fontFactor)
+    : QDialog(parent), ui(new Ui::DialogMain), m_fontFactor(fontFactor)
 {
     ui->setupUi(this);
     setWindowTitle(CurrentProduct().name);
@@ -76,7 +74,7 @@ DialogMain::DialogMain(QWidget* parent, DevicePageBuild build, double fontFactor
     // Built now, the per-device window comes first: its button page creates the Worker before the
     // device-choice page registers its hot-plug callback. Built later, the Worker exists before the
     // first event that could open a device is handled.
-    if (!m_buildAfterFirstPaint)
+    if (build == DevicePageBuild::Now)
         devicePage = new Dialog(this);
     else
         qApp->installEventFilter(this); // the first input builds it at once (see eventFilter)
@@ -110,7 +108,6 @@ void DialogMain::BuildDevicePage()
 {
     if (devicePage)
         return;
-    m_buildAfterFirstPaint = false;
     qApp->removeEventFilter(this);
     devicePage = new Dialog(this);
     if (m_fontFactor != 1.0)
@@ -120,15 +117,6 @@ void DialogMain::BuildDevicePage()
     PostMsg* hub = PostMsg::GetInstance();
     hub->PostSigLanguageSameB(CurrentLanguage);
     hub->PostSigAllLanguage(CurrentLanguage);
-}
-
-bool DialogMain::event(QEvent* event)
-{
-    if (event->type() == QEvent::Paint && m_buildAfterFirstPaint && !m_buildQueued) {
-        m_buildQueued = true;
-        QTimer::singleShot(0, this, &DialogMain::BuildDevicePage);
-    }
-    return QDialog::event(event);
 }
 
 // Until the per-device window exists, any input (a tile click, Enter, Space) builds it before it is

@@ -25,16 +25,17 @@ class DialogMain : public QDialog
     Q_OBJECT
 
   public:
-    // When the per-device window is built: at once, or just after this window's first paint so that
-    // the device list shows sooner (the program's start); nothing can be clicked before either.
-    enum class DevicePageBuild { Now, AfterFirstPaint };
+    // When the per-device window is built: at once, or only once it may be needed (the program's start):
+    // before the first input is delivered, the first press, key or wheel turn that could choose a device,
+    // or when its page is asked for. Until then the program holds and shows just the device list.
+    enum class DevicePageBuild { Now, OnFirstInput };
 
     explicit DialogMain(QWidget* parent = nullptr, DevicePageBuild build = DevicePageBuild::Now,
                         double fontFactor = 1.0);
     ~DialogMain() override;
 
     DialogChange* ChoicePage() const { return choicePage; }
-    // Null until the per-device window is built (AfterFirstPaint only).
+    // Null until the per-device window is built (OnFirstInput only).
     Dialog* DevicePage() const { return devicePage; }
     // Builds the per-device window if it does not exist yet.
     void BuildDevicePage();
@@ -61,7 +62,6 @@ class DialogMain : public QDialog
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -89,7 +89,5 @@ class DialogMain : public QDialog
     QString exitActionText;
     // Minimised by the window's own button where there is no tray: restoring tells the mouse again.
     bool m_minimisedWithoutTray = false;
-    bool m_buildAfterFirstPaint = false;
-    bool m_buildQueued = false;
     double m_fontFactor = 1.0;
 };

@@ -194,15 +194,28 @@ bool SensorDPI::mouseOnline() const
     return UsbFinderC_GetDeviceOnLine(GetCurrentDevicePath().constData()) && ImageHoldsCurrentDevice;
 }
 
+namespace {
+
+// A style sheet set again restyles its widget even when the text is the same, and a level chosen by
+// the mouse's DPI button reaches its bar's style twice.
+void setStyleIfChanged(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
+} // namespace
+
 void SensorDPI::styleLevelButton(int level, bool selected)
 {
     QToolButton* button = levelButton(level);
     const QRect normal = levelButtonRects[level];
     button->setGeometry(selected ? QRect(normal.x() - 7, normal.y() - 7, 68, 70) : normal);
-    button->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;"
-                                         "background-repeat:no-repeat;color: rgb(") +
-                          buttonColour + QStringLiteral(";);background-image: url(") + pictureDir +
-                          (selected ? QStringLiteral("MaxA.png") : QStringLiteral("MinA.png")) + QStringLiteral(");}"));
+    setStyleIfChanged(button, QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;"
+                                             "background-repeat:no-repeat;color: rgb(") +
+                                  buttonColour + QStringLiteral(";);background-image: url(") + pictureDir +
+                                  (selected ? QStringLiteral("MaxA.png") : QStringLiteral("MinA.png")) +
+                                  QStringLiteral(");}"));
 }
 
 void SensorDPI::restyleBar(int level)
@@ -219,11 +232,12 @@ void SensorDPI::styleBar(int level, bool selected)
 {
     const QRect normal = colorBarRects[level];
     colourBar(level)->setGeometry(selected ? QRect(normal.x() - 8, normal.y() + 6, 66, 14) : normal);
-    colourBar(level)->setStyleSheet(
+    setStyleIfChanged(
+        colourBar(level),
         QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;background-repeat:no-"
                        "repeat;background-color:rgb(") +
-        levelColours[level] + QStringLiteral(");background-image: url(") + pictureDir +
-        (selected ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png")) + QStringLiteral(");}"));
+            levelColours[level] + QStringLiteral(");background-image: url(") + pictureDir +
+            (selected ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png")) + QStringLiteral(");}"));
 }
 
 // --- Selecting a level
@@ -568,10 +582,12 @@ void SensorDPI::MarkColorBar(int level)
             styleBar(t, false);
             continue;
         }
-        colourBar(t)->setStyleSheet(
+        setStyleIfChanged(
+            colourBar(t),
             QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;background-repeat:"
                            "no-repeat;background-color:rgb(") +
-            levelColours[t] + QStringLiteral(");background-image: url(") + pictureDir + QStringLiteral("MaxB.png);}"));
+                levelColours[t] + QStringLiteral(");background-image: url(") + pictureDir +
+                QStringLiteral("MaxB.png);}"));
     }
 }
 
