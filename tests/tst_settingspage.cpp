@@ -17,7 +17,7 @@
 #include "pages/settings/InputPicA.h"
 #include "pages/settings/InputPicB.h"
 #include "pages/settings/LedInfo.h"
-#include "pages/settings/UpgradeState.h"
+#include "device/UpgradeState.h"
 #include "platform/Desktop.h"
 #include "platform/Registry.h"
 #include "platform/UserFolder.h"
