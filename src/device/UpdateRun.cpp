@@ -84,6 +84,7 @@ bool UpdateRun::tip(UpdateMessage message)
 
 void UpdateRun::postResult(int code)
 {
+    m_resultShown = true;
     PostMsg::GetInstance()->PostSigProgress(0, code);
 }
 
@@ -191,6 +192,9 @@ void UpdateRun::startRun(int kind)
 
 void UpdateRun::start()
 {
+    m_resultShown = false;
+    m_stageSucceeded = false;
+    m_reason = UpdateMessage::NoDevice;
     bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
     m_view->showBusy();
     const bool receiverFound = lookup(ReceiverImageKind, m_view->receiverVersionText(), resumeReceiverImageName);
@@ -201,9 +205,11 @@ void UpdateRun::start()
                !receiverUpToDate) {
         startRun(ReceiverImageKind);
     } else if (receiverUpToDate) {
+        m_reason = UpdateMessage::VerNew;
         m_view->showReceiveNormal();
         continueRun();
     }
+    settle();
 }
 
 void UpdateRun::startReceiver()
@@ -224,7 +230,9 @@ void UpdateRun::startMouse()
 {
     const DeviceAllInfo device = GetCurrentDevice();
     const QList<DeviceAllInfo> list = MainPageDeviceList;
-    const bool cabledMouse = device.wired || (!list.isEmpty() && list.first().wired && list.first().mid == device.mid);
+    // The mouse of a resumed update waits in boot mode on its cable, listed nowhere: the check counted it.
+    const bool cabledMouse = device.wired || mouseStageFollows == 1 ||
+                             (!list.isEmpty() && list.first().wired && list.first().mid == device.mid);
     if (!cabledMouse) {
         postResult(NoCabledMouseView);
         return;
@@ -261,7 +269,9 @@ void UpdateRun::forgetRuns()
 
 void UpdateRun::step(int kind, const QString& versionText)
 {
-    const QString& version = versionText;
+    // The mouse of a resumed update runs no firmware to compare with: any image of the model fits, as
+    // the check found it.
+    const QString version = kind == MouseImageKind && mouseStageFollows == 1 ? QString() : versionText;
     switch (updateStepState) {
     case FindImage:
         findImage(kind, version);
@@ -273,8 +283,10 @@ void UpdateRun::step(int kind, const QString& versionText)
         updateStepState = AwaitEnd;
         break;
     case AwaitEnd:
-        if (upgradeStateOf(kind) != UpgradeFlashing)
+        if (upgradeStateOf(kind) != UpgradeFlashing) {
+            noteEnd(kind);
             updateStepState = EndRun;
+        }
         break;
     case EndRun:
         endRun(kind);
@@ -294,6 +306,7 @@ void UpdateRun::noImage(int kind)
         finishMouse();
         mouseUpToDate = true;
     }
+    m_reason = UpdateMessage::VerNew;
     updateStepState = EndRun;
 }
 
@@ -366,11 +379,12 @@ void UpdateRun::startFlashing(int kind, const QString& versionText)
             finishReceiver();
         else
             finishMouse();
+        m_reason = count == 0 ? (receiver ? UpdateMessage::NoDevice : UpdateMessage::WiredMode)
+                              : UpdateMessage::SameDevice;
         if (!popupOnFailure) {
             m_view->setMarkerVisible(kind, true);
         } else {
-            m_view->showWarning(count == 0 ? (receiver ? UpdateMessage::NoDevice : UpdateMessage::WiredMode)
-                                           : UpdateMessage::SameDevice);
+            m_view->showWarning(m_reason);
             popupOnFailure = false;
         }
         updateStepState = EndRun;
@@ -396,6 +410,20 @@ void UpdateRun::startFlashing(int kind, const QString& versionText)
     updateStepState = MarkFlashing;
 }
 
+// What the callback's end report already showed in the window: a failure, or a success that ends the
+// update (the mouse's, or the receiver's when it is the only stage).
+void UpdateRun::noteEnd(int kind)
+{
+    const int state = upgradeStateOf(kind);
+    if (state == UpgradeFailed)
+        m_resultShown = true;
+    if (state == UpgradeSucceeded) {
+        m_stageSucceeded = true;
+        if (kind == MouseImageKind || UpdateStageCount == 1)
+            m_resultShown = true;
+    }
+}
+
 void UpdateRun::endRun(int kind)
 {
     const bool receiver = kind == ReceiverImageKind;
@@ -418,6 +446,20 @@ void UpdateRun::endRun(int kind)
             continueRun();
         }
     }
+    settle();
+}
+
+void UpdateRun::settle()
+{
+    if (m_runningKind != 0 || m_resultShown)
+        return;
+    // A receiver flashed before a mouse stage that could not run: its success is the result.
+    if (m_stageSucceeded) {
+        postResult(SuccessView);
+        return;
+    }
+    m_resultShown = true;
+    m_view->showTip(m_reason);
 }
 
 void UpdateRun::refusedStart(int kind)

@@ -32,7 +32,8 @@ class UpdateRunView
 // The settings page's firmware update. check() decides what the window offers; start() runs the receiver
 // and then the cabled mouse, or resumes the stage that failed last time (the failure record
 // UpdateFailInfo). Each run goes one step per tick of its timer: find the image, count the devices and
-// start flashing, wait for the library's end report, finish and hand over to the next run.
+// start flashing, wait for the library's end report, finish and hand over to the next run. Whatever
+// happens, the window ends showing a result or a message, with Close enabled.
 // GUI thread; the upgrade callbacks (device/UpgradeState.h) run on the library's thread.
 class UpdateRun
 {
@@ -73,9 +74,12 @@ class UpdateRun
     void startFlashing(int kind, const QString& versionText);
     bool findReceiverImageToFlash(const QString& versionText);
     void noImage(int kind);
+    void noteEnd(int kind);
     void endRun(int kind);
     // A stage the library refused ends at once in the failure view with every flag restored.
     void refusedStart(int kind);
+    // Once no run follows: a window that shows no result yet gets one.
+    void settle();
     void postResult(int code);
 
     UpdateRunView* m_view;
@@ -98,4 +102,8 @@ class UpdateRun
 
     // Kind of the run whose timer is going; 0 between runs.
     int m_runningKind = 0;
+    // Since the last start(): the window shows a result; a stage flashed successfully; why nothing ran.
+    bool m_resultShown = false;
+    bool m_stageSucceeded = false;
+    UpdateMessage m_reason = UpdateMessage::NoDevice;
 };
