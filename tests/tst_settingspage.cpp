@@ -674,6 +674,9 @@ void TestSettingsPage::updateTwoStages()
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
     QVERIFY(UpgradeBusy);
     QVERIFY(!NoUpgradeRunning);
+    // Esc leaves the busy window alone.
+    QTest::keyClick(RepairDialog, Qt::Key_Escape);
+    QVERIFY(RepairDialog->isVisible());
     // Each stage: four one-second steps, the flashing and the hand-over.
     QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(1), 40000);
     QCOMPARE(RepairDialog->findChild<QProgressBar*>()->value(), 100);
