@@ -641,6 +641,9 @@ void TestSettingsPage::updateTwoStages_data()
     QTest::addColumn<QString>("mouseVersionName");
     QTest::newRow("model 1 through its 4K receiver")
         << false << QStringList{"v1.02", "v1.05", "v1.04", "v1.06"} << "MouseVer101";
+    // As the README tells a user: the update scenario, the model-3 mouse on its cable chosen.
+    QTest::newRow("update scenario, model 3 on its cable beside its 8K receiver")
+        << true << QStringList{"v1.03", "v1.05", "v1.05", "v1.08"} << "MouseVer103";
 }
 
 void TestSettingsPage::updateTwoStages()
