@@ -50,8 +50,8 @@ std::atomic<int>& upgradeStateOf(int kind)
 QByteArray shippedImage(int kind)
 {
     ConfigIni* config = ConfigIni::Instance();
-    const QString name =
-        config->GetValue(QStringLiteral("Drive1"), kind == MouseImageKind ? QStringLiteral("MM") : QStringLiteral("D4M"));
+    const QString name = config->GetValue(QStringLiteral("Drive1"),
+                                          kind == MouseImageKind ? QStringLiteral("MM") : QStringLiteral("D4M"));
     if (!FindFirmwareImage(uint8_t(kind), QString(), name, Cid, MidModel1))
         return QByteArray();
     return UpdateImageList().value(0);
@@ -240,10 +240,10 @@ void TestUpdateRun::runToEnd(const std::function<void(int kind, int step)>& befo
 
 void TestUpdateRun::checks_data()
 {
-    QTest::addColumn<QString>("devices"); // r = 4K receiver, c = cabled mouse; digit = model
+    QTest::addColumn<QString>("devices");  // r = 4K receiver, c = cabled mouse; digit = model
     QTest::addColumn<QString>("versions"); // receiver, mouse as the page shows them
     QTest::addColumn<QString>("record");
-    QTest::addColumn<int>("inBootMode"); // cabled model-1 mice waiting in boot mode
+    QTest::addColumn<int>("inBootMode");  // cabled model-1 mice waiting in boot mode
     QTest::addColumn<QString>("message"); // empty: the update is offered
     QTest::addColumn<int>("stages");
 
@@ -304,11 +304,13 @@ void TestUpdateRun::checks()
     QFETCH(int, inBootMode);
     QFETCH(QString, message);
     QFETCH(int, stages);
-    const QMap<QString, UpdateMessage> messages = {
-        {QStringLiteral("NoUsb"), UpdateMessage::NoUsb},           {QStringLiteral("NoReceiver"), UpdateMessage::NoReceiver},
-        {QStringLiteral("MultiMouse"), UpdateMessage::MultiMouse}, {QStringLiteral("MultiDongle"), UpdateMessage::MultiDongle},
-        {QStringLiteral("Error"), UpdateMessage::Error},           {QStringLiteral("VerNew"), UpdateMessage::VerNew},
-        {QStringLiteral("NoDevice"), UpdateMessage::NoDevice}};
+    const QMap<QString, UpdateMessage> messages = {{QStringLiteral("NoUsb"), UpdateMessage::NoUsb},
+                                                   {QStringLiteral("NoReceiver"), UpdateMessage::NoReceiver},
+                                                   {QStringLiteral("MultiMouse"), UpdateMessage::MultiMouse},
+                                                   {QStringLiteral("MultiDongle"), UpdateMessage::MultiDongle},
+                                                   {QStringLiteral("Error"), UpdateMessage::Error},
+                                                   {QStringLiteral("VerNew"), UpdateMessage::VerNew},
+                                                   {QStringLiteral("NoDevice"), UpdateMessage::NoDevice}};
     for (int i = 0; i < inBootMode; ++i)
         QVERIFY(SimBus::failIntoBootMode(plugCabled(), shippedImage(MouseImageKind)));
     for (const QString& d : devices.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -388,8 +390,8 @@ void TestUpdateRun::stageFails_data()
     QTest::newRow("receiver") << int(ReceiverImageKind) << true << "211,4,10,1" << QList<int>{ReceiverImageKind};
     QTest::newRow("mouse") << int(MouseImageKind) << true << "210,4,10,1"
                            << QList<int>{ReceiverImageKind, MouseImageKind};
-    QTest::newRow("receiver, no log can be written") << int(ReceiverImageKind) << false << "211,4,10,1"
-                                                     << QList<int>{ReceiverImageKind};
+    QTest::newRow("receiver, no log can be written")
+        << int(ReceiverImageKind) << false << "211,4,10,1" << QList<int>{ReceiverImageKind};
 }
 
 // A failed stage shows the failure, leaves the record to resume from and the library's log, and nothing
@@ -582,11 +584,11 @@ void TestUpdateRun::resumes_data()
     QTest::addColumn<QList<int>>("runs");
     // The mouse failed: it waits in boot mode on its cable, only the receiver is listed.
     QTest::newRow("mouse") << "210,4,10,1" << uint16_t(0x0104) << QList<int>{MouseImageKind};
-    QTest::newRow("mouse, receiver behind too") << "210,4,10,1" << uint16_t(0x0102)
-                                                << QList<int>{ReceiverImageKind, MouseImageKind};
+    QTest::newRow("mouse, receiver behind too")
+        << "210,4,10,1" << uint16_t(0x0102) << QList<int>{ReceiverImageKind, MouseImageKind};
     // The receiver failed: it waits in boot mode, only the cabled mouse is listed.
-    QTest::newRow("receiver, then the mouse") << "211,4,10,1" << uint16_t(0x0102)
-                                              << QList<int>{ReceiverImageKind, MouseImageKind};
+    QTest::newRow("receiver, then the mouse")
+        << "211,4,10,1" << uint16_t(0x0102) << QList<int>{ReceiverImageKind, MouseImageKind};
 }
 
 // A failed update offered again is flashed: the device in boot mode, then what else is behind.

@@ -379,8 +379,8 @@ void UpdateRun::startFlashing(int kind, const QString& versionText)
             finishReceiver();
         else
             finishMouse();
-        m_reason = count == 0 ? (receiver ? UpdateMessage::NoDevice : UpdateMessage::WiredMode)
-                              : UpdateMessage::SameDevice;
+        m_reason =
+            count == 0 ? (receiver ? UpdateMessage::NoDevice : UpdateMessage::WiredMode) : UpdateMessage::SameDevice;
         if (!popupOnFailure) {
             m_view->setMarkerVisible(kind, true);
         } else {
