@@ -10,6 +10,7 @@
 #include "device/DeviceSyncState.h"
 #include "device/FirmwareImages.h"
 #include "device/PostMsg.h"
+#include "device/UpgradeState.h"
 #include "device/Worker.h"
 #include "pages/lighting/LightModeSet.h"
 #include "pages/sensor/StopCloseTime.h"
@@ -18,7 +19,6 @@
 #include "pages/settings/InputPicA.h"
 #include "pages/settings/InputPicB.h"
 #include "pages/settings/LedInfo.h"
-#include "device/UpgradeState.h"
 #include "platform/Desktop.h"
 #include "platform/Registry.h"
 #include "platform/UserFolder.h"
@@ -73,6 +73,7 @@ class TestSettingsPage : public QObject
     void sections();
     void longRangeReachesReceiver();
     void ledModeReachesReceiver();
+    void ledSectionOnEveryOpening();
     void idleTimeFollowsButtonPage();
     void autostartFile();
     void mouseSettingsTool();
@@ -404,6 +405,31 @@ void TestSettingsPage::ledModeReachesReceiver()
     QCOMPARE(offline.count(), 2);
     QCOMPARE(sim::callCount("UsbFinderC_Set4KDongleRGB"), 1);
     QVERIFY(sim::setOnline(m_device, true));
+}
+
+// The receiver LED section belongs to the device: it is there each time the device is opened.
+void TestSettingsPage::ledSectionOnEveryOpening()
+{
+    connectTo([&] { return m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K); });
+    const int mode = uint8_t(sim::dongleRgb(m_device).at(0));
+    QVERIFY(mode >= 1 && mode <= 3);
+    const char* boxes[] = {"ReUntil", "ReUntil_2", "ReUntil_3"};
+    for (int opening = 1; opening <= 2; ++opening) {
+        if (opening > 1) {
+            // Back to the device list, as the top-level window goes there, and the same tile again.
+            PostMsg::GetInstance()->PostSigSecondPageChange();
+            ConnectionActive = 0;
+            QVERIFY(coretest::drainReports());
+            PostMsg::GetInstance()->PostSigMainPageChange();
+            QVERIFY(coretest::connectDevice(m_device));
+        }
+        QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("FormSetting")), Qt::LeftButton);
+        QTRY_VERIFY2(shown("ReUntil"), qPrintable(QStringLiteral("opening %1").arg(opening)));
+        QVERIFY(shown("label_14") && shown("textEdit_4"));
+        QVERIFY(child<QCheckBox>(boxes[mode - 1])->isChecked());
+        QCOMPARE(child<QScrollArea>("scrollArea")->widget()->height(), 80 + 780);
+    }
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ButtonMain")), Qt::LeftButton);
 }
 
 void TestSettingsPage::idleTimeFollowsButtonPage()
@@ -758,9 +784,9 @@ void TestSettingsPage::resumeFailedMouseUpdate()
     connectTo([&] {
         plugUpdatePair(-1, -1, 0x0104);
         ConfigIni* config = ConfigIni::Instance();
-        const bool found = FindFirmwareImage(MouseImageKind, QString(),
-                                             config->GetValue(QStringLiteral("Drive1"), QStringLiteral("MM")), Cid,
-                                             MidModel1);
+        const bool found =
+            FindFirmwareImage(MouseImageKind, QString(),
+                              config->GetValue(QStringLiteral("Drive1"), QStringLiteral("MM")), Cid, MidModel1);
         if (!found || !SimBus::failIntoBootMode(m_cabled, UpdateImageList().value(0)))
             qWarning("the mouse did not go to boot mode");
         platform::registry::setValue(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"),

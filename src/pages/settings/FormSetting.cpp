@@ -448,12 +448,18 @@ void FormSetting::on_checkBox_2_clicked(bool ticked)
 // ---------------------------------------------------------------------------------------------
 // Device options
 
+bool FormSetting::hasReceiverLed(const DeviceAllInfo& device) const
+{
+    return advancedItem(1) != QLatin1String("-1") && !device.wired && device.receiverType == 1;
+}
+
 void FormSetting::SlotRGBValue(DongleRGB* rgb)
 {
     const DeviceAllInfo device = GetCurrentDevice();
-    if (advancedItem(1) == QLatin1String("-1") || device.wired || device.receiverType != 1)
+    if (!hasReceiverLed(device))
         return;
     showReceiverLed(true);
+    ledSectionDevice = device.devicePath;
     switch (rgb ? rgb->dongleLedMode : 0) {
     case 1:
         ui->ReUntil->setChecked(true);
@@ -521,18 +527,22 @@ void FormSetting::on_checkBox_2_toggled(bool ticked)
 
 void FormSetting::SlotForm()
 {
-    if (advancedItem(1) == QLatin1String("-1"))
-        showReceiverLed(false);
+    const DeviceAllInfo device = GetCurrentDevice();
     showLongRange(advancedItem(0) != QLatin1String("-1"));
-    if (GetCurrentDevice().wired)
+    if (device.wired)
         showLongRange(false);
-    // The receiver LED section comes back with the receiver's own LED report.
-    showReceiverLed(false);
-    applyLayout(false);
+    // A full read reports the receiver's LED mode before this signal: the section it showed for this
+    // device stays. Any other device's section goes; it comes back with that receiver's own report.
+    const bool led = hasReceiverLed(device) && !ledSectionDevice.isEmpty() && ledSectionDevice == device.devicePath;
+    showReceiverLed(led);
+    if (!led)
+        ledSectionDevice.clear();
+    applyLayout(led);
 }
 
 void FormSetting::SlotFormB()
 {
+    ledSectionDevice.clear();
     if (advancedItem(1) == QLatin1String("-1"))
         showReceiverLed(false);
     if (advancedItem(0) == QLatin1String("-1"))
@@ -545,6 +555,7 @@ void FormSetting::SlotFormB()
 
 void FormSetting::SlotFormResetForm()
 {
+    ledSectionDevice.clear();
     showLongRange(false);
     showReceiverLed(false);
     ui->checkBox_2->setChecked(false);

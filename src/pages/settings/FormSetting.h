@@ -18,6 +18,7 @@ class FormSetting;
 class QButtonGroup;
 class QMouseEvent;
 class UpDateWarning;
+struct DeviceAllInfo;
 
 // The settings page's WiredMode text in the current language; kept current by the page from its
 // construction on. GUI thread only.
@@ -83,6 +84,8 @@ class FormSetting : public QWidget, private UpdateRunView
     // Items 0 (long range) and 1 (receiver LED) of the model's Adveanced list; "-1" marks a missing feature.
     QString advancedItem(int item) const;
     void ledModeToggled(bool ticked, int mode);
+    // The model has the receiver LED setting, and the device is wireless behind a 4K receiver.
+    bool hasReceiverLed(const DeviceAllInfo& device) const;
 
     // Firmware update: the run (device/UpdateRun) steps, this page and its window show.
     void openUpdateDialog();
@@ -129,6 +132,8 @@ class FormSetting : public QWidget, private UpdateRunView
     InputPicB screenDialogB;
     int firstLanguageDone = 0;
     bool tallLayout = false;
+    // Path of the device whose receiver LED report showed the LED section; empty while it is hidden.
+    QString ledSectionDevice;
 
     UpdateRun updateRun{this};
 };
