@@ -76,6 +76,8 @@ class TestSettingsPage : public QObject
     void ledSectionOnEveryOpening();
     void idleTimeFollowsButtonPage();
     void autostartFile();
+    void autostartExec_data();
+    void autostartExec();
     void mouseSettingsTool();
     void pairingFromPage();
     void updateChecks_data();
@@ -474,6 +476,46 @@ void TestSettingsPage::autostartFile()
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")),
              QStringLiteral("0"));
+}
+
+void TestSettingsPage::autostartExec_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("exec"); // as the line stands in the file
+    // Quoted; inside the quotes " ` $ \ take a backslash, which the file's string escaping doubles again;
+    // a percent sign is doubled, so that it is no field code.
+    QTest::newRow("plain") << "/opt/Arvenna/Velloc"
+                           << "\"/opt/Arvenna/Velloc\"";
+    QTest::newRow("space") << "/home/a b/Velloc"
+                           << "\"/home/a b/Velloc\"";
+    QTest::newRow("percent") << "/home/100%/Velloc"
+                             << "\"/home/100%%/Velloc\"";
+    QTest::newRow("field code") << "/tmp/%f %U/Velloc"
+                                << "\"/tmp/%%f %%U/Velloc\"";
+    QTest::newRow("double quote") << "/tmp/a\"b/Velloc"
+                                  << "\"/tmp/a\\\\\"b/Velloc\"";
+    QTest::newRow("backquote") << "/tmp/a`b/Velloc"
+                               << "\"/tmp/a\\\\`b/Velloc\"";
+    QTest::newRow("dollar") << "/tmp/$HOME/Velloc"
+                            << "\"/tmp/\\\\$HOME/Velloc\"";
+    QTest::newRow("backslash") << "/tmp/a\\b/Velloc"
+                               << "\"/tmp/a\\\\\\\\b/Velloc\"";
+    QTest::newRow("newline") << "/tmp/a\nb/Velloc"
+                             << "\"/tmp/a\\nb/Velloc\"";
+}
+
+void TestSettingsPage::autostartExec()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, exec);
+    const QString executable = QStringLiteral("ExecQuoting");
+    QVERIFY(platform::desktop::enableAutostart(executable, program));
+    QFile f(platform::desktop::autostartFile(executable));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    QVERIFY(platform::desktop::disableAutostart(executable));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Exec="))), QStringList{QStringLiteral("Exec=") + exec});
 }
 
 void TestSettingsPage::mouseSettingsTool()
