@@ -98,12 +98,12 @@ class RecordingView : public QObject, public UpdateRunView
     }
     void showReceiveNormal() override {}
     void showUpToDate() override { ++upToDate; }
-    void startTimer(int kind) override
+    void startStepTimer(int kind) override
     {
         timerKind = kind;
         timerLog << kind;
     }
-    void stopTimers() override { timerKind = 0; }
+    void stopStepTimers() override { timerKind = 0; }
 
     QString receiverVersion;
     QString mouseVersion;

@@ -183,7 +183,7 @@ void UpdateRun::startRun(int kind)
     m_view->setMarkerVisible(MouseImageKind, false);
     NoUpgradeRunning = false;
     m_runningKind = kind;
-    m_view->startTimer(kind);
+    m_view->startStepTimer(kind);
     if (kind == ReceiverImageKind)
         receiverUpdateStarted = true;
     else
@@ -237,10 +237,12 @@ void UpdateRun::startMouse()
         postResult(NoCabledMouseView);
         return;
     }
-    if (!mouseUpToDate && !receiverUpdateStarted)
+    if (!mouseUpToDate && !receiverUpdateStarted) {
         startRun(MouseImageKind);
-    else if (mouseUpToDate)
+    } else if (mouseUpToDate) {
+        m_reason = UpdateMessage::VerNew;
         m_view->showUpToDate();
+    }
 }
 
 void UpdateRun::continueRun()
@@ -390,8 +392,8 @@ void UpdateRun::startFlashing(int kind, const QString& versionText)
         updateStepState = EndRun;
         return;
     }
-    const bool found =
-        receiver ? findReceiverImageToFlash(versionText) : lookup(MouseImageKind, versionText, modelValue("MM"));
+    const bool found = receiver ? findReceiverImageToFlash(versionText)
+                                : lookup(MouseImageKind, versionText, modelValue(QStringLiteral("MM")));
     const QList<QByteArray> images = UpdateImageList();
     // An empty image list never goes to the library: the run ends as one without an image.
     if (!found || images.isEmpty()) {
@@ -435,7 +437,7 @@ void UpdateRun::endRun(int kind)
         finishMouse();
     }
     popupOnFailure = false;
-    m_view->stopTimers();
+    m_view->stopStepTimers();
     m_runningKind = 0;
     UpgradeBusy = false;
     if (receiver) {
@@ -471,7 +473,7 @@ void UpdateRun::refusedStart(int kind)
     mouseUpdateStarted = false;
     popupOnFailure = false;
     updateStepState = EndRun;
-    m_view->stopTimers();
+    m_view->stopStepTimers();
     m_runningKind = 0;
     UpgradeBusy = false;
     NoUpgradeRunning = true;

@@ -24,9 +24,9 @@ class UpdateRunView
     // The update button back in its normal style; its text saying the firmware is up to date.
     virtual void showReceiveNormal() = 0;
     virtual void showUpToDate() = 0;
-    // The one-second timer that steps a receiver (211) or mouse (210) run; stopTimers stops both.
-    virtual void startTimer(int kind) = 0;
-    virtual void stopTimers() = 0;
+    // The one-second timer that steps a receiver (211) or mouse (210) run; stopStepTimers stops both.
+    virtual void startStepTimer(int kind) = 0;
+    virtual void stopStepTimers() = 0;
 };
 
 // The settings page's firmware update. check() decides what the window offers; start() runs the receiver

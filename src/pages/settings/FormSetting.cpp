@@ -834,12 +834,12 @@ void FormSetting::showUpToDate()
     ui->Receive_2->setText(verNewText);
 }
 
-void FormSetting::startTimer(int kind)
+void FormSetting::startStepTimer(int kind)
 {
     (kind == ReceiverImageKind ? ReceiverCheckTimer : MouseCheckTimer)->start();
 }
 
-void FormSetting::stopTimers()
+void FormSetting::stopStepTimers()
 {
     ReceiverCheckTimer->stop();
     MouseCheckTimer->stop();

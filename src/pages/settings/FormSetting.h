@@ -106,8 +106,8 @@ class FormSetting : public QWidget, private UpdateRunView
     void setMarkerVisible(int kind, bool visible) override;
     void showReceiveNormal() override;
     void showUpToDate() override;
-    void startTimer(int kind) override;
-    void stopTimers() override;
+    void startStepTimer(int kind) override;
+    void stopStepTimers() override;
 
     Ui::FormSetting* ui;
     QString pictureDir;
