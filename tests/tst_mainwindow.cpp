@@ -584,6 +584,11 @@ void TestMainWindow::spaceRestoresTheReceiver()
     driver.whenModal(
         [&](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("UpDateRepair"));
+            // Esc leaves the window up while it is busy: it owns the repair until the end.
+            if (!ModalDriver::find(dialog, QStringLiteral("CloseButton"))->isEnabled()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                QVERIFY(dialog->isVisible());
+            }
             auto* bar = dialog->findChild<QProgressBar*>();
             QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
             progressSeen = bar->value();
@@ -598,7 +603,10 @@ void TestMainWindow::spaceRestoresTheReceiver()
             ModalDriver::click(dialog, QStringLiteral("NewHong"));
         },
         10000);
+    // At its real pace the image takes more than a second: the window is met while it flashes.
+    hidusb::sim::setFastTiming(false);
     press(Qt::Key_Space);
+    hidusb::sim::setFastTiming(true);
 
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
     QVERIFY(question.contains(MouseIsNewText));

@@ -24,19 +24,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <atomic>
-
 using namespace hidusb;
 using namespace hidusb::ids;
 
 namespace {
-
-std::atomic<int> bootUpgradeEnds{0};
-void countEnd(const uint8_t* report)
-{
-    if (report[0] == 7 && report[1] == 2)
-        ++bootUpgradeEnds;
-}
 
 QString failRecord()
 {
@@ -60,20 +51,6 @@ QByteArray shippedImage(uint8_t kind, const char* key)
                          config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt(), MidModel1))
         return QByteArray();
     return RepairImageList().value(0);
-}
-
-// Leaves `id` in boot mode as an upgrade failing at 40 % does.
-bool failIntoBootMode(const QString& id, const QByteArray& image)
-{
-    sim::failUpgradeAt(id, 40);
-    const int ends = bootUpgradeEnds;
-    static QByteArray held;
-    held = image;
-    if (!UsbUpgrade_Start(reinterpret_cast<const uint8_t*>(held.constData()), countEnd, 10000))
-        return false;
-    const bool ended = QTest::qWaitFor([&] { return bootUpgradeEnds > ends; }, 20000);
-    sim::failUpgradeAt(id, -1);
-    return ended && sim::inBootMode(id);
 }
 
 } // namespace
@@ -164,7 +141,7 @@ void TestRepair::plugFailedMouse()
     cabled.mouseVersion = 0x0105;
     m_cabled = m_bus->plug(cabled);
     m_receiver = m_bus->plug(receiver);
-    QVERIFY(failIntoBootMode(m_cabled, shippedImage(MouseImageKind, "MM")));
+    QVERIFY(SimBus::failIntoBootMode(m_cabled, shippedImage(MouseImageKind, "MM")));
     QTRY_COMPARE_WITH_TIMEOUT(DeviceChoiceList.size(), 1, 5000);
 }
 
@@ -230,7 +207,7 @@ void TestRepair::checks()
     } else if (plug == QLatin1String("two receivers ready")) {
         // One 4K receiver left in boot mode, one listed next to the cabled mouse.
         const QString boot = m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K);
-        QVERIFY(failIntoBootMode(boot, shippedImage(ReceiverImageKind, "D4M")));
+        QVERIFY(SimBus::failIntoBootMode(boot, shippedImage(ReceiverImageKind, "D4M")));
         m_bus->plugCabled(MidModel1);
         QTRY_COMPARE_WITH_TIMEOUT(DeviceChoiceList.size(), 1, 5000);
         // The cabled mouse stands for its model's receiver in the list; the receiver is still found.

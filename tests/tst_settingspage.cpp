@@ -8,7 +8,9 @@
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
+#include "device/FirmwareImages.h"
 #include "device/PostMsg.h"
+#include "device/UpgradeState.h"
 #include "device/Worker.h"
 #include "pages/lighting/LightModeSet.h"
 #include "pages/sensor/StopCloseTime.h"
@@ -17,7 +19,6 @@
 #include "pages/settings/InputPicA.h"
 #include "pages/settings/InputPicB.h"
 #include "pages/settings/LedInfo.h"
-#include "pages/settings/UpgradeState.h"
 #include "platform/Desktop.h"
 #include "platform/Registry.h"
 #include "platform/UserFolder.h"
@@ -28,6 +29,7 @@
 #include "windows/Dialog.h"
 #include "windows/DialogPlacement.h"
 #include "windows/UpDateRepair.h"
+#include "windows/UpDateWarning.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,14 +73,20 @@ class TestSettingsPage : public QObject
     void sections();
     void longRangeReachesReceiver();
     void ledModeReachesReceiver();
+    void ledSectionOnEveryOpening();
     void idleTimeFollowsButtonPage();
     void autostartFile();
+    void autostartExec_data();
+    void autostartExec();
     void mouseSettingsTool();
     void pairingFromPage();
     void updateChecks_data();
     void updateChecks();
     void mouseRunNeedsCable();
+    void updateTwoStages_data();
     void updateTwoStages();
+    void updateMouseGoneAfterReceiver();
+    void resumeFailedMouseUpdate();
     void updateFailure_data();
     void updateFailure();
     void refusedStart();
@@ -95,12 +103,15 @@ class TestSettingsPage : public QObject
     static void reportLed(uint8_t mode);
     void setLanguage(int language);
     static QString failRecord();
-    QString plugUpdatePair(int mouseFailAt = -1, int receiverFailAt = -1);
+    QString plugUpdatePair(int mouseFailAt = -1, int receiverFailAt = -1, uint16_t receiverVersion = 0x0102);
+    // Waits for the update window to come up by itself and clicks Upgrade.
+    void startUpdate();
 
     std::unique_ptr<SimBus> m_bus;
     std::unique_ptr<Dialog> m_window;
     FormSetting* m_page = nullptr;
     QString m_device;
+    QString m_receiver;
     QString m_cabled;
     QTemporaryDir m_emptyPath;
 };
@@ -398,6 +409,31 @@ void TestSettingsPage::ledModeReachesReceiver()
     QVERIFY(sim::setOnline(m_device, true));
 }
 
+// The receiver LED section belongs to the device: it is there each time the device is opened.
+void TestSettingsPage::ledSectionOnEveryOpening()
+{
+    connectTo([&] { return m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K); });
+    const int mode = uint8_t(sim::dongleRgb(m_device).at(0));
+    QVERIFY(mode >= 1 && mode <= 3);
+    const char* boxes[] = {"ReUntil", "ReUntil_2", "ReUntil_3"};
+    for (int opening = 1; opening <= 2; ++opening) {
+        if (opening > 1) {
+            // Back to the device list, as the top-level window goes there, and the same tile again.
+            PostMsg::GetInstance()->PostSigSecondPageChange();
+            ConnectionActive = 0;
+            QVERIFY(coretest::drainReports());
+            PostMsg::GetInstance()->PostSigMainPageChange();
+            QVERIFY(coretest::connectDevice(m_device));
+        }
+        QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("FormSetting")), Qt::LeftButton);
+        QTRY_VERIFY2(shown("ReUntil"), qPrintable(QStringLiteral("opening %1").arg(opening)));
+        QVERIFY(shown("label_14") && shown("textEdit_4"));
+        QVERIFY(child<QCheckBox>(boxes[mode - 1])->isChecked());
+        QCOMPARE(child<QScrollArea>("scrollArea")->widget()->height(), 80 + 780);
+    }
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ButtonMain")), Qt::LeftButton);
+}
+
 void TestSettingsPage::idleTimeFollowsButtonPage()
 {
     connectTo([&] { return m_bus->plugReceiver(MidModel1, DeviceKind::Receiver4K); });
@@ -440,6 +476,46 @@ void TestSettingsPage::autostartFile()
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")),
              QStringLiteral("0"));
+}
+
+void TestSettingsPage::autostartExec_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("exec"); // as the line stands in the file
+    // Quoted; inside the quotes " ` $ \ take a backslash, which the file's string escaping doubles again;
+    // a percent sign is doubled, so that it is no field code.
+    QTest::newRow("plain") << "/opt/Arvenna/Velloc"
+                           << "\"/opt/Arvenna/Velloc\"";
+    QTest::newRow("space") << "/home/a b/Velloc"
+                           << "\"/home/a b/Velloc\"";
+    QTest::newRow("percent") << "/home/100%/Velloc"
+                             << "\"/home/100%%/Velloc\"";
+    QTest::newRow("field code") << "/tmp/%f %U/Velloc"
+                                << "\"/tmp/%%f %%U/Velloc\"";
+    QTest::newRow("double quote") << "/tmp/a\"b/Velloc"
+                                  << "\"/tmp/a\\\\\"b/Velloc\"";
+    QTest::newRow("backquote") << "/tmp/a`b/Velloc"
+                               << "\"/tmp/a\\\\`b/Velloc\"";
+    QTest::newRow("dollar") << "/tmp/$HOME/Velloc"
+                            << "\"/tmp/\\\\$HOME/Velloc\"";
+    QTest::newRow("backslash") << "/tmp/a\\b/Velloc"
+                               << "\"/tmp/a\\\\\\\\b/Velloc\"";
+    QTest::newRow("newline") << "/tmp/a\nb/Velloc"
+                             << "\"/tmp/a\\nb/Velloc\"";
+}
+
+void TestSettingsPage::autostartExec()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, exec);
+    const QString executable = QStringLiteral("ExecQuoting");
+    QVERIFY(platform::desktop::enableAutostart(executable, program));
+    QFile f(platform::desktop::autostartFile(executable));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    QVERIFY(platform::desktop::disableAutostart(executable));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Exec="))), QStringList{QStringLiteral("Exec=") + exec});
 }
 
 void TestSettingsPage::mouseSettingsTool()
@@ -602,10 +678,10 @@ void TestSettingsPage::mouseRunNeedsCable()
     QVERIFY(!UpgradeBusy);
 }
 
-QString TestSettingsPage::plugUpdatePair(int mouseFailAt, int receiverFailAt)
+QString TestSettingsPage::plugUpdatePair(int mouseFailAt, int receiverFailAt, uint16_t receiverVersion)
 {
     DeviceSpec receiver = SimBus::receiverSpec(MidModel1, DeviceKind::Receiver4K);
-    receiver.usbVersion = 0x0102;
+    receiver.usbVersion = receiverVersion;
     receiver.mouseVersion = 0x0105;
     DeviceSpec cabled = SimBus::cabledSpec(MidModel1);
     cabled.usbVersion = 0x0105;
@@ -614,25 +690,64 @@ QString TestSettingsPage::plugUpdatePair(int mouseFailAt, int receiverFailAt)
     const QString id = m_bus->plug(receiver);
     sim::failUpgradeAt(m_cabled, mouseFailAt);
     sim::failUpgradeAt(id, receiverFailAt);
+    m_receiver = id;
     return id;
+}
+
+void TestSettingsPage::startUpdate()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(RepairDialog->isVisible(), 10000);
+    QCOMPARE(repairText("ToolText_2"), AutoRepairTexts.at(0).at(12));
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
+    QCOMPARE(repairText("ToolText_2"), ProgressTexts.at(0).at(0));
+}
+
+void TestSettingsPage::updateTwoStages_data()
+{
+    QTest::addColumn<bool>("scenario");
+    QTest::addColumn<QStringList>("versions"); // receiver and mouse, before and after
+    QTest::addColumn<QString>("mouseVersionName");
+    QTest::newRow("model 1 through its 4K receiver")
+        << false << QStringList{"v1.02", "v1.05", "v1.04", "v1.06"} << "MouseVer101";
+    // As the README tells a user: the update scenario, the model-3 mouse on its cable chosen.
+    QTest::newRow("update scenario, model 3 on its cable beside its 8K receiver")
+        << true << QStringList{"v1.03", "v1.05", "v1.05", "v1.08"} << "MouseVer103";
 }
 
 void TestSettingsPage::updateTwoStages()
 {
-    connectTo([&] { return plugUpdatePair(); });
+    QFETCH(bool, scenario);
+    QFETCH(QStringList, versions);
+    QFETCH(QString, mouseVersionName);
+    connectTo([&] {
+        if (!scenario)
+            return plugUpdatePair();
+        QString error;
+        if (!sim::loadScenario(QStringLiteral("update"), &error))
+            qWarning("%s", qPrintable(error));
+        // Plugged in the file's order: the 8K receiver first, the model-3 mouse on its cable last.
+        const QStringList ids = sim::devices();
+        m_receiver = ids.value(0);
+        m_cabled = ids.value(3);
+        return m_cabled;
+    });
+    QVERIFY(sim::describe(m_cabled).contains(QLatin1String("cabled")));
     // The update window opens by itself once the mouse has told its version.
     QTRY_VERIFY_WITH_TIMEOUT(RepairDialog->isVisible(), 10000);
     QVERIFY(RepairDialog->isModal());
     QVERIFY(IsRepairDialogVisible());
     QCOMPARE(repairText("ToolText_2"), AutoRepairTexts.at(0).at(12));
     QCOMPARE(repairText("NewHong_2"), AutoRepairTexts.at(0).at(4));
-    QCOMPARE(child<QLabel>("label_5")->text(), QStringLiteral("v1.02"));
-    QCOMPARE(child<QLabel>("label_7")->text(), QStringLiteral("v1.05"));
+    QCOMPARE(child<QLabel>("label_5")->text(), versions.at(0));
+    QCOMPARE(child<QLabel>("label_7")->text(), versions.at(1));
 
     QSignalSpy progress(PostMsg::GetInstance(), SIGNAL(SigProgress(int, int)));
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
     QVERIFY(UpgradeBusy);
     QVERIFY(!NoUpgradeRunning);
+    // Esc leaves the busy window alone.
+    QTest::keyClick(RepairDialog, Qt::Key_Escape);
+    QVERIFY(RepairDialog->isVisible());
     // Each stage: four one-second steps, the flashing and the hand-over.
     QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(1), 40000);
     QCOMPARE(RepairDialog->findChild<QProgressBar*>()->value(), 100);
@@ -656,20 +771,81 @@ void TestSettingsPage::updateTwoStages()
     QCOMPARE(mouseValues.last(), 100);
 
     QTRY_VERIFY_WITH_TIMEOUT(!UpgradeBusy && NoUpgradeRunning, 10000);
-    QCOMPARE(child<QLabel>("label_5")->text(), QStringLiteral("v1.04"));
-    QCOMPARE(child<QLabel>("label_7")->text(), QStringLiteral("v1.06"));
-    QCOMPARE(sim::usbVersion(m_device), uint16_t(0x0104));
-    QCOMPARE(sim::mouseVersion(m_cabled), uint16_t(0x0106));
-    QCOMPARE(
-        platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("MouseVer101")).toString(),
-        QStringLiteral("v1.06"));
+    QCOMPARE(child<QLabel>("label_5")->text(), versions.at(2));
+    QCOMPARE(child<QLabel>("label_7")->text(), versions.at(3));
+    QCOMPARE(VersionText(sim::usbVersion(m_receiver)), versions.at(2));
+    QCOMPARE(VersionText(sim::mouseVersion(m_cabled)), versions.at(3));
+    QCOMPARE(platform::registry::value(platform::registry::mouseDriveTestKey(), mouseVersionName).toString(),
+             versions.at(3));
     QVERIFY(failRecord().isEmpty());
     // Closing the finished window marks the firmware as up to date.
+    QVERIFY(RepairDialog->findChild<QToolButton*>(QStringLiteral("CloseButton"))->isEnabled());
     QSignalSpy newVersion(PostMsg::GetInstance(), SIGNAL(SigSetNewVer()));
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
     QCOMPARE(newVersion.count(), 1);
     QVERIFY(!RepairDialog->isVisible());
     QVERIFY(!IsRepairDialogVisible());
+}
+
+// The mouse is unplugged from its cable once the receiver is done: the window shows the receiver's
+// success and can be closed, and the warning says what the mouse needs.
+void TestSettingsPage::updateMouseGoneAfterReceiver()
+{
+    connectTo([&] {
+        plugUpdatePair();
+        return m_cabled;
+    });
+    // Unplugged as the receiver's new version appears on the page.
+    QObject unplugger;
+    connect(PostMsg::GetInstance(), &PostMsg::SigLabelText, &unplugger, [this](int which, const QString&) {
+        if (which == 0)
+            sim::unplug(m_cabled);
+    });
+    startUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(1), 40000);
+    QVERIFY(sim::devices() == QStringList{m_receiver});
+    QCOMPARE(sim::usbVersion(m_receiver), uint16_t(0x0104));
+    QCOMPARE(RepairDialog->findChild<QProgressBar*>()->value(), 100);
+    QVERIFY(RepairDialog->findChild<QToolButton*>(QStringLiteral("CloseButton"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!UpgradeBusy && NoUpgradeRunning, 10000);
+    UpDateWarning* warning = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<UpDateWarning*>(w); candidate && candidate->isVisible())
+            warning = candidate;
+    QVERIFY(warning);
+    QCOMPARE(ModalDriver::textOf(warning, QStringLiteral("label")), WiredModeText);
+    QVERIFY(ModalDriver::click(warning, QStringLiteral("CloseButton")));
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("CloseButton")));
+    QVERIFY(!RepairDialog->isVisible());
+}
+
+// A mouse whose update failed waits in boot mode on its cable, and only its receiver is listed: the window
+// offers to finish the update, and the mouse is flashed.
+void TestSettingsPage::resumeFailedMouseUpdate()
+{
+    connectTo([&] {
+        plugUpdatePair(-1, -1, 0x0104);
+        ConfigIni* config = ConfigIni::Instance();
+        const bool found =
+            FindFirmwareImage(MouseImageKind, QString(),
+                              config->GetValue(QStringLiteral("Drive1"), QStringLiteral("MM")), Cid, MidModel1);
+        if (!found || !SimBus::failIntoBootMode(m_cabled, UpdateImageList().value(0)))
+            qWarning("the mouse did not go to boot mode");
+        platform::registry::setValue(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"),
+                                     QStringLiteral("210,4,10,1"));
+        return m_receiver;
+    });
+    QVERIFY(sim::inBootMode(m_cabled));
+    sim::resetStats();
+    startUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(1), 40000);
+    QCOMPARE(sim::callCount("UsbUpgrade_Start"), 1);
+    QVERIFY(!sim::inBootMode(m_cabled));
+    QCOMPARE(sim::mouseVersion(m_cabled), uint16_t(0x0106));
+    QVERIFY(failRecord().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!UpgradeBusy && NoUpgradeRunning, 10000);
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
+    QVERIFY(!RepairDialog->isVisible());
 }
 
 void TestSettingsPage::updateFailure_data()

@@ -206,16 +206,21 @@ void TestSimControl::updateScenarioOffersUpdates()
     QString error;
     QVERIFY2(sim::loadScenario(QStringLiteral("update"), &error), qPrintable(error));
     const QStringList updated = sim::devices();
-    QCOMPARE(updated.size(), 3);
+    QCOMPARE(updated.size(), 4);
     // The same devices with the versions of the shipped images.
     const QString shippedReceiver = sim::plug(SimBus::receiverSpec(3));
     const QString shippedCabled = sim::plug(SimBus::cabledSpec(1));
     const QString shippedReceiver4K = sim::plug(SimBus::receiverSpec(2, DeviceKind::Receiver4K));
+    const QString shippedCabled3 = sim::plug(SimBus::cabledSpec(3));
     QVERIFY(sim::mouseVersion(updated[0]) < sim::mouseVersion(shippedReceiver));
     QVERIFY(sim::usbVersion(updated[0]) < sim::usbVersion(shippedReceiver));
     QVERIFY(sim::mouseVersion(updated[1]) < sim::mouseVersion(shippedCabled));
     QVERIFY(sim::mouseVersion(updated[2]) < sim::mouseVersion(shippedReceiver4K));
     QVERIFY(sim::usbVersion(updated[2]) < sim::usbVersion(shippedReceiver4K));
+    // The model-3 mouse on its cable beside its 8K receiver: the pair updated in two stages.
+    QVERIFY(sim::describe(updated[3]).contains(QLatin1String(" cabled ")));
+    QVERIFY(sim::describe(updated[3]).contains(QLatin1String(" mid=3 ")));
+    QVERIFY(sim::mouseVersion(updated[3]) < sim::mouseVersion(shippedCabled3));
     QVERIFY(sim::mouseVersion(shippedReceiver) > 0x0100); // read from an image, not the fallback
 }
 

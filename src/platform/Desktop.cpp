@@ -25,12 +25,14 @@ QString entryValue(QString text)
     return text;
 }
 
-// Exec= takes the program in double quotes, with quotes, backquotes, dollars and backslashes escaped.
+// Exec= takes the program in double quotes, with quotes, backquotes, dollars and backslashes escaped, and
+// every percent sign doubled: a single one starts a field code, which a launcher refuses or expands.
 QString execValue(const QString& program)
 {
     QString quoted = program;
     for (const QChar c : {QLatin1Char('\\'), QLatin1Char('"'), QLatin1Char('`'), QLatin1Char('$')})
         quoted.replace(c, QString(QLatin1Char('\\')) + c);
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 

@@ -255,6 +255,14 @@ void UpDateRepair::on_CloseButton_clicked()
     closeAfterUpgrade();
 }
 
+void UpDateRepair::reject()
+{
+    // Hiding the window mid-flash would leave the upgrade without a window, or end the dialog that owns it.
+    if (RepairFlashing || !ui->CloseButton->isEnabled())
+        return;
+    QDialog::reject();
+}
+
 void UpDateRepair::on_NewHong_clicked()
 {
     on_CloseButton_clicked();

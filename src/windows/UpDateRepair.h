@@ -36,6 +36,9 @@ class UpDateRepair : public QDialog
     // Restores the firmware of `device` without a failure record (the device list's Space key).
     void StartAutoRepair(const DeviceAllInfo& device);
 
+    // Esc: nothing while an image is written or the window is busy, as with its Close button.
+    void reject() override;
+
   public slots:
     void on_CloseButton_clicked();
     void on_NewHong_clicked();

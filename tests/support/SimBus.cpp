@@ -1,8 +1,23 @@
 #include "SimBus.h"
 
 #include "platform/hidusb/DeviceMemoryFormat.h"
+#include "platform/hidusb/HIDUsb.h"
 
+#include <QtTest>
+#include <atomic>
 #include <cstring>
+
+namespace {
+
+std::atomic<int> bootUpgradeEnds{0};
+
+void countEnd(const uint8_t* report)
+{
+    if (report[0] == 7 && report[1] == 2)
+        ++bootUpgradeEnds;
+}
+
+} // namespace
 
 SimBus::SimBus()
 {
@@ -52,6 +67,19 @@ QString SimBus::plugReceiver(uint8_t mid, hidusb::DeviceKind kind)
 QString SimBus::plugCabled(uint8_t mid)
 {
     return plug(cabledSpec(mid));
+}
+
+bool SimBus::failIntoBootMode(const QString& id, const QByteArray& image)
+{
+    // The library reads the image until its end report.
+    static QByteArray held;
+    held = image;
+    hidusb::sim::failUpgradeAt(id, 40);
+    const int ends = bootUpgradeEnds;
+    const bool started = UsbUpgrade_Start(reinterpret_cast<const uint8_t*>(held.constData()), countEnd, 10000);
+    const bool ended = started && QTest::qWaitFor([ends] { return bootUpgradeEnds > ends; }, 20000);
+    hidusb::sim::failUpgradeAt(id, -1);
+    return ended && hidusb::sim::inBootMode(id);
 }
 
 QByteArray SimBus::path(const QString& id)

@@ -31,6 +31,10 @@ class SimBus
     QString plugReceiver(uint8_t mid, hidusb::DeviceKind kind = hidusb::DeviceKind::Receiver8K);
     QString plugCabled(uint8_t mid);
 
+    // Leaves `id` in boot mode, as an upgrade with `image` failing at 40 % does; false when it did not get
+    // there within 20 s.
+    static bool failIntoBootMode(const QString& id, const QByteArray& image);
+
     // The path as the library hands it out; the QByteArray form is what the C functions take.
     static QByteArray path(const QString& id);
 

@@ -13,10 +13,9 @@
 #include "device/DeviceSyncState.h"
 #include "device/FirmwareImages.h"
 #include "device/PostMsg.h"
+#include "device/UpgradeState.h"
 #include "device/Worker.h"
-#include "pages/settings/UpgradeState.h"
 #include "platform/Desktop.h"
-#include "platform/Registry.h"
 #include "platform/Screen.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "windows/DialogPlacement.h"
@@ -56,14 +55,6 @@ const DeviceAllInfo* pairedReceiverOf(const QList<DeviceAllInfo>& list)
         if (hasPairingAddress(entry) && !entry.wired && ReceiverClassOf(entry.receiverType) != 0)
             return &entry;
     return nullptr;
-}
-
-int wiredCount(const QList<DeviceAllInfo>& list)
-{
-    int n = 0;
-    for (const DeviceAllInfo& entry : list)
-        n += entry.wired ? 1 : 0;
-    return n;
 }
 } // namespace
 
@@ -457,12 +448,18 @@ void FormSetting::on_checkBox_2_clicked(bool ticked)
 // ---------------------------------------------------------------------------------------------
 // Device options
 
+bool FormSetting::hasReceiverLed(const DeviceAllInfo& device) const
+{
+    return advancedItem(1) != QLatin1String("-1") && !device.wired && device.receiverType == 1;
+}
+
 void FormSetting::SlotRGBValue(DongleRGB* rgb)
 {
     const DeviceAllInfo device = GetCurrentDevice();
-    if (advancedItem(1) == QLatin1String("-1") || device.wired || device.receiverType != 1)
+    if (!hasReceiverLed(device))
         return;
     showReceiverLed(true);
+    ledSectionDevice = device.devicePath;
     switch (rgb ? rgb->dongleLedMode : 0) {
     case 1:
         ui->ReUntil->setChecked(true);
@@ -530,18 +527,22 @@ void FormSetting::on_checkBox_2_toggled(bool ticked)
 
 void FormSetting::SlotForm()
 {
-    if (advancedItem(1) == QLatin1String("-1"))
-        showReceiverLed(false);
+    const DeviceAllInfo device = GetCurrentDevice();
     showLongRange(advancedItem(0) != QLatin1String("-1"));
-    if (GetCurrentDevice().wired)
+    if (device.wired)
         showLongRange(false);
-    // The receiver LED section comes back with the receiver's own LED report.
-    showReceiverLed(false);
-    applyLayout(false);
+    // A full read reports the receiver's LED mode before this signal: the section it showed for this
+    // device stays. Any other device's section goes; it comes back with that receiver's own report.
+    const bool led = hasReceiverLed(device) && !ledSectionDevice.isEmpty() && ledSectionDevice == device.devicePath;
+    showReceiverLed(led);
+    if (!led)
+        ledSectionDevice.clear();
+    applyLayout(led);
 }
 
 void FormSetting::SlotFormB()
 {
+    ledSectionDevice.clear();
     if (advancedItem(1) == QLatin1String("-1"))
         showReceiverLed(false);
     if (advancedItem(0) == QLatin1String("-1"))
@@ -554,6 +555,7 @@ void FormSetting::SlotFormB()
 
 void FormSetting::SlotFormResetForm()
 {
+    ledSectionDevice.clear();
     showLongRange(false);
     showReceiverLed(false);
     ui->checkBox_2->setChecked(false);
@@ -601,28 +603,6 @@ void FormSetting::on_pushButton_clicked()
 
 // ---------------------------------------------------------------------------------------------
 // Firmware update
-
-QString FormSetting::modelValue(const QString& key) const
-{
-    return ConfigIni::Instance()->GetValue(driveGroup, key);
-}
-
-uint8_t FormSetting::modelMid() const
-{
-    return uint8_t(modelValue(QStringLiteral("MID")).toInt() & 0xFF);
-}
-
-bool FormSetting::lookup(int kind, const QString& version, const QString& imageName)
-{
-    return FindFirmwareImage(uint8_t(kind), version, imageName, UpdateCid & 0xFF, modelMid());
-}
-
-bool FormSetting::tip(const QString& text)
-{
-    RepairDialog->SetTipText(text);
-    RepairDialog->ShowIdleState();
-    return false;
-}
 
 void FormSetting::currentVersions(QString* receiverText, QString* mouseText, int* receiverClass) const
 {
@@ -679,10 +659,7 @@ void FormSetting::SetVer(int code)
         ui->Receive_2->setText(receiveText);
         ui->toolButton_2->hide();
         ui->toolButton_3->hide();
-        receiverUpToDate = false;
-        mouseUpToDate = false;
-        mouseUpdateStarted = false;
-        receiverUpdateStarted = false;
+        updateRun.forgetRuns();
         break;
     case 6:
         ui->label_5->clear();
@@ -717,14 +694,14 @@ void FormSetting::openUpdateDialog()
 {
     if (ui->Receive_2->text() == verNewText)
         return;
-    receiverUpToDate = false;
+    updateRun.clearReceiverUpToDate();
     MoveOverOpener(RepairDialog, this, QPoint(-75, -65));
     RepairDialog->setModal(true);
     RepairDialog->ResetUpgradeState();
     if (ChechIsUpDate()) {
         RepairDialog->ShowReadyState();
         RepairDialog->show();
-    } else if (receiverUpToDate) {
+    } else if (updateRun.isReceiverUpToDate()) {
         ui->Receive_2->setText(verNewText);
     } else {
         RepairDialog->show();
@@ -739,170 +716,28 @@ void FormSetting::SlotCheckUpdate()
 
 bool FormSetting::ChechIsUpDate()
 {
-    UpdateReceiverClass = 0;
-    mouseStageFollows = 0;
-    const QStringList record =
-        platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
-            .toString()
-            .split(QLatin1Char(','));
-    const bool recordValid = record.size() == 4;
-    driveGroup = QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
-    UpdateCid = ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
-    UpdateMid = modelMid();
-    const QString mouseImageName = modelValue(QStringLiteral("MM"));
-    const QList<DeviceAllInfo> list = MainPageDeviceList;
-
-    if (list.size() == 2) {
-        if (!list[0].wired && !list[1].wired)
-            return tip(noUsbText);
-        if (list[0].mid != list[1].mid)
-            return tip(noReceiverText);
-        const DeviceAllInfo* receiver = pairedReceiverOf(list);
-        if (!receiver)
-            return tip(noReceiverText);
-        UpdateReceiverClass = ReceiverClassOf(receiver->receiverType);
-        receiverImageName = modelValue(ReceiverImageKeyOfClass(UpdateReceiverClass));
-        const bool receiverFound = lookup(ReceiverImageKind, ui->label_5->text(), receiverImageName);
-        const bool mouseFound = lookup(MouseImageKind, ui->label_7->text(), mouseImageName);
-        MouseUpdateAvailable = mouseFound;
-        if (receiverFound) {
-            UpdateStageCount = mouseFound ? 2 : 1;
-            return true;
-        }
-        if (mouseFound) {
-            UpdateStageCount = 1;
-            return true;
-        }
-        receiverUpToDate = true;
-        return tip(verNewText);
-    }
-    if (list.size() >= 3) {
-        const int wired = wiredCount(list);
-        if (list.size() - wired >= 2)
-            RepairDialog->SetTipText(multiDongleText);
-        if (wired >= 2)
-            RepairDialog->SetTipText(multiMouseText);
-        RepairDialog->ShowIdleState();
-        return false;
-    }
-    if (list.isEmpty())
-        return tip(errorText);
-    const DeviceAllInfo& entry = list.first();
-    if (!recordValid)
-        return tip(entry.wired ? noReceiverText : noUsbText);
-
-    // A failed update is resumed.
-    const int kind = record[0].trimmed().toInt();
-    if (kind == ReceiverImageKind) {
-        if (!entry.wired || entry.mid != record[3].trimmed().toInt())
-            return tip(noUsbText);
-    } else if (kind == MouseImageKind) {
-        mouseStageFollows = 1;
-        if (entry.wired || entry.mid != record[3].trimmed().toInt())
-            return tip(noReceiverText);
-    } else {
-        return tip(errorText);
-    }
-    const QString classText = record[1].trimmed();
-    if (classText == QLatin1String("1") || classText == QLatin1String("2") || classText == QLatin1String("4") ||
-        classText == QLatin1String("8")) {
-        UpdateReceiverClass = classText.toInt();
-        resumeReceiverImageName = modelValue(ReceiverImageKeyOfClass(UpdateReceiverClass));
-    }
-    if (entry.cid != record[2].trimmed().toInt())
-        return tip(errorText);
-    const bool found = FindFirmwareImage(uint8_t(kind), QString(),
-                                         kind == ReceiverImageKind ? resumeReceiverImageName : mouseImageName,
-                                         record[2].trimmed().toInt() & 0xFF, modelMid());
-    const QList<QByteArray> images = UpdateImageList();
-    // Without an image there is nothing to ask the library about.
-    if (!found || images.isEmpty())
-        return tip(errorText);
-    int count = 5;
-    UsbUpgradeC_FindBootDevices(reinterpret_cast<const uint8_t*>(images.first().constData()), &count);
-    if (count == 1) {
-        const bool other = kind == ReceiverImageKind
-                               ? lookup(MouseImageKind, ui->label_7->text(), mouseImageName)
-                               : lookup(ReceiverImageKind, ui->label_5->text(), resumeReceiverImageName);
-        UpdateStageCount = other ? 2 : 1;
-        return true;
-    }
-    return tip(count == 0 ? noDeviceText : sameDeviceText);
-}
-
-void FormSetting::startRun(int kind)
-{
-    UpgradeBusy = true;
-    updateStepState = 0;
-    ui->toolButton_2->hide();
-    ui->toolButton_3->hide();
-    NoUpgradeRunning = false;
-    if (kind == ReceiverImageKind) {
-        ReceiverCheckTimer->start();
-        receiverUpdateStarted = true;
-    } else {
-        MouseCheckTimer->start();
-        mouseUpdateStarted = true;
-    }
+    return updateRun.check();
 }
 
 void FormSetting::on_Start()
 {
-    bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
-    RepairDialog->ShowBusyState();
-    const bool receiverFound = lookup(ReceiverImageKind, ui->label_5->text(), resumeReceiverImageName);
-    if (!receiverFound && mouseStageFollows == 1) {
-        popupOnFailure = true;
-        on_Mouse_clicked();
-    } else if (ReceiverUpgradeState != UpgradeFlashing && MouseUpgradeState != UpgradeFlashing && !mouseUpdateStarted &&
-               !receiverUpToDate) {
-        startRun(ReceiverImageKind);
-    } else if (receiverUpToDate) {
-        setReceiveStyle(false);
-        SlotContinue(0);
-    }
+    updateRun.start();
 }
 
 void FormSetting::on_Receive_clicked()
 {
-    UpdateReceiverClass = 0;
-    const DeviceAllInfo device = GetCurrentDevice();
-    if (!device.wired) {
-        UpdateReceiverClass = ReceiverClassOf(device.receiverType);
-    } else if (MainPageDeviceList.size() == 2) {
-        const DeviceAllInfo* receiver = pairedReceiverOf(MainPageDeviceList);
-        UpdateReceiverClass = receiver ? ReceiverClassOf(receiver->receiverType) : 0;
-    }
-    if (!receiverUpToDate && !mouseUpdateStarted)
-        startRun(ReceiverImageKind);
+    updateRun.startReceiver();
 }
 
 void FormSetting::on_Mouse_clicked()
 {
-    const DeviceAllInfo device = GetCurrentDevice();
-    if (!device.wired && (MainPageDeviceList.isEmpty() || !MainPageDeviceList.first().wired ||
-                          MainPageDeviceList.first().mid != device.mid)) {
-        PostMsg::GetInstance()->PostSigProgress(0, 5);
-        return;
-    }
-    if (!mouseUpToDate && !receiverUpdateStarted)
-        startRun(MouseImageKind);
-    else if (mouseUpToDate)
-        ui->Receive_2->setText(verNewText);
+    updateRun.startMouse();
 }
 
 void FormSetting::SlotContinue(int value)
 {
     Q_UNUSED(value)
-    bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
-    if (MouseUpdateAvailable && (ReceiverUpgradeState == UpgradeSucceeded || ReceiverUpgradeState == UpgradeNoImage)) {
-        popupOnFailure = true;
-        on_Mouse_clicked();
-    }
-    if (ReceiverUpdateAvailable && (MouseUpgradeState == UpgradeSucceeded || MouseUpgradeState == UpgradeNoImage)) {
-        popupOnFailure = true;
-        on_Receive_clicked();
-    }
+    updateRun.continueRun();
 }
 
 void FormSetting::onDongleCheckTimer()
@@ -915,228 +750,97 @@ void FormSetting::onMouseCheckTimer()
     UpdateStep(MouseImageKind, ui->label_7->text());
 }
 
-void FormSetting::showWarning(const QString& text)
-{
-    MoveOverOpener(warningBox, this, QPoint(-75, -65));
-    warningBox->setModal(true);
-    warningBox->SetMessage(text);
-    warningBox->show();
-}
-
-void FormSetting::refusedStart(int kind)
-{
-    std::atomic<int>& state = kind == ReceiverImageKind ? ReceiverUpgradeState : MouseUpgradeState;
-    state = UpgradeFailed;
-    MouseUpdateAvailable = false;
-    ReceiverUpdateAvailable = false;
-    receiverUpdateStarted = false;
-    mouseUpdateStarted = false;
-    popupOnFailure = false;
-    updateStepState = 4;
-    ReceiverCheckTimer->stop();
-    MouseCheckTimer->stop();
-    UpgradeBusy = false;
-    NoUpgradeRunning = true;
-    RepairRunning = false;
-    PostMsg::GetInstance()->PostSigProgress(0, 1);
-}
-
 void FormSetting::UpdateStep(int kind, const QString& versionText)
 {
-    const bool receiver = kind == ReceiverImageKind;
-    std::atomic<int>& state = receiver ? ReceiverUpgradeState : MouseUpgradeState;
-    const QString mouseImageName = modelValue(QStringLiteral("MM"));
-    auto noImage = [&] {
-        state = UpgradeNoImage;
-        if (receiver) {
-            FinishReceiverUpdate();
-            receiverUpToDate = true;
-        } else {
-            FinishMouseUpdate();
-            mouseUpToDate = true;
-        }
-        updateStepState = 4;
-    };
-
-    switch (updateStepState) {
-    case 0: {
-        UpdateCid = ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
-        UpdateMid = modelMid();
-        bool found = false;
-        if (!receiver) {
-            found = lookup(MouseImageKind, versionText, mouseImageName);
-        } else {
-            receiverPaths.clear();
-            const int rateClass = UpdateReceiverClass;
-            const QString name = modelValue(ReceiverImageKeyOfClass(rateClass));
-            int* counter = rateClass == 1   ? &bootCount1K
-                           : rateClass == 2 ? &bootCount2K
-                           : rateClass == 4 ? &bootCount4K
-                           : rateClass == 8 ? &bootCount8K
-                                            : nullptr;
-            if (counter && (rateClass == 1 || !name.isEmpty())) {
-                found = lookup(ReceiverImageKind, QString(), name);
-                const QList<QByteArray> images = UpdateImageList();
-                if (found && !images.isEmpty())
-                    UsbUpgradeC_FindBootDevices(reinterpret_cast<const uint8_t*>(images.first().constData()), counter);
-            }
-            const DeviceAllInfo device = GetCurrentDevice();
-            for (const DeviceAllInfo& entry : MainPageDeviceList) {
-                if (entry.wired)
-                    continue;
-                if (device.wired)
-                    receiverPaths << entry.devicePath;
-                else if (entry.devicePath == device.devicePath)
-                    receiverPaths << device.devicePath;
-            }
-        }
-        if (found || UpdateReceiverClass == 0)
-            updateStepState = 1;
-        else
-            noImage();
-        break;
-    }
-    case 1: {
-        const int count = receiver ? bootCount1K + bootCount2K + bootCount4K + bootCount8K + receiverPaths.size()
-                                   : wiredCount(MainPageDeviceList) + mouseStageFollows;
-        if (count != 1) {
-            state = UpgradeIdle;
-            if (receiver)
-                FinishReceiverUpdate();
-            else
-                FinishMouseUpdate();
-            if (!popupOnFailure) {
-                (receiver ? ui->toolButton_2 : ui->toolButton_3)->show();
-            } else {
-                showWarning(count == 0 ? (receiver ? noDeviceText : WiredModeText) : sameDeviceText);
-                popupOnFailure = false;
-            }
-            updateStepState = 4;
-            break;
-        }
-        bool found = false;
-        if (!receiver) {
-            found = lookup(MouseImageKind, versionText, mouseImageName);
-        } else {
-            const int counters[] = {bootCount1K, bootCount2K, bootCount4K, bootCount8K};
-            const int classes[] = {1, 2, 4, 8};
-            int bootClass = 0;
-            for (int i = 0; i < 4 && !bootClass; ++i)
-                if (counters[i] == 1)
-                    bootClass = classes[i];
-            if (bootClass) {
-                found = lookup(ReceiverImageKind, QString(), modelValue(ReceiverImageKeyOfClass(bootClass)));
-            } else {
-                const int rateClass = UpdateReceiverClass;
-                if (rateClass == 2 || rateClass == 4 || rateClass == 8) {
-                    int raw = 0;
-                    const QByteArray path = receiverPaths.first().toLocal8Bit();
-                    const QString version =
-                        UsbFinderC_GetSlaveVersion(path.constData(), &raw) ? VersionText(uint32_t(raw)) : QString();
-                    found = lookup(ReceiverImageKind, version, modelValue(ReceiverImageKeyOfClass(rateClass)));
-                } else {
-                    found = lookup(ReceiverImageKind, versionText, modelValue(QStringLiteral("DM")));
-                }
-            }
-        }
-        const QList<QByteArray> images = UpdateImageList();
-        // An empty image list never goes to the library: the run ends as one without an image.
-        if (!found || images.isEmpty()) {
-            noImage();
-            break;
-        }
-        UpdateKind = kind;
-        SetFlashingImage(images.first());
-        // Flashing before the library starts, so that a fast upgrade's reports are not lost.
-        state = UpgradeFlashing;
-        if (!UsbUpgrade_Start(reinterpret_cast<const uint8_t*>(images.first().constData()),
-                              receiver ? ReceiverUpgradeCallback : MouseUpgradeCallback, 10000)) {
-            refusedStart(kind);
-            break;
-        }
-        updateStepState = 2;
-        break;
-    }
-    case 2:
-        updateStepState = 3;
-        break;
-    case 3:
-        if (state != UpgradeFlashing)
-            updateStepState = 4;
-        break;
-    case 4:
-        if (receiver) {
-            receiverUpdateStarted = false;
-            FinishReceiverUpdate();
-        } else {
-            mouseUpdateStarted = false;
-            FinishMouseUpdate();
-        }
-        popupOnFailure = false;
-        ReceiverCheckTimer->stop();
-        MouseCheckTimer->stop();
-        UpgradeBusy = false;
-        if (receiver) {
-            if (mouseStageFollows == 1) {
-                popupOnFailure = true;
-                on_Mouse_clicked();
-            } else {
-                SlotContinue(0);
-            }
-        }
-        break;
-    default:
-        break;
-    }
+    updateRun.step(kind, versionText);
 }
 
 void FormSetting::FinishReceiverUpdate()
 {
-    NoUpgradeRunning = true;
-    const QString key = platform::registry::mouseDriveTestKey();
-    switch (ReceiverUpgradeState.load()) {
-    case UpgradeNoImage:
-        ui->toolButton_2->hide();
-        setReceiveStyle(false);
-        break;
-    case UpgradeSucceeded:
-        ui->toolButton_2->hide();
-        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
-        setReceiveStyle(false);
-        ReceiverUpdateAvailable = false;
-        break;
-    case UpgradeFlashing:
-        ui->toolButton_2->hide();
-        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
-        break;
-    default:
-        break;
-    }
-    updateStepState = 4;
+    updateRun.finishReceiver();
 }
 
 void FormSetting::FinishMouseUpdate()
 {
-    NoUpgradeRunning = true;
-    const QString key = platform::registry::mouseDriveTestKey();
-    switch (MouseUpgradeState.load()) {
-    case UpgradeNoImage:
-        ui->toolButton_3->hide();
-        setReceiveStyle(false);
-        ui->Receive_2->setText(verNewText);
-        break;
-    case UpgradeSucceeded:
-        ui->toolButton_3->hide();
-        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
-        setReceiveStyle(false);
-        MouseUpdateAvailable = false;
-        break;
-    case UpgradeFlashing:
-        ui->toolButton_3->hide();
-        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
-        break;
-    default:
-        break;
+    updateRun.finishMouse();
+}
+
+QString FormSetting::updateText(UpdateMessage message) const
+{
+    switch (message) {
+    case UpdateMessage::NoDevice:
+        return noDeviceText;
+    case UpdateMessage::SameDevice:
+        return sameDeviceText;
+    case UpdateMessage::VerNew:
+        return verNewText;
+    case UpdateMessage::NoReceiver:
+        return noReceiverText;
+    case UpdateMessage::NoUsb:
+        return noUsbText;
+    case UpdateMessage::Error:
+        return errorText;
+    case UpdateMessage::MultiMouse:
+        return multiMouseText;
+    case UpdateMessage::MultiDongle:
+        return multiDongleText;
+    case UpdateMessage::WiredMode:
+        return WiredModeText;
     }
-    updateStepState = 4;
+    return QString();
+}
+
+QString FormSetting::receiverVersionText() const
+{
+    return ui->label_5->text();
+}
+
+QString FormSetting::mouseVersionText() const
+{
+    return ui->label_7->text();
+}
+
+void FormSetting::showTip(UpdateMessage message)
+{
+    RepairDialog->SetTipText(updateText(message));
+    RepairDialog->ShowIdleState();
+}
+
+void FormSetting::showBusy()
+{
+    RepairDialog->ShowBusyState();
+}
+
+void FormSetting::showWarning(UpdateMessage message)
+{
+    MoveOverOpener(warningBox, this, QPoint(-75, -65));
+    warningBox->setModal(true);
+    warningBox->SetMessage(updateText(message));
+    warningBox->show();
+}
+
+void FormSetting::setMarkerVisible(int kind, bool visible)
+{
+    (kind == ReceiverImageKind ? ui->toolButton_2 : ui->toolButton_3)->setVisible(visible);
+}
+
+void FormSetting::showReceiveNormal()
+{
+    setReceiveStyle(false);
+}
+
+void FormSetting::showUpToDate()
+{
+    ui->Receive_2->setText(verNewText);
+}
+
+void FormSetting::startStepTimer(int kind)
+{
+    (kind == ReceiverImageKind ? ReceiverCheckTimer : MouseCheckTimer)->start();
+}
+
+void FormSetting::stopStepTimers()
+{
+    ReceiverCheckTimer->stop();
+    MouseCheckTimer->stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/UpdateRun.h"
 #include "pages/lighting/LightModeSet.h"
 #include "pages/settings/InputPicA.h"
 #include "pages/settings/InputPicB.h"
@@ -17,6 +18,7 @@ class FormSetting;
 class QButtonGroup;
 class QMouseEvent;
 class UpDateWarning;
+struct DeviceAllInfo;
 
 // The settings page's WiredMode text in the current language; kept current by the page from its
 // construction on. GUI thread only.
@@ -25,7 +27,7 @@ extern QString WiredModeText;
 // The settings page of the per-device window: language, firmware versions and their update, pairing, the
 // idle light-off time, start with the session, the system mouse settings, and the long-range and receiver
 // LED sections of the devices that have them.
-class FormSetting : public QWidget
+class FormSetting : public QWidget, private UpdateRunView
 {
     Q_OBJECT
 
@@ -82,23 +84,30 @@ class FormSetting : public QWidget
     // Items 0 (long range) and 1 (receiver LED) of the model's Adveanced list; "-1" marks a missing feature.
     QString advancedItem(int item) const;
     void ledModeToggled(bool ticked, int mode);
+    // The model has the receiver LED setting, and the device is wireless behind a 4K receiver.
+    bool hasReceiverLed(const DeviceAllInfo& device) const;
 
-    // Firmware update.
+    // Firmware update: the run (device/UpdateRun) steps, this page and its window show.
     void openUpdateDialog();
     void setReceiveStyle(bool updateAvailable);
     // Fills the receiver and mouse version texts and the receiver class of the device in use.
     void currentVersions(QString* receiverText, QString* mouseText, int* receiverClass) const;
-    QString modelValue(const QString& key) const;
-    uint8_t modelMid() const;
-    bool lookup(int kind, const QString& version, const QString& imageName);
-    bool tip(const QString& text);
-    void startRun(int kind);
     void UpdateStep(int kind, const QString& versionText);
     void FinishReceiverUpdate();
     void FinishMouseUpdate();
-    // A stage the library refused ends at once in the failure view with every flag restored.
-    void refusedStart(int kind);
-    void showWarning(const QString& text);
+    QString updateText(UpdateMessage message) const;
+
+    // UpdateRunView
+    QString receiverVersionText() const override;
+    QString mouseVersionText() const override;
+    void showTip(UpdateMessage message) override;
+    void showBusy() override;
+    void showWarning(UpdateMessage message) override;
+    void setMarkerVisible(int kind, bool visible) override;
+    void showReceiveNormal() override;
+    void showUpToDate() override;
+    void startStepTimer(int kind) override;
+    void stopStepTimers() override;
 
     Ui::FormSetting* ui;
     QString pictureDir;
@@ -123,20 +132,8 @@ class FormSetting : public QWidget
     InputPicB screenDialogB;
     int firstLanguageDone = 0;
     bool tallLayout = false;
+    // Path of the device whose receiver LED report showed the LED section; empty while it is hidden.
+    QString ledSectionDevice;
 
-    int updateStepState = 0;
-    bool receiverUpToDate = false;
-    bool mouseUpToDate = false;
-    bool receiverUpdateStarted = false;
-    bool mouseUpdateStarted = false;
-    QStringList receiverPaths;
-    int bootCount1K = 0;
-    int bootCount2K = 0;
-    int bootCount4K = 0;
-    int bootCount8K = 0;
-    int mouseStageFollows = 0;
-    bool popupOnFailure = false;
-    QString driveGroup;
-    QString receiverImageName;
-    QString resumeReceiverImageName;
+    UpdateRun updateRun{this};
 };

@@ -1,4 +1,4 @@
-#include "pages/settings/UpgradeState.h"
+#include "device/UpgradeState.h"
 
 #include "app/state/FirmwareState.h"
 #include "device/FirmwareImages.h"
