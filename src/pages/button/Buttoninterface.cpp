@@ -4,6 +4,7 @@
 #include "app/ConfigIni.h"
 #include "app/DeviceModels.h"
 #include "app/EventLoopWait.h"
+#include "app/KeyNames.h"
 #include "app/LanguageTables.h"
 #include "app/Product.h"
 #include "app/SensorDpiTable.h"
@@ -18,7 +19,6 @@
 #include "pages/button/FireKey.h"
 #include "pages/button/GroupKey.h"
 #include "pages/macro/MacroFileName.h"
-#include "pages/macro/MacroKeyNames.h"
 #include "pages/sensor/ParseSensorHeader.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/Screen.h"
@@ -105,117 +105,6 @@ const ConsumerOption ConsumerOptions[] = {
     {0x27, "VolumeDown_13"}, {0x2A, "VolumeDown_11"},
 };
 
-// Keyboard usages with the same name whatever the kind.
-QString plainKeyName(int usage)
-{
-    if (usage >= 0x04 && usage <= 0x1D)
-        return QString(QChar('A' + usage - 0x04));
-    if (usage >= 0x1E && usage <= 0x26)
-        return QString::number(usage - 0x1E + 1);
-    if (usage >= 0x3A && usage <= 0x45)
-        return QStringLiteral("F") + QString::number(usage - 0x3A + 1);
-    if (usage >= 0x59 && usage <= 0x61)
-        return QStringLiteral("Num") + QString::number(usage - 0x59 + 1);
-    switch (usage) {
-    case 0x27:
-        return QStringLiteral("0");
-    case 0x28:
-        return QStringLiteral("Enter");
-    case 0x29:
-        return QStringLiteral("Esc");
-    case 0x2A:
-        return QStringLiteral("BackSpace");
-    case 0x2B:
-        return QStringLiteral("Tab");
-    case 0x2C:
-        return QStringLiteral("Space");
-    case 0x2D:
-        return QStringLiteral("-");
-    case 0x2E:
-        return QStringLiteral("=");
-    case 0x2F:
-        return QStringLiteral("[");
-    case 0x30:
-        return QStringLiteral("]");
-    case 0x31:
-        return QStringLiteral("\\");
-    case 0x33:
-        return QStringLiteral(";");
-    case 0x34:
-        return QStringLiteral("'");
-    case 0x35:
-        return QStringLiteral("`");
-    case 0x36:
-        return QStringLiteral(",");
-    case 0x37:
-        return QStringLiteral(".");
-    case 0x38:
-        return QStringLiteral("/");
-    case 0x39:
-        return QStringLiteral("CapsLock");
-    case 0x46:
-        return QStringLiteral("Screen");
-    case 0x47:
-        return QStringLiteral("Scroll");
-    case 0x48:
-        return QStringLiteral("Pause");
-    case 0x49:
-        return QStringLiteral("Insert");
-    case 0x4A:
-        return QStringLiteral("Home");
-    case 0x4B:
-        return QStringLiteral("PgUp");
-    case 0x4C:
-        return QStringLiteral("Del");
-    case 0x4D:
-        return QStringLiteral("End");
-    case 0x4E:
-        return QStringLiteral("PgDn");
-    case 0x4F:
-        return QString(QChar(0x2192));
-    case 0x50:
-        return QString(QChar(0x2190));
-    case 0x51:
-        return QString(QChar(0x2193));
-    case 0x52:
-        return QString(QChar(0x2191));
-    case 0x53:
-        return QStringLiteral("NumLock");
-    case 0x54:
-        return QStringLiteral("Num/");
-    case 0x55:
-        return QStringLiteral("Num*");
-    case 0x56:
-        return QStringLiteral("Num-");
-    case 0x57:
-        return QStringLiteral("Num+");
-    case 0x58:
-        return QStringLiteral("Enter");
-    case 0x62:
-        return QStringLiteral("Num0");
-    case 0x63:
-        return QStringLiteral("Num.");
-    case 0x65:
-        return QStringLiteral("APPs");
-    default:
-        return QString();
-    }
-}
-
-// Keyboard key names of combinations; keypad Enter has no name of its own here.
-int keyNameUsage(const QString& name)
-{
-    if (name.isEmpty())
-        return 0;
-    for (int usage = 0x04; usage <= 0x65; ++usage) {
-        if (usage == 0x58)
-            continue;
-        if (plainKeyName(usage) == name)
-            return usage;
-    }
-    return -1;
-}
-
 int comboModifierBit(const QString& name)
 {
     if (name == QLatin1String("Ctrl"))
@@ -266,7 +155,7 @@ QString KeyUsageName(int usage, int kind)
     case 0x40:
         return kind == 0 ? QStringLiteral("Alt") : kind == 1 ? QStringLiteral("F7") : QString();
     default:
-        return plainKeyName(usage & 0xFF);
+        return KeyName(usage & 0xFF);
     }
 }
 
@@ -826,7 +715,7 @@ KeyRecord Buttoninterface::KeyNameToEvents(const QString& name, int index, int c
     press.delayMs = 10;
     release.delayMs = 10;
     const int bit = comboModifierBit(name);
-    const int usage = keyNameUsage(name);
+    const int usage = KeyUsage(name);
     if (bit >= 0) {
         press.kind = release.kind = 0;
         press.usage = release.usage = uint16_t(bit);
@@ -869,28 +758,13 @@ void Buttoninterface::KeyNameToEvent(const QString& name, int index, MacroBlock*
     if (index < 0 || index >= MacroEvents)
         return;
     KeyEvent& event = block->events[index];
-    const int usage = keyNameUsage(name);
-    if (usage >= 0) {
-        event.kind = 1;
-        event.usage = uint16_t(usage);
-        return;
-    }
-    const QStringList sides = {QStringLiteral("LCtrl"), QStringLiteral("LShift"), QStringLiteral("LAlt"),
-                               QStringLiteral("LWin"),  QStringLiteral("RCtrl"),  QStringLiteral("RShift"),
-                               QStringLiteral("RAlt"),  QStringLiteral("RWin")};
-    const int side = sides.indexOf(name);
-    if (side >= 0) {
-        event.kind = 0;
-        event.usage = uint16_t(1 << side);
-        return;
-    }
-    // Left, right, middle, back, forward.
-    const int order[5] = {0, 1, 2, 4, 3};
-    const int bits[5] = {0x01, 0x02, 0x04, 0x08, 0x10};
-    for (int i = 0; i < 5; ++i) {
-        if (MacroMouseButtonNames[order[i]] == name) {
-            event.kind = 4;
-            event.usage = uint16_t(bits[i]);
+    // Keys first, then side modifiers, then mouse buttons: the first kind that knows the name.
+    const int found[3] = {KeyUsage(name), ModifierBit(name), MouseButtonBit(name)};
+    const uint8_t kinds[3] = {1, 0, 4};
+    for (int i = 0; i < 3; ++i) {
+        if (found[i] >= 0) {
+            event.kind = kinds[i];
+            event.usage = uint16_t(found[i]);
             return;
         }
     }
