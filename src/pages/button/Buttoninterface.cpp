@@ -1311,8 +1311,8 @@ void Buttoninterface::assignFunction(bool checked, QAbstractButton* option, QScr
     const ButtonFunction* function = ButtonFunctionOfOption(option->objectName());
     if (!checked || !function)
         return;
-    // A function of the first level leaves no option of the second checked.
-    if (function->option == function->entry)
+    // A function of the first level (its option is its entry) leaves no option of the second checked.
+    if (qstrcmp(function->option, function->entry) == 0)
         ClearOptionChecks();
     const int category = int(function->category);
     const int value = function->value == AnyValue ? 0 : function->value;
