@@ -470,6 +470,11 @@ QToolButton* Buttoninterface::SelectorOf(int button) const
     return findChild<QToolButton*>(QLatin1String(SelectorNames[button]));
 }
 
+QAbstractButton* Buttoninterface::formButton(const char* name) const
+{
+    return findChild<QAbstractButton*>(QLatin1String(name));
+}
+
 void Buttoninterface::UpdateButtonLabel(int button, int category, int value, int extra, FlashDataMap image)
 {
     QToolButton* selector = SelectorOf(button);
@@ -509,11 +514,6 @@ void Buttoninterface::UpdateButtonLabel(int button, int category, int value, int
             selector->setText(formButton(function->option)->text());
         break;
     }
-}
-
-QAbstractButton* Buttoninterface::formButton(const char* name) const
-{
-    return findChild<QAbstractButton*>(QLatin1String(name));
 }
 
 bool Buttoninterface::WriteMacroModeIni(QString name, QString firstLine)
