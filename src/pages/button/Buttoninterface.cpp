@@ -4,6 +4,7 @@
 #include "app/ConfigIni.h"
 #include "app/DeviceModels.h"
 #include "app/EventLoopWait.h"
+#include "app/KeyNames.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
 #include "app/Product.h"
@@ -16,9 +17,9 @@
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "pages/button/ButtonFunctions.h"
 #include "pages/button/FireKey.h"
 #include "pages/button/GroupKey.h"
-#include "pages/macro/MacroKeyNames.h"
 #include "pages/sensor/ParseSensorHeader.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/Screen.h"
@@ -51,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 constexpr int DialogShiftX = -75;
@@ -89,131 +91,6 @@ int modelKeyCount()
 QString macroName(const MacroBlock& block)
 {
     return QString::fromUtf8(block.name, int(qstrnlen(block.name, sizeof(block.name))));
-}
-
-struct ConsumerOption
-{
-    int lowByte;
-    const char* option;
-};
-
-const ConsumerOption ConsumerOptions[] = {
-    {0x83, "Player"},        {0xCD, "StartPause_2"},  {0xB5, "BackMusic_2"},   {0xB6, "TopMusic_2"},
-    {0xB7, "Mute"},          {0xE2, "VolumeUp"},      {0xE9, "VolumeDown"},    {0xEA, "VolumeDown_4"},
-    {0x8A, "VolumeDown_5"},  {0x92, "VolumeDown_6"},  {0x94, "VolumeDown_3"},  {0x23, "VolumeDown_8"},
-    {0x21, "VolumeDown_9"},  {0x25, "VolumeDown_7"},  {0x24, "VolumeDown_10"}, {0x26, "VolumeDown_12"},
-    {0x27, "VolumeDown_13"}, {0x2A, "VolumeDown_11"},
-};
-
-// Keyboard usages with the same name whatever the kind.
-QString plainKeyName(int usage)
-{
-    if (usage >= 0x04 && usage <= 0x1D)
-        return QString(QChar('A' + usage - 0x04));
-    if (usage >= 0x1E && usage <= 0x26)
-        return QString::number(usage - 0x1E + 1);
-    if (usage >= 0x3A && usage <= 0x45)
-        return QStringLiteral("F") + QString::number(usage - 0x3A + 1);
-    if (usage >= 0x59 && usage <= 0x61)
-        return QStringLiteral("Num") + QString::number(usage - 0x59 + 1);
-    switch (usage) {
-    case 0x27:
-        return QStringLiteral("0");
-    case 0x28:
-        return QStringLiteral("Enter");
-    case 0x29:
-        return QStringLiteral("Esc");
-    case 0x2A:
-        return QStringLiteral("BackSpace");
-    case 0x2B:
-        return QStringLiteral("Tab");
-    case 0x2C:
-        return QStringLiteral("Space");
-    case 0x2D:
-        return QStringLiteral("-");
-    case 0x2E:
-        return QStringLiteral("=");
-    case 0x2F:
-        return QStringLiteral("[");
-    case 0x30:
-        return QStringLiteral("]");
-    case 0x31:
-        return QStringLiteral("\\");
-    case 0x33:
-        return QStringLiteral(";");
-    case 0x34:
-        return QStringLiteral("'");
-    case 0x35:
-        return QStringLiteral("`");
-    case 0x36:
-        return QStringLiteral(",");
-    case 0x37:
-        return QStringLiteral(".");
-    case 0x38:
-        return QStringLiteral("/");
-    case 0x39:
-        return QStringLiteral("CapsLock");
-    case 0x46:
-        return QStringLiteral("Screen");
-    case 0x47:
-        return QStringLiteral("Scroll");
-    case 0x48:
-        return QStringLiteral("Pause");
-    case 0x49:
-        return QStringLiteral("Insert");
-    case 0x4A:
-        return QStringLiteral("Home");
-    case 0x4B:
-        return QStringLiteral("PgUp");
-    case 0x4C:
-        return QStringLiteral("Del");
-    case 0x4D:
-        return QStringLiteral("End");
-    case 0x4E:
-        return QStringLiteral("PgDn");
-    case 0x4F:
-        return QString(QChar(0x2192));
-    case 0x50:
-        return QString(QChar(0x2190));
-    case 0x51:
-        return QString(QChar(0x2193));
-    case 0x52:
-        return QString(QChar(0x2191));
-    case 0x53:
-        return QStringLiteral("NumLock");
-    case 0x54:
-        return QStringLiteral("Num/");
-    case 0x55:
-        return QStringLiteral("Num*");
-    case 0x56:
-        return QStringLiteral("Num-");
-    case 0x57:
-        return QStringLiteral("Num+");
-    case 0x58:
-        return QStringLiteral("Enter");
-    case 0x62:
-        return QStringLiteral("Num0");
-    case 0x63:
-        return QStringLiteral("Num.");
-    case 0x65:
-        return QStringLiteral("APPs");
-    default:
-        return QString();
-    }
-}
-
-// Keyboard key names of combinations; keypad Enter has no name of its own here.
-int keyNameUsage(const QString& name)
-{
-    if (name.isEmpty())
-        return 0;
-    for (int usage = 0x04; usage <= 0x65; ++usage) {
-        if (usage == 0x58)
-            continue;
-        if (plainKeyName(usage) == name)
-            return usage;
-    }
-    return -1;
 }
 
 int comboModifierBit(const QString& name)
@@ -266,7 +143,7 @@ QString KeyUsageName(int usage, int kind)
     case 0x40:
         return kind == 0 ? QStringLiteral("Alt") : kind == 1 ? QStringLiteral("F7") : QString();
     default:
-        return plainKeyName(usage & 0xFF);
+        return KeyName(usage & 0xFF);
     }
 }
 
@@ -593,50 +470,23 @@ QToolButton* Buttoninterface::SelectorOf(int button) const
     return findChild<QToolButton*>(QLatin1String(SelectorNames[button]));
 }
 
+QAbstractButton* Buttoninterface::formButton(const char* name) const
+{
+    return findChild<QAbstractButton*>(QLatin1String(name));
+}
+
 void Buttoninterface::UpdateButtonLabel(int button, int category, int value, int extra, FlashDataMap image)
 {
     QToolButton* selector = SelectorOf(button);
     if (!selector)
         return;
-    auto copy = [selector](QAbstractButton* option) { selector->setText(option->text()); };
-    switch (category) {
-    case 0:
-        copy(ui->DPI_5);
-        break;
-    case 1: {
-        QAbstractButton* options[] = {ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2, ui->ForWardKey};
-        const int values[] = {1, 2, 4, 8, 16};
-        for (int i = 0; i < 5; ++i) {
-            if (value == values[i])
-                copy(options[i]);
-        }
-        break;
-    }
-    case 2:
-        if (value == 1)
-            copy(ui->VolumeUp_8);
-        else if (value == 2)
-            copy(ui->VolumeUp_9);
-        else if (value == 3)
-            copy(ui->VolumeUp_10);
-        break;
-    case 3:
-        if (value == 1)
-            copy(ui->VolumeUp_2);
-        else if (value == 2)
-            copy(ui->VolumeDown_2);
-        break;
-    case 4:
-        copy(ui->DPI_6);
-        break;
-    case 5: {
+    switch (FunctionCategory(category)) {
+    case FunctionCategory::Key: {
         const KeyRecord& record = image.keyRecords[button];
         if (record.events[0].kind == 2) {
-            const int low = record.events[0].usage & 0xFF;
-            for (const ConsumerOption& option : ConsumerOptions) {
-                if (option.lowByte == low)
-                    copy(findChild<QAbstractButton*>(QLatin1String(option.option)));
-            }
+            const int row = ConsumerKeyRow(record.events[0].usage & 0xFF);
+            if (row >= 0)
+                selector->setText(formButton(ConsumerKeys[row].option)->text());
             break;
         }
         // A record holds six events: at most three presses, whatever its count claims.
@@ -647,7 +497,7 @@ void Buttoninterface::UpdateButtonLabel(int button, int category, int value, int
         selector->setText(keys.join(QLatin1Char('+')));
         break;
     }
-    case 6: {
+    case FunctionCategory::Macro: {
         const QString name = macroName(image.macroBlocks[button]);
         selector->setText(macroLabelPrefix + name);
         // A name from an image becomes a file name only when it names a file of the macro folder.
@@ -655,32 +505,13 @@ void Buttoninterface::UpdateButtonLabel(int button, int category, int value, int
             PostMsg::GetInstance()->PostSigButtonToMacro(image, button);
         break;
     }
-    case 7:
-        copy(ui->DPI_2);
-        break;
-    case 8:
-        if (value == 0)
-            copy(ui->VolumeUp_4);
-        else if (value == 1)
-            copy(ui->VolumeUp_5);
-        else if (value == 3)
-            copy(ui->VolumeUp_6);
-        else if (value == 4)
-            copy(ui->VolumeUp_7);
-        break;
-    case 9:
-        copy(ui->DPI_3);
-        break;
-    case 10:
+    case FunctionCategory::DpiLock:
         selector->setText(ui->DPI_4->text() + QLatin1Char('-') + QString::number(SensorCodeToDpi(value)));
         break;
-    case 11:
-        if (value == 1)
-            copy(ui->VolumeUp_14);
-        else if (value == 2)
-            copy(ui->VolumeDown_14);
-        break;
     default:
+        // A value the table does not name leaves the label as it is.
+        if (const ButtonFunction* function = FindButtonFunction(category, value); function && function->option)
+            selector->setText(formButton(function->option)->text());
         break;
     }
 }
@@ -824,7 +655,7 @@ KeyRecord Buttoninterface::KeyNameToEvents(const QString& name, int index, int c
     press.delayMs = 10;
     release.delayMs = 10;
     const int bit = comboModifierBit(name);
-    const int usage = keyNameUsage(name);
+    const int usage = KeyUsage(name);
     if (bit >= 0) {
         press.kind = release.kind = 0;
         press.usage = release.usage = uint16_t(bit);
@@ -867,28 +698,13 @@ void Buttoninterface::KeyNameToEvent(const QString& name, int index, MacroBlock*
     if (index < 0 || index >= MacroEvents)
         return;
     KeyEvent& event = block->events[index];
-    const int usage = keyNameUsage(name);
-    if (usage >= 0) {
-        event.kind = 1;
-        event.usage = uint16_t(usage);
-        return;
-    }
-    const QStringList sides = {QStringLiteral("LCtrl"), QStringLiteral("LShift"), QStringLiteral("LAlt"),
-                               QStringLiteral("LWin"),  QStringLiteral("RCtrl"),  QStringLiteral("RShift"),
-                               QStringLiteral("RAlt"),  QStringLiteral("RWin")};
-    const int side = sides.indexOf(name);
-    if (side >= 0) {
-        event.kind = 0;
-        event.usage = uint16_t(1 << side);
-        return;
-    }
-    // Left, right, middle, back, forward.
-    const int order[5] = {0, 1, 2, 4, 3};
-    const int bits[5] = {0x01, 0x02, 0x04, 0x08, 0x10};
-    for (int i = 0; i < 5; ++i) {
-        if (MacroMouseButtonNames[order[i]] == name) {
-            event.kind = 4;
-            event.usage = uint16_t(bits[i]);
+    // Keys first, then side modifiers, then mouse buttons: the first kind that knows the name.
+    const int found[3] = {KeyUsage(name), ModifierBit(name), MouseButtonBit(name)};
+    const uint8_t kinds[3] = {1, 0, 4};
+    for (int i = 0; i < 3; ++i) {
+        if (found[i] >= 0) {
+            event.kind = kinds[i];
+            event.usage = uint16_t(found[i]);
             return;
         }
     }
@@ -1074,31 +890,6 @@ constexpr int RowHeight = 15;
 const QPoint NoticeShift(-50, -70);
 const QString WideScrollBar = QStringLiteral("QScrollBar {width:10px;}");
 
-// The full usage of each consumer option, by the low byte that tells them apart.
-struct ConsumerUsage
-{
-    int usage;
-    const char* option;
-};
-
-const ConsumerUsage ConsumerUsages[] = {
-    {0x183, "Player"},        {0x0CD, "StartPause_2"},  {0x0B5, "BackMusic_2"},   {0x0B6, "TopMusic_2"},
-    {0x0B7, "Mute"},          {0x0E2, "VolumeUp"},      {0x0E9, "VolumeDown"},    {0x0EA, "VolumeDown_4"},
-    {0x18A, "VolumeDown_5"},  {0x192, "VolumeDown_6"},  {0x194, "VolumeDown_3"},  {0x223, "VolumeDown_8"},
-    {0x221, "VolumeDown_9"},  {0x225, "VolumeDown_7"},  {0x224, "VolumeDown_10"}, {0x226, "VolumeDown_12"},
-    {0x227, "VolumeDown_13"}, {0x22A, "VolumeDown_11"},
-};
-
-// The consumer-list row of a usage's low byte, or -1.
-int consumerRow(int lowByte)
-{
-    for (int row = 0; row < int(sizeof(ConsumerUsages) / sizeof(ConsumerUsages[0])); ++row) {
-        if ((ConsumerUsages[row].usage & 0xFF) == lowByte)
-            return row;
-    }
-    return -1;
-}
-
 // A press and a release of one consumer usage, 10 ms each.
 KeyRecord consumerRecord(int usage)
 {
@@ -1140,47 +931,24 @@ void Buttoninterface::deselect()
     selectorGroup->setExclusive(true);
 }
 
+const ButtonFunction* Buttoninterface::functionOf(int button, int* consumerRow) const
+{
+    const int category = ButtonCategory(button);
+    int value = ButtonValue(button);
+    *consumerRow = -1;
+    if (category == int(FunctionCategory::Key)) {
+        // Told apart by the low byte of the first event's usage alone.
+        *consumerRow = ConsumerKeyRow(CopyCurrentImage().keyRecords[button].events[0].usage & 0xFF);
+        value = *consumerRow >= 0 ? ConsumerKeyValue : KeyCombinationValue;
+    }
+    return FindButtonFunction(category, value);
+}
+
 QAbstractButton* Buttoninterface::categoryEntryOf(int button) const
 {
-    const int value = ButtonValue(button);
-    switch (ButtonCategory(button)) {
-    case 0:
-        return ui->DPI_5;
-    case 1: {
-        QAbstractButton* const entries[] = {ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2, ui->ForWardKey};
-        const int values[] = {1, 2, 4, 8, 16};
-        for (int i = 0; i < 5; ++i) {
-            if (values[i] == value)
-                return entries[i];
-        }
-        return nullptr;
-    }
-    case 2:
-        return ui->DPI_7;
-    case 3:
-        return ui->DPI_11;
-    case 4:
-        return ui->DPI_6;
-    case 5: {
-        // Told apart by the low byte of the first event's usage, as selecting the button does.
-        const int low = CopyCurrentImage().keyRecords[button].events[0].usage & 0xFF;
-        return consumerRow(low) >= 0 ? ui->DPI_12 : ui->DPI_8;
-    }
-    case 6:
-        return ui->DPI_10;
-    case 7:
-        return ui->DPI_2;
-    case 8:
-        return ui->DPI_9;
-    case 9:
-        return ui->DPI_3;
-    case 10:
-        return ui->DPI_4;
-    case 11:
-        return ui->DPI_13;
-    default:
-        return nullptr;
-    }
+    int consumerRow = -1;
+    const ButtonFunction* function = functionOf(button, &consumerRow);
+    return function && function->entry ? formButton(function->entry) : nullptr;
 }
 
 void Buttoninterface::showCategoryOf(int button)
@@ -1245,119 +1013,58 @@ void Buttoninterface::selectButton(int button, const char* scrollBarStyle)
         runModal(&notice);
         return;
     }
-    QToolButton* selector = SelectorOf(button);
     ui->scrollArea_11->verticalScrollBar()->setStyleSheet(QLatin1String(scrollBarStyle));
-    const int category = ButtonCategory(button);
-    const int value = ButtonValue(button);
-    auto open = [this](QAbstractButton* entry, QWidget* page) {
+    int consumerRow = -1;
+    const ButtonFunction* function = functionOf(button, &consumerRow);
+    int lockRow = 0;
+    // Unknown, or a button the vectors hold nothing for: the pages stay as they are.
+    if (function) {
         ui->stackedWidget->setCurrentWidget(ui->page_2);
-        ui->stackedWidget_2->setCurrentWidget(page);
-        if (entry)
-            entry->setChecked(true);
-    };
-    // One option of a list of values, or none.
-    auto pick = [value](std::initializer_list<std::pair<int, QAbstractButton*>> options) {
-        for (const auto& option : options) {
-            if (option.first == value)
-                option.second->setChecked(true);
+        ui->stackedWidget_2->setCurrentWidget(findChild<QWidget*>(QLatin1String(function->page)));
+        for (const char* name : {function->entry, function->option}) {
+            if (name)
+                formButton(name)->setChecked(true);
         }
-    };
-    int row = 0;
-    int dpiRow = 0;
-    switch (category) {
-    case 0:
-        open(ui->DPI_5, ui->page_9);
-        row = 9;
-        break;
-    case 1: {
-        QAbstractButton* entries[] = {ui->LeftKey_3, ui->RightKey_3, ui->MidKey, ui->BackKey_2, ui->ForWardKey};
-        const int values[] = {1, 2, 4, 8, 16};
-        open(nullptr, ui->page_9);
-        for (int i = 0; i < 5; ++i) {
-            if (values[i] == value) {
-                entries[i]->setChecked(true);
-                row = i;
-            }
+        switch (function->category) {
+        case FunctionCategory::Key:
+            if (consumerRow >= 0)
+                formButton(ConsumerKeys[consumerRow].option)->setChecked(true);
+            scrollTo(ui->scrollArea_3, RowHeight * qMax(consumerRow, 0));
+            scrollTo(ui->scrollArea_4, RowHeight * function->row);
+            return;
+        case FunctionCategory::Macro:
+            showMacroOf(button);
+            break;
+        case FunctionCategory::DpiLock:
+            lockRow = showLockOf(button);
+            break;
+        default:
+            break;
         }
-        break;
     }
-    case 2:
-        open(ui->DPI_7, ui->page_7);
-        pick({{1, ui->VolumeUp_8}, {2, ui->VolumeUp_9}, {3, ui->VolumeUp_10}});
-        row = 13;
-        break;
-    case 3:
-        open(ui->DPI_11, ui->page_4);
-        pick({{1, ui->VolumeUp_2}, {2, ui->VolumeDown_2}});
-        row = 10;
-        break;
-    case 4:
-        open(ui->DPI_6, ui->page_9);
-        row = 7;
-        break;
-    case 5: {
-        // Told apart by the low byte of the first event's usage alone.
-        const int low = CopyCurrentImage().keyRecords[button].events[0].usage & 0xFF;
-        const int consumer = consumerRow(low);
-        if (consumer >= 0) {
-            open(ui->DPI_12, ui->page_3);
-            findChild<QAbstractButton*>(QLatin1String(ConsumerUsages[consumer].option))->setChecked(true);
-        } else {
-            open(ui->DPI_8, ui->page_9);
+    scrollTo(ui->scrollArea_10, RowHeight * lockRow);
+    scrollTo(ui->scrollArea_4, RowHeight * (function ? function->row : 0));
+}
+
+void Buttoninterface::showMacroOf(int button)
+{
+    const QString label = SelectorOf(button)->text().remove(QChar(0));
+    for (int k = 0; k < macroButtons.size(); ++k) {
+        if (macroLabelPrefix + macroButtons.at(k)->text() == label) {
+            macroButtons.at(k)->setChecked(true);
+            scrollTo(ui->scrollArea_7, RowHeight * (k + 1));
         }
-        scrollTo(ui->scrollArea_3, RowHeight * qMax(consumer, 0));
-        scrollTo(ui->scrollArea_4, RowHeight * (consumer >= 0 ? 16 : 8));
-        return;
     }
-    case 6: {
-        open(ui->DPI_10, ui->page_5);
-        const QString label = selector->text().remove(QChar(0));
-        for (int k = 0; k < macroButtons.size(); ++k) {
-            if (macroLabelPrefix + macroButtons.at(k)->text() == label) {
-                macroButtons.at(k)->setChecked(true);
-                scrollTo(ui->scrollArea_7, RowHeight * (k + 1));
-            }
-        }
-        row = 15;
-        break;
-    }
-    case 7:
-        open(ui->DPI_2, ui->page_9);
-        row = 5;
-        break;
-    case 8:
-        open(ui->DPI_9, ui->page_6);
-        pick({{0, ui->VolumeUp_4}, {1, ui->VolumeUp_5}, {3, ui->VolumeUp_6}, {4, ui->VolumeUp_7}});
-        row = 12;
-        break;
-    case 9:
-        open(ui->DPI_3, ui->page_9);
-        row = 6;
-        break;
-    case 10: {
-        open(ui->DPI_4, ui->page_8);
-        QAbstractButton* locks[] = {ui->VolumeUp_11, ui->VolumeUp_12, ui->VolumeUp_13, ui->VolumeUp_16,
-                                    ui->VolumeUp_15, ui->VolumeUp_19, ui->VolumeUp_20, ui->VolumeUp_22,
-                                    ui->VolumeUp_18, ui->VolumeUp_24, ui->VolumeUp_23, ui->VolumeUp_21};
-        const int dpi = SensorCodeToDpi(value);
-        if (dpi >= 100 && dpi <= 1200 && dpi % 100 == 0) {
-            dpiRow = dpi / 100 - 1;
-            locks[dpiRow]->setChecked(true);
-        }
-        row = 15;
-        break;
-    }
-    case 11:
-        open(ui->DPI_13, ui->page_10);
-        pick({{1, ui->VolumeUp_14}, {2, ui->VolumeDown_14}});
-        row = 10;
-        break;
-    default:
-        // Unknown, or a button the vectors hold nothing for: the lists stay as they are.
-        break;
-    }
-    scrollTo(ui->scrollArea_10, RowHeight * dpiRow);
-    scrollTo(ui->scrollArea_4, RowHeight * row);
+}
+
+int Buttoninterface::showLockOf(int button)
+{
+    const int dpi = SensorCodeToDpi(ButtonValue(button));
+    if (dpi < DpiLockStep || dpi > DpiLockStep * int(std::size(DpiLockOptions)) || dpi % DpiLockStep != 0)
+        return 0;
+    const int row = dpi / DpiLockStep - 1;
+    formButton(DpiLockOptions[row])->setChecked(true);
+    return row;
 }
 
 void Buttoninterface::on_StartPause_clicked()
@@ -1577,17 +1284,20 @@ void Buttoninterface::on_DPI_13_clicked()
 
 // ---- Functions of one value ----
 
-void Buttoninterface::assignFunction(bool checked, QAbstractButton* option, int category, int value, int extra,
-                                     bool clearChecks, QScrollArea* styledArea)
+void Buttoninterface::assignFunction(bool checked, QAbstractButton* option, QScrollArea* styledArea)
 {
-    if (!checked)
+    const ButtonFunction* function = ButtonFunctionOfOption(option->objectName());
+    if (!checked || !function)
         return;
-    if (clearChecks)
+    // A function of the first level (its option is its entry) leaves no option of the second checked.
+    if (qstrcmp(function->option, function->entry) == 0)
         ClearOptionChecks();
+    const int category = int(function->category);
+    const int value = function->value == AnyValue ? 0 : function->value;
     const int button = SelectedButton();
-    if (button >= 0 && mayAssign(button, category, value) && SetButtonFunction(button, category, value, extra)) {
+    if (button >= 0 && mayAssign(button, category, value) && SetButtonFunction(button, category, value, 0)) {
         SelectorOf(button)->setText(option->text());
-        SetAssignment(button, category, value, extra);
+        SetAssignment(button, category, value, 0);
     }
     ui->stackedWidget->setCurrentWidget(ui->page);
     (styledArea ? styledArea : ui->scrollArea_11)->verticalScrollBar()->setStyleSheet(WideScrollBar);
@@ -1597,107 +1307,106 @@ void Buttoninterface::assignFunction(bool checked, QAbstractButton* option, int 
 void Buttoninterface::on_LeftKey_3_clicked(bool checked)
 {
     ui->stackedWidget_2->setCurrentWidget(ui->page_9);
-    assignFunction(checked, ui->LeftKey_3, 1, 1, 0, true);
+    assignFunction(checked, ui->LeftKey_3);
 }
 
 void Buttoninterface::on_RightKey_3_clicked(bool checked)
 {
-    assignFunction(checked, ui->RightKey_3, 1, 2, 0, true);
+    assignFunction(checked, ui->RightKey_3);
 }
 
 void Buttoninterface::on_MidKey_clicked(bool checked)
 {
-    assignFunction(checked, ui->MidKey, 1, 4, 0, true);
+    assignFunction(checked, ui->MidKey);
 }
 
 void Buttoninterface::on_BackKey_2_clicked(bool checked)
 {
-    assignFunction(checked, ui->BackKey_2, 1, 8, 0, true);
+    assignFunction(checked, ui->BackKey_2);
 }
 
 void Buttoninterface::on_ForWardKey_clicked(bool checked)
 {
-    assignFunction(checked, ui->ForWardKey, 1, 16, 0, true);
+    assignFunction(checked, ui->ForWardKey);
 }
 
 void Buttoninterface::on_DPI_2_clicked(bool checked)
 {
-    assignFunction(checked, ui->DPI_2, 7, 0, 0, true);
+    assignFunction(checked, ui->DPI_2);
 }
 
 void Buttoninterface::on_DPI_3_clicked(bool checked)
 {
-    assignFunction(checked, ui->DPI_3, 9, 0, 0, true);
+    assignFunction(checked, ui->DPI_3);
 }
 
 void Buttoninterface::on_DPI_5_clicked(bool checked)
 {
-    assignFunction(checked, ui->DPI_5, 0, 0, 0, true);
+    assignFunction(checked, ui->DPI_5);
 }
 
 void Buttoninterface::on_VolumeDown_2_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeDown_2, 3, 2, 0, false);
+    assignFunction(checked, ui->VolumeDown_2);
 }
 
 void Buttoninterface::on_VolumeDown_14_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeDown_14, 11, 2, 0, false, ui->scrollArea_12);
+    assignFunction(checked, ui->VolumeDown_14, ui->scrollArea_12);
 }
 
 void Buttoninterface::on_VolumeUp_2_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeUp_2, 3, 1, 0, false);
+    assignFunction(checked, ui->VolumeUp_2);
 }
 
 void Buttoninterface::on_VolumeUp_14_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeUp_14, 11, 1, 0, false, ui->scrollArea_12);
+    assignFunction(checked, ui->VolumeUp_14, ui->scrollArea_12);
 }
 
 void Buttoninterface::on_VolumeUp_8_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeUp_8, 2, 1, 0, false);
+    assignFunction(checked, ui->VolumeUp_8);
 }
 
 void Buttoninterface::on_VolumeUp_9_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeUp_9, 2, 2, 0, false);
+    assignFunction(checked, ui->VolumeUp_9);
 }
 
 void Buttoninterface::on_VolumeUp_10_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeUp_10, 2, 3, 0, false);
+    assignFunction(checked, ui->VolumeUp_10);
 }
 
 void Buttoninterface::on_VolumeUp_4_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeUp_4, 8, 0, 0, false);
+    assignFunction(checked, ui->VolumeUp_4);
 }
 
 void Buttoninterface::on_VolumeUp_5_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeUp_5, 8, 1, 0, false);
+    assignFunction(checked, ui->VolumeUp_5);
 }
 
 void Buttoninterface::on_VolumeUp_6_clicked(bool checked)
 {
-    // The light strip is value 3; no option writes 2.
-    assignFunction(checked, ui->VolumeUp_6, 8, 3, 0, false);
+    assignFunction(checked, ui->VolumeUp_6);
 }
 
 void Buttoninterface::on_VolumeUp_7_clicked(bool checked)
 {
-    assignFunction(checked, ui->VolumeUp_7, 8, 4, 0, false);
+    assignFunction(checked, ui->VolumeUp_7);
 }
 
 // ---- DPI lock ----
 
-void Buttoninterface::assignDpiLock(bool checked, QAbstractButton* option, int dpi)
+void Buttoninterface::assignDpiLock(bool checked, QAbstractButton* option)
 {
     if (!checked)
         return;
-    const int code = DpiToSensorCode(dpi);
+    const int code = DpiToSensorCode(DpiLockOf(option->objectName()));
     const int button = SelectedButton();
     if (button >= 0 && mayAssign(button, 10, code) && SetButtonFunction(button, 10, code & 0xFF, 0)) {
         SelectorOf(button)->setText(ui->DPI_4->text() + QLatin1Char('-') + option->text());
@@ -1708,74 +1417,75 @@ void Buttoninterface::assignDpiLock(bool checked, QAbstractButton* option, int d
 
 void Buttoninterface::on_VolumeUp_11_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_11, 100);
+    assignDpiLock(checked, ui->VolumeUp_11);
 }
 
 void Buttoninterface::on_VolumeUp_12_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_12, 200);
+    assignDpiLock(checked, ui->VolumeUp_12);
 }
 
 void Buttoninterface::on_VolumeUp_13_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_13, 300);
+    assignDpiLock(checked, ui->VolumeUp_13);
 }
 
 void Buttoninterface::on_VolumeUp_16_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_16, 400);
+    assignDpiLock(checked, ui->VolumeUp_16);
 }
 
 void Buttoninterface::on_VolumeUp_15_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_15, 500);
+    assignDpiLock(checked, ui->VolumeUp_15);
 }
 
 void Buttoninterface::on_VolumeUp_19_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_19, 600);
+    assignDpiLock(checked, ui->VolumeUp_19);
 }
 
 void Buttoninterface::on_VolumeUp_20_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_20, 700);
+    assignDpiLock(checked, ui->VolumeUp_20);
 }
 
 void Buttoninterface::on_VolumeUp_22_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_22, 800);
+    assignDpiLock(checked, ui->VolumeUp_22);
 }
 
 void Buttoninterface::on_VolumeUp_18_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_18, 900);
+    assignDpiLock(checked, ui->VolumeUp_18);
 }
 
 void Buttoninterface::on_VolumeUp_24_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_24, 1000);
+    assignDpiLock(checked, ui->VolumeUp_24);
 }
 
 void Buttoninterface::on_VolumeUp_23_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_23, 1100);
+    assignDpiLock(checked, ui->VolumeUp_23);
 }
 
 void Buttoninterface::on_VolumeUp_21_clicked(bool checked)
 {
-    assignDpiLock(checked, ui->VolumeUp_21, 1200);
+    assignDpiLock(checked, ui->VolumeUp_21);
 }
 
 // ---- Media and browser keys ----
 
-void Buttoninterface::assignConsumer(bool checked, QAbstractButton* option, int usage)
+void Buttoninterface::assignConsumer(bool checked, QAbstractButton* option)
 {
-    if (!checked)
+    const int row = ConsumerKeyRowOf(option->objectName());
+    if (!checked || row < 0)
         return;
     const int button = SelectedButton();
     if (button >= 0 && mayAssign(button, 5, 0)) {
         const ButtonAssignment assignment{5, 0, 0};
-        const KeyRecord record = consumerRecord(usage);
+        const KeyRecord record = consumerRecord(ConsumerKeys[row].usage);
         if (SetButtonCombo(button, &assignment, &record)) {
             SetAssignment(button, 5, 0, 0);
             SelectorOf(button)->setText(option->text());
@@ -1786,92 +1496,92 @@ void Buttoninterface::assignConsumer(bool checked, QAbstractButton* option, int 
 
 void Buttoninterface::on_Player_clicked(bool checked)
 {
-    assignConsumer(checked, ui->Player, 0x183);
+    assignConsumer(checked, ui->Player);
 }
 
 void Buttoninterface::on_StartPause_2_clicked(bool checked)
 {
-    assignConsumer(checked, ui->StartPause_2, 0x0CD);
+    assignConsumer(checked, ui->StartPause_2);
 }
 
 void Buttoninterface::on_BackMusic_2_clicked(bool checked)
 {
-    assignConsumer(checked, ui->BackMusic_2, 0x0B5);
+    assignConsumer(checked, ui->BackMusic_2);
 }
 
 void Buttoninterface::on_TopMusic_2_clicked(bool checked)
 {
-    assignConsumer(checked, ui->TopMusic_2, 0x0B6);
+    assignConsumer(checked, ui->TopMusic_2);
 }
 
 void Buttoninterface::on_Mute_clicked(bool checked)
 {
-    assignConsumer(checked, ui->Mute, 0x0B7);
+    assignConsumer(checked, ui->Mute);
 }
 
 void Buttoninterface::on_VolumeUp_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeUp, 0x0E2);
+    assignConsumer(checked, ui->VolumeUp);
 }
 
 void Buttoninterface::on_VolumeDown_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown, 0x0E9);
+    assignConsumer(checked, ui->VolumeDown);
 }
 
 void Buttoninterface::on_VolumeDown_4_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_4, 0x0EA);
+    assignConsumer(checked, ui->VolumeDown_4);
 }
 
 void Buttoninterface::on_VolumeDown_5_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_5, 0x18A);
+    assignConsumer(checked, ui->VolumeDown_5);
 }
 
 void Buttoninterface::on_VolumeDown_6_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_6, 0x192);
+    assignConsumer(checked, ui->VolumeDown_6);
 }
 
 void Buttoninterface::on_VolumeDown_3_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_3, 0x194);
+    assignConsumer(checked, ui->VolumeDown_3);
 }
 
 void Buttoninterface::on_VolumeDown_8_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_8, 0x223);
+    assignConsumer(checked, ui->VolumeDown_8);
 }
 
 void Buttoninterface::on_VolumeDown_9_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_9, 0x221);
+    assignConsumer(checked, ui->VolumeDown_9);
 }
 
 void Buttoninterface::on_VolumeDown_7_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_7, 0x225);
+    assignConsumer(checked, ui->VolumeDown_7);
 }
 
 void Buttoninterface::on_VolumeDown_10_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_10, 0x224);
+    assignConsumer(checked, ui->VolumeDown_10);
 }
 
 void Buttoninterface::on_VolumeDown_12_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_12, 0x226);
+    assignConsumer(checked, ui->VolumeDown_12);
 }
 
 void Buttoninterface::on_VolumeDown_13_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_13, 0x227);
+    assignConsumer(checked, ui->VolumeDown_13);
 }
 
 void Buttoninterface::on_VolumeDown_11_clicked(bool checked)
 {
-    assignConsumer(checked, ui->VolumeDown_11, 0x22A);
+    assignConsumer(checked, ui->VolumeDown_11);
 }
 
 // ---- Fire key and key combination ----
@@ -1956,20 +1666,16 @@ void Buttoninterface::on_DPI_8_clicked()
 void Buttoninterface::AssignConsumerKeyToButton(int button, int code)
 {
     // The code is the usage's low byte, compared whole: 0x183 itself matches nothing.
-    const ConsumerUsage* found = nullptr;
-    for (const ConsumerUsage& entry : ConsumerUsages) {
-        if ((entry.usage & 0xFF) == code)
-            found = &entry;
-    }
+    const int row = ConsumerKeyRow(code);
     QToolButton* selector = SelectorOf(button);
-    if (!found || !selector)
+    if (row < 0 || !selector)
         return;
     const ButtonAssignment assignment{5, 0, 0};
-    const KeyRecord record = consumerRecord(found->usage);
+    const KeyRecord record = consumerRecord(ConsumerKeys[row].usage);
     if (!SetButtonCombo(button, &assignment, &record))
         return;
     SetAssignment(button, 5, 0, 0);
-    selector->setText(findChild<QAbstractButton*>(QLatin1String(found->option))->text());
+    selector->setText(formButton(ConsumerKeys[row].option)->text());
 }
 
 void Buttoninterface::AssignKeyComboToButton(int button, QString text)

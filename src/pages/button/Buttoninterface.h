@@ -13,6 +13,7 @@ class Buttoninterface;
 }
 class QButtonGroup;
 class QAbstractButton;
+struct ButtonFunction;
 class QDialog;
 class QEvent;
 class QMouseEvent;
@@ -229,6 +230,10 @@ class Buttoninterface : public QWidget
     void showRestingView();
     // Unchecks every selector; the group stays exclusive.
     void deselect();
+    // The form's button of that object name.
+    QAbstractButton* formButton(const char* name) const;
+    // The table's row of what the button does; consumerRow gets the media key's row of a key, else -1.
+    const ButtonFunction* functionOf(int button, int* consumerRow) const;
     // The category entry that stands for what the button does (the one selecting it lights); nullptr for
     // no button or a function no entry stands for.
     QAbstractButton* categoryEntryOf(int button) const;
@@ -238,17 +243,19 @@ class Buttoninterface : public QWidget
     void forgetSelection();
     // Shows button i's current function on the two lists (the left-click guard first).
     void selectButton(int button, const char* scrollBarStyle);
+    // Check the macro button and the DPI lock of what the button does; the lock's row, 0 for none.
+    void showMacroOf(int button);
+    int showLockOf(int button);
     void quickSelect(QToolButton* selector, int position);
     // Whether button b may take the function (category, value): the only button that still clicks left
     // keeps it. On refusal the notice is shown and the selection cleared.
     bool mayAssign(int button, int category, int value);
     bool isOnlyLeftClick(int button) const;
-    // The steps every option of a single value takes: write to the selected button, label, store, and
-    // the resting view with the given selector-list scroll bar styled.
-    void assignFunction(bool checked, QAbstractButton* option, int category, int value, int extra, bool clearChecks,
-                        QScrollArea* styledArea = nullptr);
-    void assignConsumer(bool checked, QAbstractButton* option, int usage);
-    void assignDpiLock(bool checked, QAbstractButton* option, int dpi);
+    // The steps every option of a single value takes: write its function (ButtonFunctions) to the selected
+    // button, label, store, and the resting view with the given selector-list scroll bar styled.
+    void assignFunction(bool checked, QAbstractButton* option, QScrollArea* styledArea = nullptr);
+    void assignConsumer(bool checked, QAbstractButton* option);
+    void assignDpiLock(bool checked, QAbstractButton* option);
     void addMacroButtons(double fontScale);
     // Button indexes whose label, without NULs and the macro prefix, is the macro's name; test order.
     QList<int> buttonsBoundTo(const QString& name) const;

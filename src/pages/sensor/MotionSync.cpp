@@ -1,15 +1,12 @@
 #include "pages/sensor/MotionSync.h"
 #include "ui_MotionSync.h"
 
-#include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
-#include "pages/sensor/FrameSkin.h"
 
-MotionSync::MotionSync(QWidget* parent) : QFrame(parent), ui(new Ui::MotionSync)
+MotionSync::MotionSync(QWidget* parent) : SensorSwitch(parent, &SetMotionSync), ui(new Ui::MotionSync)
 {
     ui->setupUi(this);
-    pictureDir = FramePictureDir(QStringLiteral("Sensor"));
-    applySkin();
+    takeForm(ui->label, ui->MotionSync_2);
 }
 
 MotionSync::~MotionSync()
@@ -17,31 +14,7 @@ MotionSync::~MotionSync()
     delete ui;
 }
 
-void MotionSync::applySkin()
-{
-    ClearFrameBorder(this);
-    ui->label->setStyleSheet(FrameLabelStyle());
-    ui->MotionSync_2->setStyleSheet(FrameSwitchStyle(ui->MotionSync_2->objectName(), pictureDir));
-}
-
-void MotionSync::SetChecked(bool on)
-{
-    ui->MotionSync_2->setChecked(on);
-}
-
-void MotionSync::SetText(QString text)
-{
-    ui->label->setText(text);
-}
-
-void MotionSync::SetToolTip(QString text)
-{
-    ui->label->setToolTip(text);
-}
-
 void MotionSync::on_MotionSync_2_clicked(bool checked)
 {
-    // Set from the new state, never toggled from the image's old byte.
-    if (DeviceSyncEnabled)
-        SetMotionSync(checked ? 1 : 0);
+    switchClicked(checked);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QFrame>
-#include <QString>
+#include "pages/sensor/SensorSwitch.h"
 
 namespace Ui {
 class MotionSync;
@@ -9,7 +8,7 @@ class MotionSync;
 
 // The motion sync switch of the sensor page: a picture switch beside its label. A click writes the
 // new state, 1 or 0; the page sets the switch from the image, which writes nothing.
-class MotionSync : public QFrame
+class MotionSync : public SensorSwitch
 {
     Q_OBJECT
 
@@ -17,16 +16,9 @@ class MotionSync : public QFrame
     explicit MotionSync(QWidget* parent = nullptr);
     ~MotionSync() override;
 
-    void SetChecked(bool on);
-    void SetText(QString text);
-    void SetToolTip(QString text);
-
   public slots:
     void on_MotionSync_2_clicked(bool checked);
 
   private:
-    void applySkin();
-
     Ui::MotionSync* ui;
-    QString pictureDir;
 };

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QFrame>
-#include <QString>
+#include "pages/sensor/SensorSwitch.h"
 
 namespace Ui {
 class MotionSyncB;
 }
 
 // The motion sync switch with its label on the left; no page places it. Behaves as MotionSync.
-class MotionSyncB : public QFrame
+class MotionSyncB : public SensorSwitch
 {
     Q_OBJECT
 
@@ -16,16 +15,9 @@ class MotionSyncB : public QFrame
     explicit MotionSyncB(QWidget* parent = nullptr);
     ~MotionSyncB() override;
 
-    void SetChecked(bool on);
-    void SetText(QString text);
-    void SetToolTip(QString text);
-
   public slots:
     void on_MotionSync_2_clicked(bool checked);
 
   private:
-    void applySkin();
-
     Ui::MotionSyncB* ui;
-    QString pictureDir;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QFrame>
-#include <QString>
+#include "pages/sensor/SensorSwitch.h"
 
 namespace Ui {
 class RippeControl;
@@ -9,7 +8,7 @@ class RippeControl;
 
 // The ripple control switch of the sensor page: a picture switch beside its label. A click writes the
 // new state, 1 or 0; the page sets the switch from the image, which writes nothing.
-class RippeControl : public QFrame
+class RippeControl : public SensorSwitch
 {
     Q_OBJECT
 
@@ -17,16 +16,9 @@ class RippeControl : public QFrame
     explicit RippeControl(QWidget* parent = nullptr);
     ~RippeControl() override;
 
-    void SetChecked(bool on);
-    void SetText(QString text);
-    void SetToolTip(QString text);
-
   public slots:
     void on_RippeControl_2_clicked(bool checked);
 
   private:
-    void applySkin();
-
     Ui::RippeControl* ui;
-    QString pictureDir;
 };

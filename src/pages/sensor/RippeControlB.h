@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QFrame>
-#include <QString>
+#include "pages/sensor/SensorSwitch.h"
 
 namespace Ui {
 class RippeControlB;
 }
 
 // The ripple control switch with its label on the left; no page places it. Behaves as RippeControl.
-class RippeControlB : public QFrame
+class RippeControlB : public SensorSwitch
 {
     Q_OBJECT
 
@@ -16,16 +15,9 @@ class RippeControlB : public QFrame
     explicit RippeControlB(QWidget* parent = nullptr);
     ~RippeControlB() override;
 
-    void SetChecked(bool on);
-    void SetText(QString text);
-    void SetToolTip(QString text);
-
   public slots:
     void on_RippeControl_2_clicked(bool checked);
 
   private:
-    void applySkin();
-
     Ui::RippeControlB* ui;
-    QString pictureDir;
 };

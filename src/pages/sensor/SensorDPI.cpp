@@ -6,7 +6,6 @@
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceAllInfo.h"
-#include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
@@ -18,7 +17,6 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QListView>
 #include <QMouseEvent>
 
 namespace {
@@ -60,9 +58,10 @@ QVector<Range> currentRanges()
 
 } // namespace
 
-SensorDPI::SensorDPI(QWidget* parent) : QFrame(parent), ui(new Ui::SensorDPI)
+SensorDPI::SensorDPI(QWidget* parent) : DpiLevelEditor(parent), ui(new Ui::SensorDPI)
 {
     ui->setupUi(this);
+    takeCountList(ui->ChooseEvent, ui->label);
     pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Sensor/");
     for (int level = 0; level < 8; ++level) {
         markerPositions[level] = QPoint(kMarkerX[level], kMarkerY);
@@ -106,9 +105,6 @@ SensorDPI::~SensorDPI()
 
 void SensorDPI::applySkin()
 {
-    const QString comboText = OptionColour(QStringLiteral("ComboxTextColor"));
-    const QString comboSelect = OptionColour(QStringLiteral("ComboxSelectColor"));
-    const QString comboBack = OptionColour(QStringLiteral("ComboxBackGroundColor"));
     const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
     const QString sliderColour = OptionColour(QStringLiteral("SliderColor"));
     const QString editColour = OptionColour(QStringLiteral("LinEditColorSecond"));
@@ -121,23 +117,7 @@ void SensorDPI::applySkin()
         QStringLiteral("Level.png);}#label_8:hover{border:0px;background-position:center;background-"
                        "repeat:no-repeat;background-image: url(") +
         pictureDir + QStringLiteral("LevelHover.png);}"));
-    ui->ChooseEvent->setStyleSheet(
-        QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + comboText +
-        QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius:5px; background:rgb(") +
-        comboBack + QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
-        QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
-        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
-                       "QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
-        comboText + QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + comboSelect +
-        QStringLiteral("); }"));
-    auto* view = new QListView(ui->ChooseEvent);
-    view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + comboSelect +
-                        QStringLiteral(");}QListView::item:hover{background-color: rgb(") + comboSelect +
-                        QStringLiteral(");}"));
-    ui->ChooseEvent->setView(view);
-    ui->ChooseEvent->setMaxVisibleItems(5);
+    skinCountList(pictureDir);
     ui->horizontalSliderC->setStyleSheet(
         QStringLiteral("QSlider::groove:horizontal { border-radius: 2px;  height: 5px;background:#ffffff}"
                        "QSlider:handle:horizontal{ border-radius: 2px;width:  6px;height: 18px;  margin-top: "
@@ -404,39 +384,23 @@ void SensorDPI::on_ReduceLevelA_clicked()
 
 void SensorDPI::on_ChooseEvent_currentIndexChanged(int index)
 {
-    // -1 comes from a list emptied by program; it is no count.
-    if (SensorPageRefreshing || index < 0)
-        return;
-    previousLevel = currentLevel;
-    const int p = currentLevel;
-    if (index < p && p <= 7) {
-        // The current level would disappear: it trades places with the new last level, so the DPI value
-        // and colour in use stay in use.
-        const int valueP = levelValue(p);
-        const int valueI = levelValue(index);
-        const QString colourP = levelColours[p];
-        const QString colourI = levelColours[index];
-        levelColours[p] = colourI;
-        restyleBar(p);
-        levelButton(p)->setText(QString::number(valueI));
-        levelColours[index] = colourP;
-        restyleBar(index);
-        ui->label_8->move(markerPositions[index]);
-        levelButton(index)->setText(QString::number(valueP));
-        levelButton(index)->setChecked(true);
-        levelCount = index + 1;
-        currentLevel = index;
-        if (DeviceSyncEnabled) {
-            const FlashDataMap image = CopyCurrentImage();
-            MoveDpiLevels(&image.dpiLevels[index], &image.dpiLevels[p], index, p, index);
-        }
-    }
-    ShowLevels(index);
-    if (DeviceSyncEnabled && CheckDeviceOnline()) {
-        // The device keeps at most eight levels, whatever the model's list offers.
-        const int count = qMin(index + 1, 8);
-        ChangeAndSendCurrentImage([count](FlashDataMap& m) { m.dpiLevelCount = uint8_t(count); });
-    }
+    chooseLevelCount(index);
+}
+
+void SensorDPI::tradeLevels(int current, int last, const std::function<void()>& store)
+{
+    const int currentValue = levelValue(current);
+    const int lastValue = levelValue(last);
+    const QString currentColour = levelColours[current];
+    levelColours[current] = levelColours[last];
+    restyleBar(current);
+    levelButton(current)->setText(QString::number(lastValue));
+    levelColours[last] = currentColour;
+    restyleBar(last);
+    ui->label_8->move(markerPositions[last]);
+    levelButton(last)->setText(QString::number(currentValue));
+    levelButton(last)->setChecked(true);
+    store();
 }
 
 // --- Marker drag
@@ -507,28 +471,6 @@ void SensorDPI::dropMarker(const QPoint& position)
 
 // --- Accessors
 
-void SensorDPI::BlockCountSignals(bool block)
-{
-    ui->ChooseEvent->blockSignals(block);
-}
-
-void SensorDPI::ClearCountItems()
-{
-    ui->ChooseEvent->blockSignals(true);
-    ui->ChooseEvent->clear();
-    ui->ChooseEvent->blockSignals(false);
-}
-
-void SensorDPI::InsertCountItem(int index, const QString& text)
-{
-    ui->ChooseEvent->insertItem(index, text);
-}
-
-void SensorDPI::SetCountIndex(int index)
-{
-    ui->ChooseEvent->setCurrentIndex(index);
-}
-
 void SensorDPI::BlockSliderSignals(bool block)
 {
     ui->horizontalSliderC->blockSignals(block);
@@ -591,16 +533,6 @@ void SensorDPI::MarkColorBar(int level)
     }
 }
 
-void SensorDPI::SetCurrentLevel(int level)
-{
-    currentLevel = level;
-}
-
-void SensorDPI::SetLevelCount(int count)
-{
-    levelCount = count;
-}
-
 void SensorDPI::ShowLevels(int last)
 {
     if (last < 0 || last > 7)
@@ -636,11 +568,6 @@ void SensorDPI::LoadProfileColors()
             (t == 7 ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png")) + QStringLiteral(");}"));
         levelButton(t)->setText(grades.at(t));
     }
-}
-
-void SensorDPI::SetTitle(const QString& text)
-{
-    ui->label->setText(text);
 }
 
 void SensorDPI::BlockEditSignals(bool block)

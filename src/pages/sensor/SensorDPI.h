@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pages/sensor/DpiLevelEditor.h"
+
 #include <QColor>
-#include <QFrame>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -18,7 +19,7 @@ class SensorDPI;
 // The DPI level editor of the sensor page: up to eight levels, each a button showing its DPI value and a
 // colour bar under it, one value slider for the selected level, the level count and a marker that shows
 // (and, dragged, chooses) the current level. Every change is written into the image and sent at once.
-class SensorDPI : public QFrame
+class SensorDPI : public DpiLevelEditor
 {
     Q_OBJECT
 
@@ -26,11 +27,8 @@ class SensorDPI : public QFrame
     explicit SensorDPI(QWidget* parent = nullptr);
     ~SensorDPI() override;
 
-    // What the sensor page fills the editor with. None of them writes to the mouse by itself.
-    void BlockCountSignals(bool block);
-    void ClearCountItems();
-    void InsertCountItem(int index, const QString& text);
-    void SetCountIndex(int index);
+    // What the sensor page fills the editor with, besides the shared part. None of them writes to the mouse
+    // by itself.
     void BlockSliderSignals(bool block);
     void SetSliderEnabled(bool enabled);
     void SetSliderMinimum(int value);
@@ -42,12 +40,9 @@ class SensorDPI : public QFrame
     void MarkColorBar(int level);
     void SelectLevel(int level);
     void SelectLevelIfOnline(int level);
-    void SetCurrentLevel(int level);
-    void SetLevelCount(int count);
-    void ShowLevels(int last);
+    void ShowLevels(int last) override;
     void MoveMarker(int position);
     void LoadProfileColors();
-    void SetTitle(const QString& text);
     void BlockEditSignals(bool block);
     void BlockSelectionSignals(bool block);
     void SetSpinVisible(bool visible);
@@ -96,6 +91,7 @@ class SensorDPI : public QFrame
     void on_ChooseEvent_currentIndexChanged(int index);
 
   protected:
+    void tradeLevels(int current, int last, const std::function<void()>& store) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -129,9 +125,4 @@ class SensorDPI : public QFrame
     QRect dragArea;
     bool dragging = false;
     QPoint dragOffset;
-    int currentLevel = 1;
-    int levelCount = 1;
-    QString levelColours[8];
-    bool sliderArmed = false;
-    int previousLevel = 0;
 };

@@ -5,7 +5,6 @@
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceAllInfo.h"
-#include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
@@ -18,11 +17,11 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QListView>
 
-SensorDPIB::SensorDPIB(QWidget* parent) : QFrame(parent), ui(new Ui::SensorDPIB)
+SensorDPIB::SensorDPIB(QWidget* parent) : DpiLevelEditor(parent), ui(new Ui::SensorDPIB)
 {
     ui->setupUi(this);
+    takeCountList(ui->ChooseEvent, ui->label);
     pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Sensor/");
     const QStringList defaults{QStringLiteral("#ff0000"), QStringLiteral("#ffff00"), QStringLiteral("#ffaa00"),
                                QStringLiteral("#00ff00"), QStringLiteral("#aaffff"), QStringLiteral("#aa55ff"),
@@ -47,31 +46,12 @@ SensorDPIB::~SensorDPIB()
 
 void SensorDPIB::applySkin()
 {
-    const QString comboText = OptionColour(QStringLiteral("ComboxTextColor"));
-    const QString comboSelect = OptionColour(QStringLiteral("ComboxSelectColor"));
-    const QString comboBack = OptionColour(QStringLiteral("ComboxBackGroundColor"));
     const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
     const QString sliderColour = OptionColour(QStringLiteral("SliderColor"));
     const QString editColour = OptionColour(QStringLiteral("LinEditColorSecond"));
 
     ui->label->setStyleSheet(QStringLiteral("QLabel{color: rgb(") + labelColour + QStringLiteral(");}"));
-    ui->ChooseEvent->setStyleSheet(
-        QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + comboText +
-        QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius:5px; background:rgb(") +
-        comboBack + QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
-        QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
-        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
-                       "QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
-        comboText + QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + comboSelect +
-        QStringLiteral("); }"));
-    auto* view = new QListView(ui->ChooseEvent);
-    view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + comboSelect +
-                        QStringLiteral(");}QListView::item:hover{background-color: rgb(") + comboSelect +
-                        QStringLiteral(");}"));
-    ui->ChooseEvent->setView(view);
-    ui->ChooseEvent->setMaxVisibleItems(5);
+    skinCountList(pictureDir);
     const QString sliderSheet =
         QStringLiteral("QSlider::groove:horizontal { border-radius: 2px;  height: 5px;background:#ffffff}"
                        "QSlider:handle:horizontal{ border-radius: 2px;width:  6px;height: 18px;  margin-top: "
@@ -187,63 +167,28 @@ void SensorDPIB::SetColor(const QColor& colour)
 
 void SensorDPIB::on_ChooseEvent_currentIndexChanged(int index)
 {
-    // -1 comes from a list emptied by program; it is no count.
-    if (index < 0)
-        return;
-    if (!SensorPageRefreshing) {
-        previousLevel = currentLevel;
-        if (currentLevel > index && currentLevel <= 7) {
-            BlockSliderSignals(true);
-            const QString firstColour = levelColours[currentLevel];
-            const int firstValue = spinBox(currentLevel)->value();
-            const QString secondColour = levelColours[index];
-            const int secondValue = spinBox(index)->value();
-            levelColours[currentLevel] = secondColour;
-            restyle(currentLevel, secondColour);
-            slider(currentLevel)->setValue(secondValue);
-            spinBox(currentLevel)->setValue(secondValue);
-            levelColours[index] = firstColour;
-            restyle(index, firstColour);
-            slider(index)->setValue(firstValue);
-            spinBox(index)->setValue(firstValue);
-            checkBox(index)->setChecked(true);
-            levelCount = index + 1;
-            currentLevel = index;
-            if (DeviceSyncEnabled) {
-                const FlashDataMap image = CopyCurrentImage();
-                MoveDpiLevels(&image.dpiLevels[index], &image.dpiLevels[previousLevel], index, previousLevel, index);
-            }
-            BlockSliderSignals(false);
-        }
-        ShowLevels(index);
-    }
-    if (DeviceSyncEnabled && !SensorPageRefreshing && CheckDeviceOnline()) {
-        // The device keeps at most eight levels, whatever the list offers.
-        const int count = qMin(index + 1, 8);
-        ChangeAndSendCurrentImage([count](FlashDataMap& m) { m.dpiLevelCount = uint8_t(count); });
-    }
+    chooseLevelCount(index);
 }
 
-void SensorDPIB::BlockCountSignals(bool block)
+// The sliders stay quiet while the two levels trade: neither value is a change made by the user.
+void SensorDPIB::tradeLevels(int current, int last, const std::function<void()>& store)
 {
-    ui->ChooseEvent->blockSignals(block);
-}
-
-void SensorDPIB::ClearCountItems()
-{
-    ui->ChooseEvent->blockSignals(true);
-    ui->ChooseEvent->clear();
-    ui->ChooseEvent->blockSignals(false);
-}
-
-void SensorDPIB::InsertCountItem(int index, const QString& text)
-{
-    ui->ChooseEvent->insertItem(index, text);
-}
-
-void SensorDPIB::SetCountIndex(int index)
-{
-    ui->ChooseEvent->setCurrentIndex(index);
+    BlockSliderSignals(true);
+    const QString currentColour = levelColours[current];
+    const int currentValue = spinBox(current)->value();
+    const QString lastColour = levelColours[last];
+    const int lastValue = spinBox(last)->value();
+    levelColours[current] = lastColour;
+    restyle(current, lastColour);
+    slider(current)->setValue(lastValue);
+    spinBox(current)->setValue(lastValue);
+    levelColours[last] = currentColour;
+    restyle(last, currentColour);
+    slider(last)->setValue(currentValue);
+    spinBox(last)->setValue(currentValue);
+    checkBox(last)->setChecked(true);
+    store();
+    BlockSliderSignals(false);
 }
 
 void SensorDPIB::BlockSliderSignals(bool block)
@@ -328,16 +273,6 @@ void SensorDPIB::SelectLevelIfOnline(int level)
         checkBox(level)->setChecked(true);
 }
 
-void SensorDPIB::SetCurrentLevel(int level)
-{
-    currentLevel = level;
-}
-
-void SensorDPIB::SetLevelCount(int count)
-{
-    levelCount = count;
-}
-
 void SensorDPIB::ShowLevels(int last)
 {
     if (last < 0 || last > 7)
@@ -349,11 +284,6 @@ void SensorDPIB::ShowLevels(int last)
         spinBox(level)->setVisible(shown);
         checkBox(level)->setVisible(shown);
     }
-}
-
-void SensorDPIB::SetTitle(const QString& text)
-{
-    ui->label->setText(text);
 }
 
 // --- By-name slots

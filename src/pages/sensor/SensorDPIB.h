@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pages/sensor/DpiLevelEditor.h"
+
 #include <QColor>
-#include <QFrame>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,7 @@ class SensorDPIB;
 // A second form of the DPI level editor: one row per level with its own check box (the current level),
 // colour button, value slider and value box. No page hosts it; it writes through the same setters as the
 // sensor page's editor.
-class SensorDPIB : public QFrame
+class SensorDPIB : public DpiLevelEditor
 {
     Q_OBJECT
 
@@ -27,10 +28,6 @@ class SensorDPIB : public QFrame
     explicit SensorDPIB(QWidget* parent = nullptr);
     ~SensorDPIB() override;
 
-    void BlockCountSignals(bool block);
-    void ClearCountItems();
-    void InsertCountItem(int index, const QString& text);
-    void SetCountIndex(int index);
     void BlockSliderSignals(bool block);
     void SetSlidersEnabled(bool enabled);
     void SetSliderMinimum(int value);
@@ -51,10 +48,7 @@ class SensorDPIB : public QFrame
     void ShowFixedColours();
     void SelectLevel(int level);
     void SelectLevelIfOnline(int level);
-    void SetCurrentLevel(int level);
-    void SetLevelCount(int count);
-    void ShowLevels(int last);
-    void SetTitle(const QString& text);
+    void ShowLevels(int last) override;
 
   private slots:
     void on_ChooseEvent_currentIndexChanged(int index);
@@ -84,6 +78,9 @@ class SensorDPIB : public QFrame
     void on_LightYellowButtonA_clicked();
     void SetColor(const QColor& colour);
 
+  protected:
+    void tradeLevels(int current, int last, const std::function<void()>& store) override;
+
   private:
     QCheckBox* checkBox(int level) const;
     QToolButton* colourButton(int level) const;
@@ -102,10 +99,5 @@ class SensorDPIB : public QFrame
     QString buttonColour;
     QString pictureDir;
     QButtonGroup* levelGroup = nullptr;
-    int currentLevel = 1;
-    int levelCount = 1;
-    QString levelColours[8];
-    bool sliderArmed = false;
-    int previousLevel = 0;
     int colourTarget = 0;
 };

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QFrame>
-#include <QString>
+#include "pages/sensor/SensorSwitch.h"
 
 namespace Ui {
 class StraightLineB;
 }
 
 // The straight-line correction switch with its label on the left; no page places it. Behaves as StraightLine.
-class StraightLineB : public QFrame
+class StraightLineB : public SensorSwitch
 {
     Q_OBJECT
 
@@ -16,16 +15,9 @@ class StraightLineB : public QFrame
     explicit StraightLineB(QWidget* parent = nullptr);
     ~StraightLineB() override;
 
-    void SetChecked(bool on);
-    void SetText(QString text);
-    void SetToolTip(QString text);
-
   public slots:
     void on_StraightLine_2_clicked(bool checked);
 
   private:
-    void applySkin();
-
     Ui::StraightLineB* ui;
-    QString pictureDir;
 };

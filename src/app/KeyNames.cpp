@@ -1,4 +1,4 @@
-#include "pages/macro/MacroKeyNames.h"
+#include "app/KeyNames.h"
 
 #include <QVector>
 
@@ -11,6 +11,9 @@ struct NamedKey
     QString name;
     int usage;
 };
+
+// Keypad Enter shares its name with Enter, which the name stands for.
+constexpr int KeypadEnter = 0x58;
 
 // The keyboard keys (kind 1) by usage; the empty name is usage 0.
 const QVector<NamedKey>& keyTable()
@@ -35,12 +38,13 @@ const QVector<NamedKey>& keyTable()
         for (int i = 0; i < 12; ++i)
             keys.append({QStringLiteral("F") + QString::number(i + 1), 0x3A + i});
         const QVector<NamedKey> more = {
-            {QStringLiteral("Screen"), 0x46}, {QStringLiteral("Scroll"), 0x47},  {QStringLiteral("Pause"), 0x48},
-            {QStringLiteral("Insert"), 0x49}, {QStringLiteral("Home"), 0x4A},    {QStringLiteral("PgUp"), 0x4B},
-            {QStringLiteral("Del"), 0x4C},    {QStringLiteral("End"), 0x4D},     {QStringLiteral("PgDn"), 0x4E},
-            {QString(QChar(0x2192)), 0x4F},   {QString(QChar(0x2190)), 0x50},    {QString(QChar(0x2193)), 0x51},
-            {QString(QChar(0x2191)), 0x52},   {QStringLiteral("NumLock"), 0x53}, {QStringLiteral("Num/"), 0x54},
-            {QStringLiteral("Num*"), 0x55},   {QStringLiteral("Num-"), 0x56},    {QStringLiteral("Num+"), 0x57},
+            {QStringLiteral("Screen"), 0x46},       {QStringLiteral("Scroll"), 0x47},  {QStringLiteral("Pause"), 0x48},
+            {QStringLiteral("Insert"), 0x49},       {QStringLiteral("Home"), 0x4A},    {QStringLiteral("PgUp"), 0x4B},
+            {QStringLiteral("Del"), 0x4C},          {QStringLiteral("End"), 0x4D},     {QStringLiteral("PgDn"), 0x4E},
+            {QString(QChar(0x2192)), 0x4F},         {QString(QChar(0x2190)), 0x50},    {QString(QChar(0x2193)), 0x51},
+            {QString(QChar(0x2191)), 0x52},         {QStringLiteral("NumLock"), 0x53}, {QStringLiteral("Num/"), 0x54},
+            {QStringLiteral("Num*"), 0x55},         {QStringLiteral("Num-"), 0x56},    {QStringLiteral("Num+"), 0x57},
+            {QStringLiteral("Enter"), KeypadEnter},
         };
         keys += more;
         for (int i = 0; i < 9; ++i)
@@ -69,15 +73,6 @@ constexpr int MouseBits[5] = {0x01, 0x02, 0x04, 0x10, 0x08};
 QString codeText(int usage)
 {
     return QStringLiteral("0x") + QStringLiteral("%1").arg(usage, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-QString keyName(int usage)
-{
-    for (const NamedKey& key : keyTable()) {
-        if (key.usage == usage)
-            return key.name;
-    }
-    return QString();
 }
 
 struct Entry
@@ -115,25 +110,21 @@ bool lookUpName(const QString& name, Entry* entry)
         return order;
     }();
     if (beforeMouse.contains(name)) {
-        for (const NamedKey& key : modifierTable()) {
-            if (key.name == name) {
-                *entry = {0, key.usage};
-                return true;
-            }
-        }
-        for (const NamedKey& key : keyTable()) {
-            if (key.name == name) {
-                *entry = {1, key.usage};
-                return true;
-            }
-        }
-    }
-    // Mouse buttons in the order left, right, middle, back, forward.
-    for (int i : {0, 1, 2, 4, 3}) {
-        if (MacroMouseButtonNames[i] == name) {
-            *entry = {4, MouseBits[i]};
+        const int bit = ModifierBit(name);
+        if (bit >= 0) {
+            *entry = {0, bit};
             return true;
         }
+        const int usage = KeyUsage(name);
+        if (usage >= 0) {
+            *entry = {1, usage};
+            return true;
+        }
+    }
+    const int bit = MouseButtonBit(name);
+    if (bit >= 0) {
+        *entry = {4, bit};
+        return true;
     }
     for (int i = 1; i <= 12; ++i) {
         if (name == QStringLiteral("F") + QString::number(i)) {
@@ -146,11 +137,48 @@ bool lookUpName(const QString& name, Entry* entry)
 
 } // namespace
 
+QString KeyName(int usage)
+{
+    for (const NamedKey& key : keyTable()) {
+        if (key.usage == usage)
+            return key.name;
+    }
+    return QString();
+}
+
+int KeyUsage(const QString& name)
+{
+    for (const NamedKey& key : keyTable()) {
+        if (key.name == name)
+            return key.usage;
+    }
+    return -1;
+}
+
+int ModifierBit(const QString& name)
+{
+    for (const NamedKey& key : modifierTable()) {
+        if (key.name == name)
+            return key.usage;
+    }
+    return -1;
+}
+
+int MouseButtonBit(const QString& name)
+{
+    for (int i : {0, 1, 2, 4, 3}) {
+        if (MacroMouseButtonNames[i] == name)
+            return MouseBits[i];
+    }
+    return -1;
+}
+
 QString CodeToKeyName(const QString& code, int kind)
 {
     if (kind == 1) {
+        // A file's keypad Enter names no key: "Enter" would be written back as the main Enter.
         for (const NamedKey& key : keyTable()) {
-            if (codeText(key.usage) == code)
+            if (key.usage != KeypadEnter && codeText(key.usage) == code)
                 return key.name;
         }
     } else if (kind == 0) {
@@ -191,8 +219,6 @@ void EncodeMacroKey(const QString& name, int index, MacroBlock* block)
 QString FlashKeyToName(int usage, int kind)
 {
     switch (usage) {
-    case 0x00:
-        return QString();
     case 0x01:
         return QStringLiteral("LCtrl");
     case 0x02:
@@ -204,7 +230,7 @@ QString FlashKeyToName(int usage, int kind)
     case 0x10:
     case 0x20: {
         if (kind == 1)
-            return keyName(usage);
+            return KeyName(usage);
         if (kind == 0) {
             for (const NamedKey& key : modifierTable()) {
                 if (key.usage == usage)
@@ -215,10 +241,8 @@ QString FlashKeyToName(int usage, int kind)
     }
     case 0x40:
         return kind == 0 ? QStringLiteral("RAlt") : QStringLiteral("F7");
-    case 0x58:
-        return QStringLiteral("Enter");
     default:
-        return keyName(usage);
+        return KeyName(usage);
     }
 }
 
