@@ -9,6 +9,10 @@
 
 namespace {
 
+// Far above any sensor's top DPI and small enough that the doublings of the flags stay in range: a
+// define of driver_sensor.h whose number lies outside (a damaged or hand-edited line) names no DPI.
+constexpr int MaxTableDpi = 1000000;
+
 struct Multiplier
 {
     int factor;
@@ -109,7 +113,10 @@ int DecodeDpiLevel(int code, int flags)
             if (!name.contains(prefix) || SensorDefineValues.at(i) != code)
                 continue;
             // The number after the prefix's "_", whatever letters the sensor's own name holds.
-            dpi = name.mid(name.indexOf(prefix) + prefix.size() + 1).toInt();
+            const int number = name.mid(name.indexOf(prefix) + prefix.size() + 1).toInt();
+            if (number <= 0 || number > MaxTableDpi)
+                continue;
+            dpi = number;
             if (flags & 0x22)
                 dpi *= 2;
             break;
