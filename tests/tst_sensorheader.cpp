@@ -338,18 +338,18 @@ void TestSensorHeader::hugeDefines_data()
     QTest::addColumn<int>("flags");
     QTest::addColumn<int>("decoded");
 
-    QTest::newRow("DPI 2000000000, doubled twice") << QByteArray("#define SENSOR_9999_DPI_2000000000\t0x05\n") << 5
-                                                   << 0x33 << 0;
-    QTest::newRow("DPI at the top of int") << QByteArray("#define SENSOR_9999_DPI_2147483647\t0x05\n") << 5 << 0x22
-                                           << 0;
+    QTest::newRow("DPI 2000000000, doubled twice")
+        << QByteArray("#define SENSOR_9999_DPI_2000000000\t0x05\n") << 5 << 0x33 << 0;
+    QTest::newRow("DPI at the top of int")
+        << QByteArray("#define SENSOR_9999_DPI_2147483647\t0x05\n") << 5 << 0x22 << 0;
     QTest::newRow("negative DPI") << QByteArray("#define SENSOR_9999_DPI_-400\t0x05\n") << 5 << 0x00 << 0;
     QTest::newRow("a DPI past int, then a sound one of the same code")
         << QByteArray("#define SENSOR_9999_DPI_99999999999\t0x05\n#define SENSOR_9999_DPI_800\t0x05\n") << 5 << 0x00
         << 800;
     QTest::newRow("a sensor's top DPI keeps its doublings")
         << QByteArray("#define SENSOR_9999_DPI_26000\t0x03\n") << 3 << 0x33 << 104000;
-    QTest::newRow("a code past every byte") << QByteArray("#define SENSOR_9999_DPI_800\t0x7FFFFFFF\n") << 0xFF << 0x00
-                                            << 0;
+    QTest::newRow("a code past every byte")
+        << QByteArray("#define SENSOR_9999_DPI_800\t0x7FFFFFFF\n") << 0xFF << 0x00 << 0;
 }
 
 void TestSensorHeader::hugeDefines()

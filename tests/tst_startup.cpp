@@ -62,13 +62,11 @@ bool plantLock(const QString& path, qint64 pid)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString contents = QString::number(pid) + QLatin1Char('\n') +
-                             QCoreApplication::applicationName() + QLatin1Char('\n') + QSysInfo::machineHostName() +
-                             QLatin1Char('\n');
+    const QString contents = QString::number(pid) + QLatin1Char('\n') + QCoreApplication::applicationName() +
+                             QLatin1Char('\n') + QSysInfo::machineHostName() + QLatin1Char('\n');
     // Readable by all, as the owner reads its own lock (the test may look at it as another user).
-    return file.write(contents.toUtf8()) > 0 &&
-           file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                               QFileDevice::ReadOther);
+    return file.write(contents.toUtf8()) > 0 && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 // While it lives, this thread can read a folder but not change it. Root writes anywhere whatever the mode,
