@@ -5,6 +5,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/SkinCheck.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogMain.h"
 
@@ -87,7 +88,8 @@ int child(int argc, char** argv)
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        ++modals;
+        if (++modals == 1)
+            modal->grab().save(skincheck::screenshotFolder() + QStringLiteral("/damaged-file-notice.png"));
         out << "modal " << modal->objectName() << ": " << ModalDriver::visibleTexts(modal).join(QLatin1Char('|'))
             << '\n';
         out.flush();

@@ -4,7 +4,6 @@
 #include "app/XmlElementSkip.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QObject>
