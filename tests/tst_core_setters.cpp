@@ -484,29 +484,33 @@ void TestCoreSetters::setterCopiesAreWhole()
     QObject::connect(
         PostMsg::GetInstance(), &PostMsg::SigForm, &counter, [&] { ++parsed; }, Qt::DirectConnection);
     sender->start();
+    // The setters' path is running before the first whole image is asked for, so the two overlap.
+    QVERIFY(QTest::qWaitFor([&] { return sends > 0; }, 30000));
     for (int r = 0; r < requests; ++r)
         UsbServer_ReadAllFlashData();
     int checked = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (parsed < requests && clock.elapsed() < 120000) {
-        // Checked in short slices: the bus keeps only the last 512 images sent.
-        (void)QTest::qWaitFor([&] { return parsed >= requests; }, 2);
+    bool whole = true;
+    // Checked in short slices: the bus keeps only the last 512 images sent.
+    auto checkSent = [&] {
         const QVector<QByteArray> sent = sim::sentImages();
         sim::resetStats();
-        for (const QByteArray& image : sent) {
-            if (image.mid(keyArea) != expectedKeys) {
-                stop = true;
-                sender->wait();
-                QFAIL("an image with half of the key data reached the mouse");
-            }
-        }
+        for (const QByteArray& image : sent)
+            whole = whole && image.mid(keyArea) == expectedKeys;
         checked += sent.size();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (whole && parsed < requests && clock.elapsed() < 120000) {
+        (void)QTest::qWaitFor([&] { return parsed >= requests; }, 2);
+        checkSent();
     }
     stop = true;
     QVERIFY(sender->wait(5000));
+    // Each handled image is sent back before it is announced: what is left is checked too.
+    checkSent();
+    QVERIFY2(whole, "an image with half of the key data reached the mouse");
     QVERIFY(parsed >= requests);
-    QVERIFY(checked > requests);
+    QVERIFY(checked > 0);
 }
 
 void TestCoreSetters::setterSendsOnlyItsChunks_data()

@@ -309,24 +309,29 @@ void TestDeviceChoice::identicalDevicesAreRefused_data()
 {
     QTest::addColumn<int>("firstKind");
     QTest::addColumn<int>("secondKind");
+    QTest::addColumn<QPoint>("models"); // of the first and the second device
     QTest::addColumn<bool>("refused");
 
     QTest::newRow("two 8K receivers of one model")
-        << int(DeviceKind::Receiver8K) << int(DeviceKind::Receiver8K) << true;
+        << int(DeviceKind::Receiver8K) << int(DeviceKind::Receiver8K) << QPoint(2, 2) << true;
     QTest::newRow("two cabled mice of one model")
-        << int(DeviceKind::CabledMouse) << int(DeviceKind::CabledMouse) << true;
+        << int(DeviceKind::CabledMouse) << int(DeviceKind::CabledMouse) << QPoint(2, 2) << true;
     QTest::newRow("a 1K and a 2K receiver of one model")
-        << int(DeviceKind::Receiver1K) << int(DeviceKind::Receiver2K) << false;
+        << int(DeviceKind::Receiver1K) << int(DeviceKind::Receiver2K) << QPoint(2, 2) << false;
+    // Models that Config.ini does not list are not known to be the same.
+    QTest::newRow("two 8K receivers of unlisted models")
+        << int(DeviceKind::Receiver8K) << int(DeviceKind::Receiver8K) << QPoint(8, 9) << false;
 }
 
 void TestDeviceChoice::identicalDevicesAreRefused()
 {
     QFETCH(int, firstKind);
     QFETCH(int, secondKind);
+    QFETCH(QPoint, models);
     QFETCH(bool, refused);
 
-    m_bus->plugReceiver(2, DeviceKind(firstKind));
-    m_bus->plugReceiver(2, DeviceKind(secondKind));
+    m_bus->plugReceiver(uint8_t(models.x()), DeviceKind(firstKind));
+    m_bus->plugReceiver(uint8_t(models.y()), DeviceKind(secondKind));
 
     ModalDriver driver;
     QString message;

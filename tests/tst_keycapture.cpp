@@ -393,7 +393,7 @@ void TestKeyCapture::xcbFeeder_data()
     QTest::newRow("keypad 1 without NumLock") << "p79@1 r79@2" << 0 << "23+- 23--";
     QTest::newRow("right Alt") << "p100@1 r100@2" << 0 << "a5+- a5-+";
     QTest::newRow("Ctrl held, Alt") << "p56@1 r56@2" << 0x04 << "a4+- a4--";
-    QTest::newRow("unknown key") << "p85@1 r85@2" << 0 << "";
+    QTest::newRow("unknown key") << "p85@1 r85@2" << 0 << "ff+- ff--";
 }
 
 // The xcb filter, fed the events the X server sends for the program's windows.

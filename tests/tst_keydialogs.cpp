@@ -112,6 +112,8 @@ class TestKeyDialogs : public QObject
     void addKeyResult_data();
     void addKeyResult();
     void addKeyTyped();
+    void unmappedKeyHasNoName_data();
+    void unmappedKeyHasNoName();
 
     void captureEndsWithDialog_data();
     void captureEndsWithDialog();
@@ -435,6 +437,39 @@ void TestKeyDialogs::addKeyTyped()
     QVERIFY2(driver.done(), qPrintable(failures(driver)));
     QCOMPARE(probeSeen, QStringLiteral("41+- 41-- 1b+- 1b--"));
     QCOMPARE(dialog.keyText, QStringLiteral("Esc"));
+}
+
+void TestKeyDialogs::unmappedKeyHasNoName_data()
+{
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("single key: Hangul after A") << "addKey"
+                                                << "A" << int(Qt::Key_Hangul) << "";
+    QTest::newRow("single key: web key after A") << "addKey"
+                                                 << "A" << int(Qt::Key_WWW) << "";
+    // Counted as a press without a name: with three parts shown it starts a new, empty combination.
+    QTest::newRow("combination: Hangul after Q W E") << "GroupKey"
+                                                     << "QWE" << int(Qt::Key_Hangul) << "";
+}
+
+// A key that the tables cannot map is still a key, one without a name.
+void TestKeyDialogs::unmappedKeyHasNoName()
+{
+    QFETCH(QString, dialogName);
+    QFETCH(QString, typedFirst);
+    QFETCH(int, key);
+    QFETCH(QString, field);
+    std::unique_ptr<QDialog> dialog(makeDialog(dialogName));
+    QVERIFY(showActive(dialog.get()));
+    typeInto(dialog.get(), typedFirst);
+    QVERIFY(!fieldOf(dialog.get()).isEmpty());
+    // With a text of its own: QtTest has no character for these keys.
+    QTest::sendKeyEvent(QTest::Click, dialog->windowHandle(), Qt::Key(key), QString(), Qt::NoModifier);
+    QCOMPARE(fieldOf(dialog.get()), field);
+    if (auto* single = qobject_cast<addKey*>(dialog.get()))
+        QCOMPARE(single->keyText, field);
 }
 
 void TestKeyDialogs::captureEndsWithDialog_data()

@@ -87,7 +87,7 @@ const QVector<ElementSpec>& elementTable()
         {"groupKey", {"label"}},
         {"FireKey", {"label", "label_2", "label_3"}},
         {"DeleteConfirm", {"label"}},
-        {"EXEIsRun", {"label", "label_2", "NewHong", "PleaseStop"}},
+        {"EXEIsRun", {"label", "label_2", "NewHong", "PleaseStop", "DamagedFile"}},
         {"ContainReset", {"label"}},
         {"AddKey", {"label"}},
         {"AddDelayTime", {"label"}},

@@ -48,6 +48,12 @@ QStringList matchTexts(const QString& tag)
             QStringLiteral("M") + tag, QStringLiteral("F") + tag, QStringLiteral("S") + tag};
 }
 
+// The built-in English texts of an element, which stand in for what a language file lacks.
+QStringList builtIn(const QString& element)
+{
+    return QStringList(LanguageLoader::BuiltInTexts(element).toList());
+}
+
 Entries tableOf(const QString& element)
 {
     Entries entries;
@@ -84,6 +90,7 @@ class TestLanguageLoader : public QObject
     void boundedRead();
     void shippedFiles_data();
     void shippedFiles();
+    void brokenEnglishFile();
 };
 
 // Each row: the four files (a null text means the file is absent), the element looked at, its entries.
@@ -114,67 +121,78 @@ void TestLanguageLoader::loadsFixtures_data()
         << total(dialogMain("a", "b")) << total(dialogMain("c", "d")) << total(dialogMain("e", "f")) << netWith
         << "English" << Entries{{"N", "C", "W", "E"}};
 
-    QTest::newRow("missing Simplified Chinese stops the rest")
-        << total(match("e")) << none << total(match("t")) << netWith << "Match" << Entries{matchTexts("e")};
-    QTest::newRow("missing Simplified Chinese: Net.xml not read")
-        << total(match("e")) << none << total(match("t")) << netWith << "English" << Entries{};
-    QTest::newRow("missing English file: nothing")
-        << none << total(match("s")) << total(match("t")) << netWith << "Match" << Entries{};
+    // A language file that cannot be read, or lacks an element, gets the built-in English texts in its
+    // place: every later language keeps its entry.
+    const QStringList englishMatch = builtIn("Match");
+    const QStringList englishMain = builtIn("DialogMain");
+    QTest::newRow("missing Simplified Chinese: English in its place")
+        << total(match("e")) << none << total(match("t")) << netWith << "Match"
+        << Entries{matchTexts("e"), englishMatch, matchTexts("t")};
+    QTest::newRow("missing Simplified Chinese: Net.xml still read")
+        << total(match("e")) << none << total(match("t")) << netWith << "English" << Entries{{"N", "C", "W", "E"}};
+    QTest::newRow("missing English file: built-in English")
+        << none << total(match("s")) << total(match("t")) << netWith << "Match"
+        << Entries{englishMatch, matchTexts("s"), matchTexts("t")};
 
     QTest::newRow("second occurrence starts a new entry")
         << total(match("1") + match("2")) << total(match("s")) << none << none << "Match"
-        << Entries{matchTexts("1"), matchTexts("2"), matchTexts("s")};
+        << Entries{matchTexts("1"), matchTexts("2"), matchTexts("s"), englishMatch};
 
     QTest::newRow("commit child twice in one element")
         << total("<DialogMain><MainForm>m</MainForm><Exit>x1</Exit><Exit>x2</Exit></DialogMain>") << none << none
-        << none << "DialogMain" << Entries{{"m", "x1"}, {"m", "x1", "x2"}};
+        << none << "DialogMain" << Entries{{"m", "x1"}, {"m", "x1", "x2"}, englishMain, englishMain};
 
     QTest::newRow("unknown elements and children skipped whole")
         << total("<Unknown><MainForm>no</MainForm><Exit>no</Exit></Unknown>"
                  "<DialogMain><Extra><MainForm>no</MainForm></Extra><MainForm>m</MainForm>"
                  "<Other>zz</Other><Exit>x</Exit></DialogMain>")
-        << none << none << none << "DialogMain" << Entries{{"m", "x"}};
+        << none << none << none << "DialogMain" << Entries{{"m", "x"}, englishMain, englishMain};
 
+    const QStringList englishScreen = builtIn("ScreenInfo");
     QTest::newRow("nested element names are not text elements")
         << total("<FormSetting><ScreenInfo>s</ScreenInfo></FormSetting>" + match("e")) << none << none << none
-        << "ScreenInfo" << Entries{};
+        << "ScreenInfo" << Entries{englishScreen, englishScreen, englishScreen};
 
     QTest::newRow("markup inside a child ends that file")
         << total("<DialogMain><MainForm>Ma<b>x</b>in</MainForm><Exit>x</Exit></DialogMain>" + match("late"))
-        << total(dialogMain("m2", "x2") + match("s")) << none << none << "DialogMain" << Entries{{"m2", "x2"}};
+        << total(dialogMain("m2", "x2") + match("s")) << none << none << "DialogMain"
+        << Entries{englishMain, {"m2", "x2"}, englishMain};
     QTest::newRow("markup ends the file: later elements unread")
         << total("<DialogMain><MainForm>Ma<b>x</b>in</MainForm><Exit>x</Exit></DialogMain>" + match("late"))
-        << total(dialogMain("m2", "x2") + match("s")) << none << none << "Match" << Entries{matchTexts("s")};
+        << total(dialogMain("m2", "x2") + match("s")) << none << none << "Match"
+        << Entries{englishMatch, matchTexts("s"), englishMatch};
     QTest::newRow("markup in the commit child still commits the text before it")
         << total("<DialogMain><MainForm>m</MainForm><Exit>Ex<b/>it</Exit></DialogMain>") << none << none << none
-        << "DialogMain" << Entries{{"m", "Ex"}};
+        << "DialogMain" << Entries{{"m", "Ex"}, englishMain, englishMain};
     QTest::newRow("malformed file keeps what was committed")
         << total(match("e") + "<DialogMain><MainForm>m</MainForm><Exit>x</Exit>") << total(match("s")) << none << none
-        << "Match" << Entries{matchTexts("e"), matchTexts("s")};
+        << "Match" << Entries{matchTexts("e"), matchTexts("s"), englishMatch};
 
     QTest::newRow("texts keep spaces and line breaks")
         << total("<DialogMain><MainForm>  two  spaces </MainForm><Exit>\nfirst line\nsecond line\n</Exit>"
                  "</DialogMain>")
-        << none << none << none << "DialogMain" << Entries{{"  two  spaces ", "\nfirst line\nsecond line\n"}};
+        << none << none << none << "DialogMain"
+        << Entries{{"  two  spaces ", "\nfirst line\nsecond line\n"}, englishMain, englishMain};
 
     QTest::newRow("late children after the commit child not stored")
         << total("<Match><label>L</label><textEdit>T</textEdit><MatchButton>B</MatchButton><Matching>M</Matching>"
                  "<MatchFail>F</MatchFail><MatchSuccess>S</MatchSuccess><label>late</label></Match>")
-        << none << none << none << "Match" << Entries{{"L", "T", "B", "M", "F", "S"}};
+        << none << none << none << "Match" << Entries{{"L", "T", "B", "M", "F", "S"}, englishMatch, englishMatch};
 
     QTest::newRow("children stored in file order")
         << total("<Match><textEdit>T</textEdit><label>L</label><MatchButton>B</MatchButton><Matching>M</Matching>"
                  "<MatchFail>F</MatchFail><MatchSuccess>S</MatchSuccess></Match>")
-        << none << none << none << "Match" << Entries{{"T", "L", "B", "M", "F", "S"}};
+        << none << none << none << "Match" << Entries{{"T", "L", "B", "M", "F", "S"}, englishMatch, englishMatch};
 
-    QTest::newRow("missing commit child adds no entry")
+    QTest::newRow("missing commit child: English in its place")
         << total("<Match><label>L</label><textEdit>T</textEdit></Match>") << total(match("s")) << none << none
-        << "Match" << Entries{matchTexts("s")};
+        << "Match" << Entries{englishMatch, matchTexts("s"), englishMatch};
 
+    // The entry keeps its own text; the position it lacks at its end comes from English.
     QTest::newRow("element names are case-sensitive")
         << total("<dialogmain><MainForm>m</MainForm><Exit>x</Exit></dialogmain>"
                  "<DialogMain><mainform>m</mainform><Exit>x</Exit></DialogMain>")
-        << none << none << none << "DialogMain" << Entries{{"x"}};
+        << none << none << none << "DialogMain" << Entries{{"x", englishMain.at(1)}, englishMain, englishMain};
 
     QTest::newRow("English element in the English file comes first")
         << total("<English><CompanyName>a</CompanyName><CompanyNameCn>b</CompanyNameCn><CompanyWebcn>c"
@@ -219,7 +237,7 @@ void TestLanguageLoader::notALabelsFile()
 
     LanguageLoader loader;
     loader.LoadLanguageFiles(folder.path());
-    QCOMPARE(tableOf("DialogMain"), (Entries{{"s", "s"}, {"t", "t"}}));
+    QCOMPARE(tableOf("DialogMain"), (Entries{builtIn("DialogMain"), {"s", "s"}, {"t", "t"}}));
     QCOMPARE(tableOf("English"), Entries{});
     const QStringList errors = loader.FileErrors();
     QCOMPARE(errors.size(), 4);
@@ -253,7 +271,8 @@ void TestLanguageLoader::deepNestingIsDamage()
     LanguageLoader loader;
     loader.LoadLanguageFiles(folder.path());
     QCOMPARE(tableOf("DialogMain"), (Entries{{"e", "e"}, {"s", "s"}, {"t", "t"}}));
-    QCOMPARE(tableOf("Match"), damaged ? Entries{} : Entries{matchTexts("e")});
+    const QStringList englishMatch = builtIn("Match");
+    QCOMPARE(tableOf("Match"), (Entries{damaged ? englishMatch : matchTexts("e"), englishMatch, englishMatch}));
     QCOMPARE(loader.FileErrors().value(0) != english + QStringLiteral(": "), damaged);
     QCOMPARE(loader.FileErrors().value(1), simplified + QStringLiteral(": "));
 }
@@ -344,6 +363,65 @@ void TestLanguageLoader::shippedFiles()
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(!file.readAll().contains("<VolumeUp_8>"), qPrintable(name));
         }
+    }
+}
+
+// Collects the warnings of the process while it lives.
+class WarningLog
+{
+  public:
+    WarningLog() : m_before(qInstallMessageHandler(&WarningLog::collect)) { s_lines.clear(); }
+    ~WarningLog() { qInstallMessageHandler(m_before); }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+    static QStringList lines() { return s_lines; }
+
+  private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_lines.append(message);
+    }
+    static QStringList s_lines;
+    QtMessageHandler m_before;
+};
+QStringList WarningLog::s_lines;
+
+// The English file cut in half: English keeps its place with the built-in texts, the Chinese files
+// are read as they are, and the damaged file is named once.
+void TestLanguageLoader::brokenEnglishFile()
+{
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Language");
+    LanguageLoader().LoadLanguageFiles(shipped);
+    QHash<QString, Entries> reference;
+    for (const LanguageElement& element : LanguageElements())
+        reference.insert(element.name, tableOf(element.name));
+    ClearLanguageTables();
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const QString& name : {english, simplified, traditional, net})
+        QVERIFY(QFile::copy(shipped + QLatin1Char('/') + name, folder.filePath(name)));
+    QFile cut(folder.filePath(english));
+    QVERIFY(cut.resize(cut.size() / 2));
+
+    LanguageLoader loader;
+    {
+        WarningLog log;
+        loader.LoadLanguageFiles(folder.path());
+        const QStringList warnings = log.lines();
+        QCOMPARE(warnings.filter(english).size(), 1);
+        QCOMPARE(warnings.size(), 1);
+    }
+    QCOMPARE(loader.DamagedFiles(), QStringList{QDir::toNativeSeparators(folder.filePath(english))});
+    for (const LanguageElement& element : LanguageElements()) {
+        if (element.name == QLatin1String("English"))
+            continue;
+        const Entries table = tableOf(element.name);
+        QCOMPARE(table.size(), 3);
+        QCOMPARE(table.at(0), builtIn(element.name));
+        QCOMPARE(table.at(0), reference.value(element.name).at(0));
+        QCOMPARE(table.mid(1), reference.value(element.name).mid(1));
     }
 }
 

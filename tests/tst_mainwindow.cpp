@@ -11,6 +11,8 @@
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/macro/Macro.h"
+#include "pages/sensor/Sensor.h"
+#include "pages/sensor/SensorDPI.h"
 #include "pages/settings/FormSetting.h"
 #include "platform/Registry.h"
 #include "platform/UserFolder.h"
@@ -33,7 +35,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +45,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStackedWidget>
@@ -209,6 +214,7 @@ class TestMainWindow : public QObject
     void trayActivation();
     void languageOnEitherBox_data();
     void languageOnEitherBox();
+    void standardDialogsFollowTheLanguage();
     void offlineMessageClosesWhenTheMouseAnswers();
     void asleepWithoutAnImageAsksForTheMouse();
     void screenshots();
@@ -882,6 +888,57 @@ void TestMainWindow::languageOnEitherBox()
     QCOMPARE(m_window->MainActionText(), tableText(DialogMainTexts, 0, 0));
     if (onSettingsPage)
         QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
+}
+
+// Qt's own dialogs speak the chosen language, also one made before the choice; the colour dialog of the
+// DPI levels opens at the level's colour.
+void TestMainWindow::standardDialogsFollowTheLanguage()
+{
+    QCOMPARE(CurrentLanguage, 0);
+    QVERIFY(toDeviceList());
+    choiceBox()->setFocus();
+    QTest::keyClick(choiceBox(), Qt::Key_Down); // Simplified Chinese
+    QCOMPARE(CurrentLanguage, 1);
+    {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("取消"));
+    }
+
+    QVERIFY(deviceWindow());
+    // Qt's catalogue changes nothing of the program's own texts.
+    QCOMPARE(choiceBox()->currentIndex(), 1);
+    QCOMPARE(m_window->ChoicePage()->findChild<QLabel*>(QStringLiteral("label_3"))->text(),
+             tableText(DialogChangeTexts, 1, 1));
+    QTest::mouseClick(deviceButton("SensorButton"), Qt::LeftButton);
+    auto* levels = m_window->DevicePage()->SensorPage()->findChild<SensorDPI*>(QStringLiteral("frameDpi"));
+    QVERIFY(levels);
+    QTRY_VERIFY(levels->isVisible());
+    const int level = levels->CurrentLevel();
+    const char* const bars[8] = {"BlueButtonA",  "BrightRedButtonA", "RedButtonA",       "YellowButtonA",
+                                 "GreenButtonA", "PurpleButtonA",    "LightBlueButtonA", "LightYellowButtonA"};
+    QVERIFY(level >= 0 && level < 8);
+    auto* bar = levels->findChild<QAbstractButton*>(QLatin1String(bars[level]));
+    QVERIFY(bar);
+    QTest::mouseClick(bar, Qt::LeftButton);
+    auto* colours = levels->findChild<QColorDialog*>();
+    QVERIFY(colours);
+    QTRY_VERIFY(colours->isVisible());
+    const QStringList rgb = levels->LevelColour(level).split(QLatin1Char(','));
+    QCOMPARE(rgb.size(), 3);
+    QCOMPARE(colours->currentColor(), QColor(rgb.at(0).toInt(), rgb.at(1).toInt(), rgb.at(2).toInt()));
+    QVERIFY(colours->currentColor() != QColor(Qt::white));
+    auto* cancel = colours->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    QCOMPARE(cancel->text(), QString::fromUtf8("取消"));
+
+    // Back to English on the settings page: the open dialog follows.
+    QTest::mouseClick(deviceButton("FormSetting"), Qt::LeftButton);
+    QTRY_VERIFY(settingsBox()->isVisible());
+    settingsBox()->setFocus();
+    QTest::keyClick(settingsBox(), Qt::Key_Up);
+    QCOMPARE(CurrentLanguage, 0);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    colours->reject();
+    QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
 }
 
 void TestMainWindow::minimiseWithoutTray_data()

@@ -178,6 +178,9 @@ class TestProgramData : public QObject
         QCOMPARE(m_features.size(), sensorFeatures.size());
     }
 
+    // The shipped file is sound: the program names nothing as damaged.
+    void configIsSound() { QCOMPARE(ConfigIni::Instance()->Damage(), QString()); }
+
     void identities_data()
     {
         QTest::addColumn<QString>("key");

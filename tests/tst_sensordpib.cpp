@@ -135,6 +135,12 @@ void TestSensorDpiB::colourOfItsOwnLevel()
     QCOMPARE(memory().dpiLevels[4].blue, uint8_t(30));
     QVERIFY(child<QToolButton>("GreenButtonA")->styleSheet().contains(QStringLiteral("#0a141e")));
     dialog->hide();
+
+    // The next opening starts at the level's colour.
+    QTest::mouseClick(child<QToolButton>("GreenButtonA"), Qt::LeftButton);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->currentColor(), QColor(10, 20, 30));
+    dialog->hide();
 }
 
 void TestSensorDpiB::countBelowCurrentExchanges()

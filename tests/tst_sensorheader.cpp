@@ -27,6 +27,8 @@ class TestSensorHeader : public QObject
     void encoding();
     void outOfRangeCodes_data();
     void outOfRangeCodes();
+    void hugeDefines_data();
+    void hugeDefines();
 
   private:
     SensorHeaderContents read(const QByteArray& bytes, bool strict);
@@ -325,6 +327,45 @@ void TestSensorHeader::outOfRangeCodes()
     useSensor(sensor, QStringLiteral("50,3200,50,3300,26000,100,22"));
     const DpiLevelBytes bytes = EncodeDpi(dpi, 0);
     QCOMPARE(DecodeDpiLevel(bytes.code & 0xFF, bytes.flags), readBack);
+}
+
+// Numbers of a damaged or hand-edited capability file: a define whose DPI no sensor has is not a DPI
+// of the table, and codes stay within their byte.
+void TestSensorHeader::hugeDefines_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("decoded");
+
+    QTest::newRow("DPI 2000000000, doubled twice")
+        << QByteArray("#define SENSOR_9999_DPI_2000000000\t0x05\n") << 5 << 0x33 << 0;
+    QTest::newRow("DPI at the top of int")
+        << QByteArray("#define SENSOR_9999_DPI_2147483647\t0x05\n") << 5 << 0x22 << 0;
+    QTest::newRow("negative DPI") << QByteArray("#define SENSOR_9999_DPI_-400\t0x05\n") << 5 << 0x00 << 0;
+    QTest::newRow("a DPI past int, then a sound one of the same code")
+        << QByteArray("#define SENSOR_9999_DPI_99999999999\t0x05\n#define SENSOR_9999_DPI_800\t0x05\n") << 5 << 0x00
+        << 800;
+    QTest::newRow("a sensor's top DPI keeps its doublings")
+        << QByteArray("#define SENSOR_9999_DPI_26000\t0x03\n") << 3 << 0x33 << 104000;
+    QTest::newRow("a code past every byte")
+        << QByteArray("#define SENSOR_9999_DPI_800\t0x7FFFFFFF\n") << 0xFF << 0x00 << 0;
+}
+
+void TestSensorHeader::hugeDefines()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(int, code);
+    QFETCH(int, flags);
+    QFETCH(int, decoded);
+
+    useSensor(QStringLiteral("9999"), QStringLiteral("50,3200,50,3300,26000,100,22"));
+    const SensorHeaderContents contents = read(header, false);
+    SensorDefineNames = contents.names;
+    SensorDefineValues = contents.values;
+    QCOMPARE(DecodeDpiLevel(code, flags), decoded);
+    const DpiLevelBytes bytes = EncodeDpi(800, 0);
+    QVERIFY(bytes.code >= 0 && bytes.code <= 0xFF);
 }
 
 QTEST_GUILESS_MAIN(TestSensorHeader)

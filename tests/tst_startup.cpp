@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolTip>
@@ -22,7 +23,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -52,6 +55,46 @@ qint64 lockOwner(const QString& path)
         return 0;
     return file.readLine().trimmed().toLongLong();
 }
+
+// A lock file as this program's QLockFile writes it, naming the process `pid`.
+bool plantLock(const QString& path, qint64 pid)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString contents = QString::number(pid) + QLatin1Char('\n') + QCoreApplication::applicationName() +
+                             QLatin1Char('\n') + QSysInfo::machineHostName() + QLatin1Char('\n');
+    // Readable by all, as the owner reads its own lock (the test may look at it as another user).
+    return file.write(contents.toUtf8()) > 0 && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+// While it lives, this thread can read a folder but not change it. Root writes anywhere whatever the mode,
+// so for root the thread's file-system user also becomes "nobody", which drops that power.
+class ReadOnlyFolder
+{
+  public:
+    explicit ReadOnlyFolder(const QString& folder) : m_folder(folder), m_mode(QFile::permissions(folder))
+    {
+        const auto readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QFile::setPermissions(folder, readAndEnter);
+        if (::geteuid() == 0)
+            ::setfsuid(65534);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (::geteuid() == 0)
+            ::setfsuid(0);
+        QFile::setPermissions(m_folder, m_mode);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+  private:
+    QString m_folder;
+    QFileDevice::Permissions m_mode;
+};
 
 // Deep enough to overflow any thread's stack; the volatile depth keeps it a real recursion.
 int overflow(volatile int depth)
@@ -403,6 +446,13 @@ void TestStartUp::singleInstanceLock_data()
     QTest::newRow("folder missing") << "no folder" << unavailable;
     QTest::newRow("folder in the lock file's place") << "folder" << unavailable;
     QTest::newRow("disk full") << "full" << unavailable;
+    // A crash or kill leaves the lock behind, and its process number may since run another program; only
+    // where such a lock cannot be replaced does the program run without one.
+    QTest::newRow("lock of an ended process") << "ended" << acquired;
+    QTest::newRow("lock naming another program") << "reused" << acquired;
+    QTest::newRow("lock naming another program, read-only folder") << "reused, read-only" << unavailable;
+    QTest::newRow("lock naming another program, full disk") << "reused, full" << unavailable;
+    QTest::newRow("live owner in a read-only folder") << "held, read-only" << held;
 }
 
 // Only a live owner of the lock means another instance; a lock that cannot be made at all is told
@@ -416,9 +466,19 @@ void TestStartUp::singleInstanceLock()
     const QString folder = setup == QLatin1String("no folder") ? dir.filePath(QStringLiteral("gone")) : dir.path();
     platform::SingleInstance instance(folder);
     std::unique_ptr<platform::SingleInstance> other;
-    if (setup == QLatin1String("held")) {
+    if (setup.startsWith(QLatin1String("held"))) {
         other.reset(new platform::SingleInstance(folder));
         QCOMPARE(other->acquire(), platform::SingleInstance::Result::Acquired);
+    }
+    QProcess otherProgram;
+    if (setup == QLatin1String("ended")) {
+        otherProgram.start(QStringLiteral("true"), QStringList());
+        QVERIFY(otherProgram.waitForFinished(30000));
+        QVERIFY(plantLock(instance.lockFilePath(), otherProgram.processId()));
+    } else if (setup.startsWith(QLatin1String("reused"))) {
+        otherProgram.start(QStringLiteral("sleep"), {QStringLiteral("300")});
+        QVERIFY(otherProgram.waitForStarted(30000));
+        QVERIFY(plantLock(instance.lockFilePath(), otherProgram.processId()));
     } else if (setup == QLatin1String("empty file")) {
         QFile file(instance.lockFilePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -427,9 +487,14 @@ void TestStartUp::singleInstanceLock()
     }
     platform::SingleInstance::Result got;
     {
-        FileSizeLimit full(setup == QLatin1String("full") ? 0 : RLIM_INFINITY);
+        FileSizeLimit full(setup.endsWith(QLatin1String("full")) ? 0 : RLIM_INFINITY);
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (setup.endsWith(QLatin1String("read-only")))
+            readOnly.reset(new ReadOnlyFolder(folder));
         got = instance.acquire();
     }
+    otherProgram.kill();
+    otherProgram.waitForFinished(10000);
     QCOMPARE(int(got), result);
     QCOMPARE(instance.error().isEmpty(), got != platform::SingleInstance::Result::Unavailable);
 }

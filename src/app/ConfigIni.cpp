@@ -1,6 +1,7 @@
 #include "app/ConfigIni.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutexLocker>
 #include <QTextCodec>
 
@@ -27,6 +28,45 @@ int ConfigIni::DeviceTotal()
 {
     const int total = GetValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
     return qBound(0, total, MaxDeviceTotal);
+}
+
+QString ConfigIni::Damage()
+{
+    {
+        QMutexLocker lock(&m_readMutex);
+        if (m_damageChecked)
+            return m_damage;
+    }
+    QString damage;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        damage = file.errorString();
+    } else {
+        const QString option = QStringLiteral("Option");
+        const int total = GetValue(option, QStringLiteral("DeviceTotal")).toInt();
+        bool anyPid = false;
+        for (const char* list : {"USB_PID", "Wireless_PID", "Wireless2_PID", "Wireless4_PID", "Wireless8_PID"})
+            anyPid = anyPid || !GetList(option, QLatin1String(list)).join(QString()).isEmpty();
+        if (total <= 0 || total > MaxDeviceTotal)
+            damage = QStringLiteral("no model count (Option/DeviceTotal)");
+        else if (GetValue(option, QStringLiteral("VID")).isEmpty() || GetValue(option, QStringLiteral("CID")).isEmpty())
+            damage = QStringLiteral("no device identity (Option/VID, Option/CID)");
+        else if (!anyPid)
+            damage = QStringLiteral("no product ids (Option/*_PID)");
+        for (int model = 1; damage.isEmpty() && model <= total; ++model) {
+            const QString group = QStringLiteral("Drive") + QString::number(model);
+            for (const char* key : {"MID", "Sensor", "DPIRange"}) {
+                if (GetList(group, QLatin1String(key)).join(QString()).isEmpty()) {
+                    damage = QStringLiteral("%1/%2 is missing").arg(group, QLatin1String(key));
+                    break;
+                }
+            }
+        }
+    }
+    QMutexLocker lock(&m_readMutex);
+    m_damageChecked = true;
+    m_damage = damage;
+    return m_damage;
 }
 
 bool ConfigIni::IsCodedKey(const QString& key)

@@ -28,6 +28,11 @@ class ConfigIni
 
     QString FilePath() const { return m_path; }
 
+    // Why the file cannot serve the program (unreadable, or without the device identity or a model
+    // group's keys, as a file cut short is), in English for the log; empty for a sound file. Worked
+    // out once: the program never writes the file.
+    QString Damage();
+
     static bool IsCodedKey(const QString& key);
     static QString Decode(const QString& coded);
 
@@ -35,4 +40,6 @@ class ConfigIni
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QMutex m_readMutex;
+    bool m_damageChecked = false;
+    QString m_damage;
 };

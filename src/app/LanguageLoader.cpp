@@ -4,6 +4,7 @@
 #include "app/XmlElementSkip.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QVector>
@@ -30,7 +31,16 @@ const QVector<LanguageFile>& languageFiles()
 
 using Reader = void (LanguageLoader::*)();
 
+// The three language files come first; Net.xml holds no language of its own.
+constexpr int LanguageFileCount = 3;
+
 } // namespace
+
+// The shipped English file, compiled into the program (a static library needs its resource named).
+static void InitBuiltInLanguage()
+{
+    Q_INIT_RESOURCE(BuiltInLanguage);
+}
 
 void LanguageLoader::LoadLanguageFiles()
 {
@@ -40,28 +50,103 @@ void LanguageLoader::LoadLanguageFiles()
 void LanguageLoader::LoadLanguageFiles(const QString& languageFolder)
 {
     m_fileErrors.clear();
-    for (const LanguageFile& file : languageFiles()) {
+    m_damagedFiles.clear();
+    for (int f = 0; f < languageFiles().size(); ++f) {
+        const LanguageFile& file = languageFiles().at(f);
+        const bool language = f < LanguageFileCount;
+        QHash<const LanguageTable*, int> sizesBefore;
+        for (const LanguageElement& element : LanguageElements())
+            sizesBefore.insert(element.table, element.table->size());
+
         QFile input(languageFolder + QLatin1Char('/') + file.name);
-        // The files stand in language order, so a missing one would shift every later language.
-        if (!input.open(QIODevice::ReadOnly | QIODevice::Text))
-            return;
-        QXmlStreamReader reader(&input);
-        m_reader = &reader;
-        m_reader->readNext();
-        while (!m_reader->atEnd()) {
-            if (m_reader->isStartElement()) {
-                if (m_reader->name() == file.root)
-                    ParseLanguageRoot();
-                else
-                    m_reader->raiseError(QObject::tr("Not a labels file"));
-            } else {
-                m_reader->readNext();
+        // A file that cannot be opened reads as an empty one: every later language keeps its place.
+        const QString error =
+            input.open(QIODevice::ReadOnly | QIODevice::Text) ? ReadFile(&input, file.root) : input.errorString();
+        m_fileErrors.append(file.name + QStringLiteral(": ") + error);
+        const bool filled = language && FillFromBuiltIn(sizesBefore);
+        if (error.isEmpty() && !filled)
+            continue;
+        const QString path = QDir::toNativeSeparators(input.fileName());
+        m_damagedFiles.append(path);
+        const QString why = error.isEmpty() ? QStringLiteral("texts are missing") : error;
+        if (language)
+            qWarning("Language file %s is damaged (%s); the texts it lacks are shown in English.", qPrintable(path),
+                     qPrintable(why));
+        else
+            qWarning("Language file %s is damaged (%s).", qPrintable(path), qPrintable(why));
+    }
+}
+
+QString LanguageLoader::ReadFile(QIODevice* input, const QString& root, Entries* into)
+{
+    QXmlStreamReader reader(input);
+    m_reader = &reader;
+    m_into = into;
+    m_reader->readNext();
+    while (!m_reader->atEnd()) {
+        if (m_reader->isStartElement()) {
+            if (m_reader->name() == root)
+                ParseLanguageRoot();
+            else
+                m_reader->raiseError(QObject::tr("Not a labels file"));
+        } else {
+            m_reader->readNext();
+        }
+    }
+    const QString error = m_reader->errorString();
+    m_reader = nullptr;
+    m_into = nullptr;
+    return error;
+}
+
+const QHash<QString, QVector<QString>>& LanguageLoader::BuiltIn()
+{
+    static const QHash<QString, QVector<QString>> texts = [] {
+        InitBuiltInLanguage();
+        QHash<QString, QVector<QString>> first;
+        QFile file(QStringLiteral(":/builtin/Language/0-English.xml"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return first;
+        Entries entries;
+        LanguageLoader().ReadFile(&file, QStringLiteral("Total"), &entries);
+        for (const LanguageElement& element : LanguageElements()) {
+            const LanguageTable table = entries.value(element.table);
+            if (!table.isEmpty())
+                first.insert(element.name, table.first());
+        }
+        return first;
+    }();
+    return texts;
+}
+
+QVector<QString> LanguageLoader::BuiltInTexts(const QString& element)
+{
+    return BuiltIn().value(element);
+}
+
+bool LanguageLoader::FillFromBuiltIn(const QHash<const LanguageTable*, int>& sizesBefore)
+{
+    bool filled = false;
+    for (const LanguageElement& element : LanguageElements()) {
+        const QVector<QString> builtIn = BuiltIn().value(element.name);
+        if (builtIn.isEmpty())
+            continue;
+        LanguageTable& table = *element.table;
+        const int before = sizesBefore.value(element.table);
+        if (table.size() == before) {
+            table.append(builtIn);
+            filled = true;
+            continue;
+        }
+        // A short entry keeps its own texts; the positions it lacks at its end come from English.
+        for (int e = before; e < table.size(); ++e) {
+            for (int p = table[e].size(); p < builtIn.size(); ++p) {
+                table[e].append(builtIn.at(p));
+                filled = true;
             }
         }
-        m_fileErrors.append(file.name + QStringLiteral(": ") + m_reader->errorString());
-        m_reader = nullptr;
-        input.close();
     }
+    return filled;
 }
 
 void LanguageLoader::ParseLanguageRoot()
@@ -152,7 +237,7 @@ void LanguageLoader::ReadTexts(const QString& elementName)
         // Markup inside a text is an error that ends this file; the text read up to it still counts.
         texts.append(m_reader->readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         if (child == commitChild)
-            element->table->append(texts);
+            (m_into ? (*m_into)[element->table] : *element->table).append(texts);
         if (m_reader->isEndElement())
             m_reader->readNext();
     }

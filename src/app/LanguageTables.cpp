@@ -112,7 +112,7 @@ QVector<LanguageElement> makeElements()
         {QStringLiteral("groupKey"), words("label"), &GroupKeyTexts},
         {QStringLiteral("FireKey"), words("label label_2 label_3"), &FireKeyTexts},
         {QStringLiteral("DeleteConfirm"), words("label"), &DeleteConfirmTexts},
-        {QStringLiteral("EXEIsRun"), words("label label_2 NewHong PleaseStop"), &EXEIsRunTexts},
+        {QStringLiteral("EXEIsRun"), words("label label_2 NewHong PleaseStop DamagedFile"), &EXEIsRunTexts},
         {QStringLiteral("ContainReset"), words("label"), &ContainResetTexts},
         {QStringLiteral("AddKey"), words("label"), &AddKeyTexts},
         {QStringLiteral("AddDelayTime"), words("label"), &AddDelayTimeTexts},

@@ -31,7 +31,8 @@ int DpiOfTableCode(const QString& sensor, const QStringList& names, const QVecto
         tabled = true;
         if (values.at(i) == code) {
             const int dpi = name.mid(at + prefix.size() + 1).toInt();
-            return dpi > 0 ? dpi : 0;
+            if (dpi > 0 && dpi <= MaxTableDpi)
+                return dpi;
         }
     }
     return tabled ? 0 : -1;

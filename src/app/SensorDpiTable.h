@@ -10,7 +10,11 @@
 // Whether the sensor has such a table: some name contains "SENSOR_<sensor>_DPI".
 bool HasDpiCodeTable(const QString& sensor, const QStringList& names);
 
-// The n of the first definition of the sensor's table whose value is code, read after "_DPI_" whatever
-// letters the sensor's own name holds: 0 when no definition has the code (or n is not a positive number),
-// -1 when the sensor has no table at all.
+// Far above any sensor's top DPI and small enough that the doublings of the flags stay in range: a
+// define whose number lies outside (a damaged or hand-edited line) names no DPI.
+constexpr int MaxTableDpi = 1000000;
+
+// The n of the first definition of the sensor's table whose value is code and whose n is a DPI (1 to
+// MaxTableDpi), read after "_DPI_" whatever letters the sensor's own name holds: 0 when no such
+// definition has the code, -1 when the sensor has no table at all.
 int DpiOfTableCode(const QString& sensor, const QStringList& names, const QVector<int>& values, int code);

@@ -9,7 +9,8 @@ class QLockFile;
 namespace platform {
 
 // Keeps one running instance per user and product: a lock file in the per-user folder, held for the
-// life of the object. A lock left behind by a process that died (crash, kill) is taken over.
+// life of the object. A lock left behind by a process that died (crash, kill) is taken over; where it
+// cannot be (a read-only or full folder), the program runs without a lock rather than refuse to start.
 class SingleInstance
 {
   public:
@@ -31,7 +32,8 @@ class SingleInstance
     QString lockFilePath() const { return m_path; }
 
   private:
-    bool ownerIsKnown() const;
+    // The lock names a running process of this program.
+    bool ownerIsAlive() const;
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;

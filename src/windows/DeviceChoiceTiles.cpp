@@ -9,6 +9,7 @@
 #include "ui_DialogChange.h"
 #include "windows/DialogChange.h"
 #include "windows/DialogPlacement.h"
+#include "windows/ExeIsRun.h"
 #include "windows/QuestiondialogB.h"
 #include "windows/mytoolButtonEnter.h"
 
@@ -251,6 +252,12 @@ void buildTile(QWidget* page, int index, const TileSlot& slot, bool aloneOnLastP
 
 void runHotPlugPass()
 {
+    // Without the ids and model groups of a sound Config.ini no device can be found or named.
+    ConfigIni* config = ConfigIni::Instance();
+    const QString damage = config->Damage();
+    if (!damage.isEmpty())
+        SayFileDamaged(config->FilePath(), damage);
+
     Ui::DialogChange* ui = pageUi();
     if (ui) {
         const QString failInfo =
@@ -330,7 +337,8 @@ void BuildDeviceTiles()
         return;
     }
 
-    // One count per connection class and model, the unlisted model included.
+    // One count per connection class and listed model: devices of unlisted models (whatever their ids,
+    // or none read) are not known to be identical.
     const int deviceTotal = ConfigIni::Instance()->DeviceTotal();
     int models = qMax(deviceTotal, ConfiguredDeviceTotal) + 1;
     for (const DeviceAllInfo& entry : qAsConst(DeviceChoiceList))
@@ -340,7 +348,7 @@ void BuildDeviceTiles()
     for (int i = 0; i < DeviceChoiceList.size(); ++i) {
         const DeviceAllInfo& entry = DeviceChoiceList.at(i);
         const int kind = connectionClass(entry);
-        if (kind >= 0 && entry.driveIndex >= 0) {
+        if (kind >= 0 && entry.driveIndex >= 0 && !isUnlisted(entry)) {
             if (++counts[kind][entry.driveIndex] > 1)
                 duplicates = true;
         }

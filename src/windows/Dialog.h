@@ -32,6 +32,11 @@ class Dialog : public QWidget
     FormSetting* SettingPage() const { return m_settingPage; }
     UpDataParam* WaitDialog() const { return m_waitDialog; }
 
+    // No widget of the form has these names: plain members, so that the form's connection by name
+    // does not look for their signals.
+    void on_MouseB_clicked();
+    void on_MouseC_clicked();
+
   public slots:
     void WindowMin();
     void WindowClosed();
@@ -41,8 +46,6 @@ class Dialog : public QWidget
     void on_FormSetting_clicked();
     void on_LightsButton_clicked();
     void on_SetButton_clicked();
-    void on_MouseB_clicked();
-    void on_MouseC_clicked();
     void on_UpArrow_clicked();
     void on_CloseButton_clicked();
     void SlotSecondDialog();

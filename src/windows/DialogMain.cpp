@@ -8,6 +8,7 @@
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/Product.h"
+#include "app/QtTranslations.h"
 #include "app/ScaleFonts.h"
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceAllInfo.h"
@@ -165,6 +166,7 @@ void DialogMain::MigrateLanguageIndex()
 
 void DialogMain::SlotAllLanguage(int index)
 {
+    UseQtTranslations(index);
     mainActionText = LanguageTextOr(DialogMainTexts, index, 0, mainActionText);
     exitActionText = LanguageTextOr(DialogMainTexts, index, 1, exitActionText);
     // Once the tray menu exists it follows the language at once, not only at the next trip to the tray.

@@ -7,8 +7,12 @@
 #include "device/PostMsg.h"
 #include "windows/MessageDialogSkin.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 namespace {
@@ -67,6 +71,18 @@ void ExeIsRun::ShowLabel2Text()
 void ExeIsRun::ShowPleaseStopText()
 {
     ui->label->setText(pleaseStopText);
+}
+
+void ExeIsRun::ShowDamagedFileText(const QString& path)
+{
+    // A long path has no spaces to wrap at: it may break after each folder.
+    QString shown = QDir::toNativeSeparators(path);
+    shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    const QString text =
+        damagedFileText.contains(QLatin1String("%1"))
+            ? damagedFileText
+            : QStringLiteral("The file %1 is damaged. Please reinstall the program."); // a language file without it
+    ui->label->setText(text.arg(shown));
 }
 
 void ExeIsRun::on_NewHong_clicked()
@@ -131,7 +147,7 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             continue;
         }
         const QStringRef name = reader.name();
-        enum { Message, Button, Label2, PleaseStop, Other } kind = Other;
+        enum { Message, Button, Label2, PleaseStop, DamagedFile, Other } kind = Other;
         if (name == QLatin1String("label"))
             kind = Message;
         else if (name == QLatin1String("NewHong"))
@@ -140,6 +156,8 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             kind = Label2;
         else if (name == QLatin1String("PleaseStop"))
             kind = PleaseStop;
+        else if (name == QLatin1String("DamagedFile"))
+            kind = DamagedFile;
         if (kind == Other) {
             skipElement(reader);
             continue;
@@ -154,8 +172,10 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             ui->NewHong->setText(text);
         else if (kind == Label2)
             label2Text = text;
-        else
+        else if (kind == PleaseStop)
             pleaseStopText = text;
+        else
+            damagedFileText = text;
         if (reader.isEndElement())
             reader.readNext();
     }
@@ -171,4 +191,23 @@ int ShowAlreadyRunning()
     ExeIsRun dialog;
     dialog.exec();
     return 0;
+}
+
+void SayFileDamaged(const QString& path, const QString& reason)
+{
+    static QSet<QString> said;
+    if (said.contains(path))
+        return;
+    said.insert(path);
+    qWarning("%s is damaged (%s); please reinstall the program.", qPrintable(QDir::toNativeSeparators(path)),
+             qPrintable(reason));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app))
+        return;
+    // Not from inside the caller (a window being built, a hot-plug pass): once the event loop runs.
+    QTimer::singleShot(0, app, [path] {
+        ExeIsRun notice;
+        notice.ShowDamagedFileText(path);
+        notice.exec();
+    });
 }

@@ -11,7 +11,8 @@ class ExeIsRun;
 
 // The message of a second start while the program runs. At that point no language table is loaded, so the
 // dialog reads its texts (element EXEIsRun) from the language file of the language stored in Macro.ini.
-// The macro page shows it too, with its label_2 or PleaseStop text.
+// The macro page shows it too, with its label_2 or PleaseStop text, and a damaged file of the program
+// folder is named in it.
 class ExeIsRun : public QDialog
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ class ExeIsRun : public QDialog
     void ShowLabel2Text();
     // The message shows the PleaseStop text ("stop recording first").
     void ShowPleaseStopText();
+    // The message names a damaged file of the program folder.
+    void ShowDamagedFileText(const QString& path);
 
   public slots:
     void on_NewHong_clicked();
@@ -40,7 +43,12 @@ class ExeIsRun : public QDialog
     QString pictureDir;
     QString label2Text;
     QString pleaseStopText;
+    QString damagedFileText;
 };
 
 // The second start's path: shows ExeIsRun modally and returns the process's exit code (0) once it closes.
 int ShowAlreadyRunning();
+
+// Says that a file of the program folder is damaged, once per file and process: on stderr at once, with
+// `reason`, and to the user in this message as soon as the event loop runs. GUI thread.
+void SayFileDamaged(const QString& path, const QString& reason);

@@ -27,6 +27,9 @@ class LampLight : public QWidget
     // Puts the fourteen preset buttons into the exclusive preset group (nothing calls it).
     void AddColorButtonsToGroup();
 
+    // The form has no StopCloseTime list: a plain member, out of reach of the connection by name.
+    void on_StopCloseTime_activated(int index);
+
   public slots:
     void on_AddR_clicked();
     void on_AddG_clicked();
@@ -57,7 +60,6 @@ class LampLight : public QWidget
     void on_SpeedSpinBox_2_valueChanged(int value);
     void on_LightMod_editTextChanged(QString text);
     void on_LightMod_activated(int index);
-    void on_StopCloseTime_activated(int index);
     void on_LightMod_currentIndexChanged(int index);
     void SlotUpDataLightUILight(FlashDataMap map);
     void SlotUpDataLightUIA(FlashDataMap map);

@@ -33,6 +33,10 @@ class Macro : public QWidget
     explicit Macro(QWidget* parent = nullptr);
     ~Macro() override;
 
+    // Kept without a widget of these names: plain members, out of reach of the connection by name.
+    void on_InsertEvent_released();
+    void on_pushButton_clicked();
+
   public slots:
     // A macro block of a device image back to a macro of the page: its entry, then its events appended
     // to the file whose repeat line the button page has just written.
@@ -47,7 +51,6 @@ class Macro : public QWidget
     void on_ReUntilLoose_released();
     void on_ReUntilClick_released();
     void on_ReNumber_released();
-    void on_InsertEvent_released();
     void on_AutoInsertDelay_released();
     void on_ChooseEvent_activated(int index);
     void on_DeleteKey_clicked();
@@ -67,7 +70,6 @@ class Macro : public QWidget
     void CreateMewMacro();
     void InPortMacro();
     void on_DelayTime_valueChanged(int value);
-    void on_pushButton_clicked();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

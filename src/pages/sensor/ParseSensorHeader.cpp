@@ -1,6 +1,7 @@
 #include "pages/sensor/ParseSensorHeader.h"
 
 #include "pages/sensor/SensorHeader.h"
+#include "windows/ExeIsRun.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,7 +27,19 @@ SensorHeader ParseSensorHeader(const QString& path, bool commentedThreeFieldsOnl
     return header;
 }
 
+void CheckSensorHeader(const QString& path, int definitions)
+{
+    // Without it the DPI codes of the sensors that need a table would be worked out wrongly.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        SayFileDamaged(path, file.errorString());
+    else if (definitions == 0)
+        SayFileDamaged(path, QStringLiteral("it defines no DPI code"));
+}
+
 SensorHeader ParseSensorHeader(bool commentedThreeFieldsOnly)
 {
-    return ParseSensorHeader(SensorHeaderPath(), commentedThreeFieldsOnly);
+    const SensorHeader header = ParseSensorHeader(SensorHeaderPath(), commentedThreeFieldsOnly);
+    CheckSensorHeader(SensorHeaderPath(), header.SensorDefineNames.size());
+    return header;
 }

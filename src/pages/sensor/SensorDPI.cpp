@@ -717,42 +717,52 @@ void SensorDPI::on_LightYellowButtonA_toggled(bool checked)
     barToggled(7, checked);
 }
 
+// Opens at the colour of the level whose bar was clicked, not at the last colour picked.
+void SensorDPI::showColourDialog()
+{
+    const int level = colorBarGroup->buttons().indexOf(colorBarGroup->checkedButton());
+    const QStringList rgb = LevelColour(level).split(QLatin1Char(','));
+    if (rgb.size() == 3)
+        colourDialog->setCurrentColor(QColor(rgb.at(0).toInt(), rgb.at(1).toInt(), rgb.at(2).toInt()));
+    colourDialog->show();
+}
+
 void SensorDPI::on_BlueButtonA_clicked()
 {
-    colourDialog->show();
+    showColourDialog();
 }
 
 void SensorDPI::on_BrightRedButtonA_clicked()
 {
-    colourDialog->show();
+    showColourDialog();
 }
 
 void SensorDPI::on_RedButtonA_clicked()
 {
-    colourDialog->show();
+    showColourDialog();
 }
 
 void SensorDPI::on_YellowButtonA_clicked()
 {
-    colourDialog->show();
+    showColourDialog();
 }
 
 void SensorDPI::on_GreenButtonA_clicked()
 {
-    colourDialog->show();
+    showColourDialog();
 }
 
 void SensorDPI::on_PurpleButtonA_clicked()
 {
-    colourDialog->show();
+    showColourDialog();
 }
 
 void SensorDPI::on_LightBlueButtonA_clicked()
 {
-    colourDialog->show();
+    showColourDialog();
 }
 
 void SensorDPI::on_LightYellowButtonA_clicked()
 {
-    colourDialog->show();
+    showColourDialog();
 }

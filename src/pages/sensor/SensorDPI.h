@@ -107,6 +107,7 @@ class SensorDPI : public DpiLevelEditor
     void styleLevelButton(int level, bool selected);
     void styleBar(int level, bool selected);
     void restyleBar(int level);
+    void showColourDialog();
     int snap(int value);
     void dropMarker(const QPoint& position);
     bool mouseOnline() const;

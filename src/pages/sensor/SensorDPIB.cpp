@@ -149,6 +149,8 @@ void SensorDPIB::levelToggled(int level, bool checked)
 void SensorDPIB::openColourDialog(int level)
 {
     colourTarget = level;
+    // Opens at the level's colour, not at the last colour picked.
+    colourDialog->setCurrentColor(QColor(levelColours[level]));
     colourDialog->show();
 }
 

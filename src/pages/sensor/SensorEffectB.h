@@ -31,9 +31,11 @@ class SensorEffectB : public QFrame
     void SetBrightnessLabel(QString text);
     void SetModeEnabled(bool on);
 
-  public slots:
-    // Kept with its twin's name; this form has no list, so nothing drives it.
+    // Kept with its twin's name; this form has no list, so nothing drives it (a plain member, out of
+    // reach of the connection by name).
     void on_Model_currentIndexChanged(int index);
+
+  public slots:
     void on_SpeedH_valueChanged(int value);
     void on_SpeedH_sliderMoved(int position);
     void on_LightH_valueChanged(int value);

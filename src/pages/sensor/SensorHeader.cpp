@@ -2,6 +2,7 @@
 
 #include "app/Product.h"
 #include "device/DeviceAllInfo.h"
+#include "pages/sensor/ParseSensorHeader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,13 +114,16 @@ void ReadSensorHeader(QIODevice* file, bool threeFieldNeedsComment, SensorHeader
 
 void ParseSensorHeader(QStringList* featureLists)
 {
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/driver_sensor.h"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file(SensorHeaderPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        CheckSensorHeader(file.fileName(), 0);
         return;
+    }
     SensorHeaderContents contents;
     if (featureLists && featureLists->size() == SensorFeatureCount)
         contents.features = *featureLists;
     ReadSensorHeader(&file, CurrentProduct().sensorThreeFieldNeedsComment, &contents);
+    CheckSensorHeader(file.fileName(), contents.names.size());
     SensorDefineNames += contents.names;
     SensorDefineValues += contents.values;
     if (featureLists)

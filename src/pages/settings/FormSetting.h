@@ -35,12 +35,15 @@ class FormSetting : public QWidget, private UpdateRunView
     explicit FormSetting(QWidget* parent = nullptr);
     ~FormSetting() override;
 
+    // The update steps of the receiver and of the cabled mouse; the page calls them itself (no widget of
+    // the form has these names, so they are plain members, out of reach of the connection by name).
+    void on_Receive_clicked();
+    void on_Mouse_clicked();
+
   public slots:
     void on_pushButton_clicked();
     void on_pushButton_3_clicked();
     void on_pushButton_2_clicked();
-    void on_Receive_clicked();
-    void on_Mouse_clicked();
     void SetVerText();
     void on_comboBox_activated(int index);
     void SlotAllLanguage(int index);

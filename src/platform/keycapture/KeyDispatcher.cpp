@@ -95,8 +95,10 @@ void KeyDispatcher::startFeeder()
 
 bool KeyDispatcher::feed(quint32 vk, bool down, bool ctrlHeld, bool altHeld)
 {
+    // Dropping it would keep the previous key in the single-key dialog and hide the press from the
+    // combination dialog.
     if (vk == 0)
-        return false;
+        vk = VkUnnamed;
     // The Ctrl key itself counts as held from its own press on.
     return inject(vk, keyMessage(vk, down, ctrlHeld || (down && isCtrlKey(vk)), altHeld));
 }

@@ -36,7 +36,7 @@ class KeyDispatcher
     bool inject(quint32 vk, quint32 message);
 
     // What the feeders call: classifies the event (system messages with Alt, F10) and injects it. A key
-    // without a code (0) is not reported.
+    // the tables cannot map (0) is still a key: it is reported as VkUnnamed, a key without a name.
     bool feed(quint32 vk, bool down, bool ctrlHeld, bool altHeld);
 
     // True while one of the program's windows is shown and has the focus of the desktop.

@@ -21,10 +21,12 @@ enum VirtualKey : quint32 {
     VkRControl = 0xA3,
     VkLMenu = 0xA4,
     VkRMenu = 0xA5,
+    // What the desktop gives a key that has no virtual-key code of its own; no key-name table names it.
+    VkUnnamed = 0xFF,
 };
 
 // Translation of the keyboard as the desktop reports it into virtual-key codes. Every function returns 0
-// for a key it does not know; the capture then reports nothing for it.
+// for a key it does not know; the capture reports such a key as VkUnnamed.
 
 // A Linux input (evdev) key code, by the key's position on a US keyboard, whatever the layout. The keypad's
 // digit and decimal keys give the digit codes with NumLock on and the navigation codes with it off.

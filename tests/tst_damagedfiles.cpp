@@ -1,0 +1,201 @@
+// A damaged file of the program folder (Config.ini, driver_sensor.h) is named to the user once, and does
+// not pass for a device problem. Each row builds a program folder beside the build's, with the file
+// damaged, and starts this program from there as a child that opens the top-level window with devices
+// plugged, as a user's start does; the child reports every message window it met.
+#include "platform/hidusb/HIDUsb.h"
+#include "support/ModalDriver.h"
+#include "support/SimBus.h"
+#include "support/SkinCheck.h"
+#include "windows/DeviceChoiceTiles.h"
+#include "windows/DialogMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <unistd.h>
+
+using hidusb::DeviceKind;
+
+namespace {
+
+const char* const ChildFlag = "--child";
+
+QString configPath(const QString& folder)
+{
+    return folder + QStringLiteral("/usersetting/Config.ini");
+}
+
+QString sensorHeaderPath(const QString& folder)
+{
+    return folder + QStringLiteral("/driver_sensor.h");
+}
+
+// A program folder beside the build's: this program (linked, else copied), its own Config.ini and
+// driver_sensor.h, the rest of the data shared with the build.
+bool makeProgramFolder(const QString& folder)
+{
+    const QString build = QCoreApplication::applicationDirPath();
+    const QString program = folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+               QFile::encodeName(program).constData()) != 0 &&
+        !QFile::copy(QCoreApplication::applicationFilePath(), program))
+        return false;
+    for (const char* shared : {"Language", "Picture", "bin"}) {
+        if (!QFile::link(build + QLatin1Char('/') + QLatin1String(shared),
+                         folder + QLatin1Char('/') + QLatin1String(shared)))
+            return false;
+    }
+    return QDir().mkpath(folder + QStringLiteral("/usersetting")) &&
+           QFile::copy(configPath(build), configPath(folder)) &&
+           QFile::copy(sensorHeaderPath(build), sensorHeaderPath(folder));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile::remove(path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The child: two receivers of one class plugged (of models that a cut Config.ini no longer lists), the
+// top-level window opened, then one more plug change; every modal window is reported and closed.
+int child(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    SimBus bus;
+    bus.plugReceiver(2, DeviceKind::Receiver8K);
+    bus.plugReceiver(3, DeviceKind::Receiver8K);
+
+    int modals = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (++modals == 1)
+            modal->grab().save(skincheck::screenshotFolder() + QStringLiteral("/damaged-file-notice.png"));
+        out << "modal " << modal->objectName() << ": " << ModalDriver::visibleTexts(modal).join(QLatin1Char('|'))
+            << '\n';
+        out.flush();
+        modal->close();
+    });
+    watch.start(20);
+
+    int code = 1;
+    {
+        DialogMain window;
+        window.show();
+        // The window's start has run its first device search; the message comes once the loop runs.
+        if (QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] { return modals > 0; }, 20000)) {
+            // Another search after a plug change (the bus's queued one, and one asked for at once) says
+            // nothing new.
+            bus.plugReceiver(1, DeviceKind::Receiver4K);
+            StartUsbChanged(OnDeviceChoiceHotPlug, 600);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            out << "tiles " << TileButtons.size() << '\n';
+            code = 0;
+        }
+        StopUsbChanged();
+    }
+    out.flush();
+    return code;
+}
+
+} // namespace
+
+class TestDamagedFiles : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void namedOnce_data();
+    void namedOnce();
+};
+
+void TestDamagedFiles::namedOnce_data()
+{
+    QTest::addColumn<QString>("file"); // "config" or "sensor"
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("tiles"); // the two receivers, then the third device where the file lists them
+
+    QTest::newRow("Config.ini cut in half") << "config"
+                                            << "half" << 3;
+    QTest::newRow("Config.ini empty") << "config"
+                                      << "empty" << 0;
+    QTest::newRow("Config.ini garbage") << "config"
+                                        << "garbage" << 0;
+    QTest::newRow("Config.ini without DeviceTotal") << "config"
+                                                    << "no total" << 0;
+    QTest::newRow("driver_sensor.h empty") << "sensor"
+                                           << "empty" << 3;
+}
+
+void TestDamagedFiles::namedOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    QFETCH(int, tiles);
+
+    QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../damaged-XXXXXX"));
+    QVERIFY(folder.isValid());
+    QVERIFY(makeProgramFolder(folder.path()));
+    const QString damaged =
+        file == QLatin1String("config") ? configPath(folder.path()) : sensorHeaderPath(folder.path());
+    const QByteArray sound = readFile(damaged);
+    QByteArray bytes;
+    if (damage == QLatin1String("half"))
+        bytes = sound.left(sound.size() / 2);
+    else if (damage == QLatin1String("garbage"))
+        bytes = QByteArray("\x89\x01\xfe[\x00\x7f]=\n\xff\xff", 12).repeated(64);
+    else if (damage == QLatin1String("no total"))
+        bytes = QByteArray(sound).replace("DeviceTotal=3\n", "");
+    QVERIFY(bytes != sound);
+    QVERIFY(writeFile(damaged, bytes));
+
+    QProcess run;
+    run.start(folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+              {QString::fromLatin1(ChildFlag)});
+    QVERIFY(run.waitForFinished(120000));
+    const QString said = QString::fromUtf8(run.readAllStandardOutput());
+    const QString logged = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said + logged));
+
+    const QString path = QDir::toNativeSeparators(QFileInfo(damaged).absoluteFilePath());
+    const QStringList modals = said.split(QLatin1Char('\n')).filter(QStringLiteral("modal "));
+    QVERIFY2(modals.size() == 1, qPrintable(said + logged));
+    QVERIFY2(modals.first().startsWith(QStringLiteral("modal ExeIsRun: ")), qPrintable(modals.first()));
+    // The path may break after each folder in the message.
+    QString shown = modals.first();
+    shown.remove(QChar(0x200B));
+    QVERIFY2(shown.contains(path) && shown.contains(QStringLiteral("is damaged")), qPrintable(shown));
+    QCOMPARE(logged.split(QLatin1Char('\n')).filter(path).size(), 1);
+    QVERIFY2(said.contains(QStringLiteral("tiles %1").arg(tiles)), qPrintable(said));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
+        return child(argc, argv);
+    QApplication app(argc, argv);
+    TestDamagedFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_damagedfiles.moc"
