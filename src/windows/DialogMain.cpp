@@ -140,6 +140,9 @@ bool DialogMain::eventFilter(QObject* watched, QEvent* event)
 // The program never deletes the window; tests do, and the tray icon has no parent.
 DialogMain::~DialogMain()
 {
+    // The device page's teardown still serves queued device events: none may reach this window once its
+    // own part is gone (a member-pointer slot would still be called then).
+    PostMsg::GetInstance()->disconnect(this);
     delete trayIcon;
     delete ui;
 }
