@@ -69,13 +69,13 @@ Worker::Worker(QObject* owner) : QThread(nullptr)
     DeviceOnline = false;
 
     OnlineCheckTimer = new QTimer(this);
-    connect(OnlineCheckTimer, SIGNAL(timeout()), this, SLOT(SlotCheckOnline()));
+    connect(OnlineCheckTimer, &QTimer::timeout, this, &Worker::SlotCheckOnline);
     OnlineCheckTimer->setInterval(OnlineCheckInterval);
     OnlineCheckTimer->start();
 
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigSelectMouseInfo(DeviceAllInfo)), this, SLOT(SlotSelectMouseInfo(DeviceAllInfo)));
-    connect(hub, SIGNAL(SigMainPageChange()), this, SLOT(SlotMainPageChange()));
+    connect(hub, &PostMsg::SigSelectMouseInfo, this, &Worker::SlotSelectMouseInfo);
+    connect(hub, &PostMsg::SigMainPageChange, this, &Worker::SlotMainPageChange);
 
     ShowBatteryValue =
         ConfigIni::Instance()->GetValue(QStringLiteral("Option"), QStringLiteral("ShowBatteryValue")).toInt();

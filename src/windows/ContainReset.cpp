@@ -14,7 +14,7 @@ ContainReset::ContainReset(QWidget* parent) : QDialog(parent), ui(new Ui::Contai
     MessageDialogPictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     applySkin();
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &ContainReset::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ui->OK->setShortcut(QKeySequence(Qt::Key_Return));
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());

@@ -410,7 +410,7 @@ void BuildDeviceTiles()
     const QList<mytoolButtonEnter*> buttons = TileButtons;
     for (mytoolButtonEnter* button : buttons) {
         RefreshDeviceEntry(TileNumberOf(button->objectName()));
-        QObject::connect(button, SIGNAL(clicked()), DeviceChoicePage, SLOT(slotButtonClicked()));
+        QObject::connect(button, &QAbstractButton::clicked, DeviceChoicePage, &DialogChange::slotButtonClicked);
     }
 }
 

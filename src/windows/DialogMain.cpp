@@ -89,11 +89,11 @@ DialogMain::DialogMain(QWidget* parent, DevicePageBuild build, double fontFactor
     setFixedSize(width(), height());
 
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
-    connect(hub, SIGNAL(SigChangeMainDialog(int)), this, SLOT(SlotChangeMainDialog(int)));
-    connect(hub, SIGNAL(SigChangeSize(int)), this, SLOT(SlotChangeSize(int)));
-    connect(hub, SIGNAL(SigMouseOffLineo(int)), this, SLOT(SlotMouseOffLine(int)));
-    connect(hub, SIGNAL(SigUpPageLight()), this, SLOT(SlotUpPageLight()));
+    connect(hub, &PostMsg::SigAllLanguage, this, &DialogMain::SlotAllLanguage);
+    connect(hub, &PostMsg::SigChangeMainDialog, this, &DialogMain::SlotChangeMainDialog);
+    connect(hub, &PostMsg::SigChangeSize, this, &DialogMain::SlotChangeSize);
+    connect(hub, &PostMsg::SigMouseOffLineo, this, &DialogMain::SlotMouseOffLine);
+    connect(hub, &PostMsg::SigUpPageLight, this, &DialogMain::SlotUpPageLight);
 
     trayIcon = new QSystemTrayIcon();
     trayIcon->setIcon(QIcon(pictureDir + QStringLiteral("Logo.png")));
@@ -141,6 +141,9 @@ bool DialogMain::eventFilter(QObject* watched, QEvent* event)
 // The program never deletes the window; tests do, and the tray icon has no parent.
 DialogMain::~DialogMain()
 {
+    // The device page's teardown still serves queued device events: none may reach this window once its
+    // own part is gone (a member-pointer slot would still be called then).
+    PostMsg::GetInstance()->disconnect(this);
     delete trayIcon;
     delete ui;
 }
@@ -228,9 +231,9 @@ void DialogMain::SlotChangeSize(int code)
 void DialogMain::CreateTrayActions()
 {
     mainAction = new QAction(this);
-    connect(mainAction, SIGNAL(triggered()), this, SLOT(slotActionMain()));
+    connect(mainAction, &QAction::triggered, this, &DialogMain::slotActionMain);
     exitAction = new QAction(this);
-    connect(exitAction, SIGNAL(triggered()), this, SLOT(slotActionExitApp()));
+    connect(exitAction, &QAction::triggered, this, &DialogMain::slotActionExitApp);
 }
 
 void DialogMain::CreateTrayMenu()

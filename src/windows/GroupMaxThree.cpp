@@ -12,7 +12,7 @@ GroupMaxThree::GroupMaxThree(QWidget* parent) : QDialog(parent), ui(new Ui::Grou
     MessageDialogPictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     applySkin();
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &GroupMaxThree::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

@@ -12,7 +12,7 @@ KeyNumberLimit::KeyNumberLimit(QWidget* parent) : QDialog(parent), ui(new Ui::Ke
     MessageDialogPictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     applySkin();
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &KeyNumberLimit::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

@@ -12,7 +12,7 @@ MakeMacro::MakeMacro(QWidget* parent) : QDialog(parent), ui(new Ui::MakeMacro)
     MessageDialogPictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     applySkin();
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &MakeMacro::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

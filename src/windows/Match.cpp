@@ -109,15 +109,15 @@ Match::Match(QWidget* parent) : QDialog(parent), ui(new Ui::Match)
     UsbTimer = m_usbTimer;
     PairTimer = m_pairTimer;
     TextTimer = m_textTimer;
-    connect(m_usbTimer, SIGNAL(timeout()), this, SLOT(onUSBTimeupDestroy()));
-    connect(m_pairTimer, SIGNAL(timeout()), this, SLOT(onPairTimeupDestroy()));
-    connect(m_textTimer, SIGNAL(timeout()), this, SLOT(onTextTimeupDestroy()));
+    connect(m_usbTimer, &QTimer::timeout, this, &Match::onUSBTimeupDestroy);
+    connect(m_pairTimer, &QTimer::timeout, this, &Match::onPairTimeupDestroy);
+    connect(m_textTimer, &QTimer::timeout, this, &Match::onTextTimeupDestroy);
 
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigTimerStop()), this, SLOT(SlotStopTimer()));
-    connect(hub, SIGNAL(SigButtonEnable(int)), this, SLOT(SlotButtonenable(int)));
-    connect(ui->CloseButton, SIGNAL(clicked()), this, SLOT(WindowClosedSet()));
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigTimerStop, this, &Match::SlotStopTimer);
+    connect(hub, &PostMsg::SigButtonEnable, this, &Match::SlotButtonenable);
+    connect(ui->CloseButton, &QAbstractButton::clicked, this, &Match::WindowClosedSet);
+    connect(hub, &PostMsg::SigAllLanguage, this, &Match::SlotAllLanguage);
     // Back at the device list (the mouse in use went away) there is no connection to give back when the
     // pairing ends: restoring it would make the next pairing from the list pair the empty current device.
     connect(hub, &PostMsg::SigMainPageChange, this, [] { ResumeAfterPairing = false; });

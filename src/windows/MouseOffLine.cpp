@@ -11,11 +11,11 @@ int OfflineReason = 0;
 MouseOffLine::MouseOffLine(QWidget* parent) : QDialog(parent), ui(new Ui::MouseOffLine)
 {
     ui->setupUi(this);
-    connect(PostMsg::GetInstance(), SIGNAL(SigCloseOffOnline()), this, SLOT(on_CloseButton_clicked()));
+    connect(PostMsg::GetInstance(), &PostMsg::SigCloseOffOnline, this, &MouseOffLine::on_CloseButton_clicked);
     MessageDialogPictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     applySkin();
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &MouseOffLine::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

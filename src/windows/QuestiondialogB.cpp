@@ -13,7 +13,7 @@ QuestiondialogB::QuestiondialogB(QWidget* parent) : QDialog(parent), ui(new Ui::
     setWindowFlags(FramelessDialogFlags());
     setFixedSize(width(), height());
     applySkin();
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &QuestiondialogB::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

@@ -49,8 +49,8 @@ UpDataParam::UpDataParam(QWidget* parent) : QDialog(parent), ui(new Ui::UpDataPa
                        "background-image: url(") +
         m_pictureDir + QStringLiteral("BackGround.png);}"));
 
-    connect(m_closeTimer, SIGNAL(timeout()), this, SLOT(onTimeupDestroy()));
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(m_closeTimer, &QTimer::timeout, this, &UpDataParam::onTimeupDestroy);
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &UpDataParam::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor());
 }

@@ -28,12 +28,12 @@ UpDateRepair::UpDateRepair(QWidget* parent) : QDialog(parent), ui(new Ui::UpDate
     applySkin();
 
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigAutoRepair(int)), this, SLOT(SlotAutoRepair(int)));
-    connect(hub, SIGNAL(SigAutoRepairProgress(int)), this, SLOT(SlotAutoRepairProgress(int)));
-    connect(hub, SIGNAL(SigProgress(int, int)), this, SLOT(SlotProgress(int, int)));
-    connect(hub, SIGNAL(SigRepairCheckUpdate()), this, SLOT(SlotRepairCheckUpdate()));
+    connect(hub, &PostMsg::SigAutoRepair, this, &UpDateRepair::SlotAutoRepair);
+    connect(hub, &PostMsg::SigAutoRepairProgress, this, &UpDateRepair::SlotAutoRepairProgress);
+    connect(hub, &PostMsg::SigProgress, this, &UpDateRepair::SlotProgress);
+    connect(hub, &PostMsg::SigRepairCheckUpdate, this, &UpDateRepair::SlotRepairCheckUpdate);
     ui->NewHong->hide();
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigAllLanguage, this, &UpDateRepair::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

@@ -14,7 +14,7 @@ UpDateWarning::UpDateWarning(QWidget* parent) : QDialog(parent), ui(new Ui::UpDa
     MessageDialogPictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     applySkin();
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &UpDateWarning::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ui->NewHong->setShortcut(QKeySequence(Qt::Key_Return));
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());

@@ -16,7 +16,7 @@ AddDelayTime::AddDelayTime(QWidget* parent) : QDialog(parent), ui(new Ui::AddDel
     setWindowFlags(FramelessDialogFlags());
     applySkin();
     ui->spinBox->setFocus(Qt::ActiveWindowFocusReason);
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &AddDelayTime::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

@@ -172,7 +172,7 @@ Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::
     }
 
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigMouseIndex(int)), this, SLOT(SlotMouseIndex(int)));
+    connect(hub, &PostMsg::SigMouseIndex, this, &Buttoninterface::SlotMouseIndex);
     pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Buttoninterface/");
     QDir().mkpath(platform::userFolder() + QStringLiteral("/usersetting/MainPage"));
     SlotMouseIndex(0);
@@ -195,16 +195,15 @@ Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::
     defineNames = header.SensorDefineNames;
     defineValues = header.SensorDefineValues;
 
-    connect(hub, SIGNAL(SigUpDataLightUIButton(FlashDataMap)), this, SLOT(SlotUpDataButtonUIButton(FlashDataMap)),
+    connect(hub, &PostMsg::SigUpDataLightUIButton, this, &Buttoninterface::SlotUpDataButtonUIButton,
             Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigUpDataConfigUI(int, int, bool)), this, SLOT(SlotUpDataConfigUI(int, int, bool)),
-            Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigUpDataButtonUIC(FlashDataMap)), this, SLOT(SlotUpDataButtonUIB(FlashDataMap)));
-    connect(hub, SIGNAL(SigAddMacroButton()), this, SLOT(SlotAddMacroButton()));
-    connect(hub, SIGNAL(SigDeleteMacroButton(QString)), this, SLOT(SlotDeleteMacroButton(QString)));
-    connect(hub, SIGNAL(SigUpDataMacro(QString, int)), this, SLOT(SlotUpDataMacro(QString, int)));
-    connect(hub, SIGNAL(SigMacroRename(QString, QString)), this, SLOT(SlotMacroRename(QString, QString)));
-    connect(hub, SIGNAL(SigFormReset()), this, SLOT(SlotFormResetButton()), Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigUpDataConfigUI, this, &Buttoninterface::SlotUpDataConfigUI, Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigUpDataButtonUIC, this, &Buttoninterface::SlotUpDataButtonUIB);
+    connect(hub, &PostMsg::SigAddMacroButton, this, &Buttoninterface::SlotAddMacroButton);
+    connect(hub, &PostMsg::SigDeleteMacroButton, this, &Buttoninterface::SlotDeleteMacroButton);
+    connect(hub, &PostMsg::SigUpDataMacro, this, &Buttoninterface::SlotUpDataMacro);
+    connect(hub, &PostMsg::SigMacroRename, this, &Buttoninterface::SlotMacroRename);
+    connect(hub, &PostMsg::SigFormReset, this, &Buttoninterface::SlotFormResetButton, Qt::BlockingQueuedConnection);
     // The selection and the lit entry belong to the device they were made on.
     connect(hub, &PostMsg::SigSelectMouseInfo, this, [this] { forgetSelection(); });
 
@@ -214,7 +213,7 @@ Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::
         m_ownsWorker = true;
     }
     showRestingView();
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigAllLanguage, this, &Buttoninterface::SlotAllLanguage);
 }
 
 Buttoninterface::~Buttoninterface()
@@ -1721,7 +1720,7 @@ void Buttoninterface::addMacroButtons(double fontScale)
         macroLayout->addWidget(button);
         optionGroup->addButton(button);
         macroButtons.append(button);
-        connect(button, SIGNAL(clicked(bool)), this, SLOT(slotButtonClicked(bool)));
+        connect(button, &QAbstractButton::clicked, this, &Buttoninterface::slotButtonClicked);
     }
 }
 

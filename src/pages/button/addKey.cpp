@@ -22,7 +22,7 @@ addKey::addKey(QWidget* parent) : QDialog(parent), hook(new KeyboardHook(Keyboar
     setWindowFlags(FramelessDialogFlags());
     applySkin();
     ui->lineEdit->setFocus(Qt::ActiveWindowFocusReason);
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &addKey::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

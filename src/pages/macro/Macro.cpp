@@ -63,9 +63,9 @@ Macro::Macro(QWidget* parent) : QWidget(parent), ui(new Ui::Macro)
     MacroFolderPath = MacroFolder();
 
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigButtonToMacro(FlashDataMap, int)), this, SLOT(SlotButtonToMacro(FlashDataMap, int)));
-    connect(hub, SIGNAL(SigMacroDownLoadData(QString, int)), this, SLOT(SlotMacroDownLoadData(QString, int)));
-    connect(hub, SIGNAL(SigSetMacroPage()), this, SLOT(SlotSetMacroPage()));
+    connect(hub, &PostMsg::SigButtonToMacro, this, &Macro::SlotButtonToMacro);
+    connect(hub, &PostMsg::SigMacroDownLoadData, this, &Macro::SlotMacroDownLoadData);
+    connect(hub, &PostMsg::SigSetMacroPage, this, &Macro::SlotSetMacroPage);
 
     LoadMacroList();
 
@@ -92,7 +92,7 @@ Macro::Macro(QWidget* parent) : QWidget(parent), ui(new Ui::Macro)
     applySkin();
     DisableSave();
 
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigAllLanguage, this, &Macro::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
 }
 
@@ -642,19 +642,19 @@ void Macro::on_listWidgetHong_customContextMenuRequested(QPoint pos)
                                        "border: 1px solid rgb(58, 64, 73);padding: 2px;}"
                                        "QMenu::item{padding: 5px 18px;}"
                                        "QMenu::item:selected{background-color: #ff6a00;color: white;}"));
-    const auto add = [&](const QString& text, const char* slot) {
+    const auto add = [&](const QString& text, void (Macro::*slot)()) {
         auto* action = new QAction(text, this);
         action->setFont(ui->listWidgetHong->font());
-        connect(action, SIGNAL(triggered()), this, slot);
+        connect(action, &QAction::triggered, this, slot);
         menu->addAction(action);
     };
     if (ui->listWidgetHong->itemAt(pos)) {
-        add(menuTexts[0], SLOT(ExPortMacro()));
-        add(menuTexts[1], SLOT(RenameMacro()));
-        add(menuTexts[2], SLOT(DeleteMacro()));
+        add(menuTexts[0], &Macro::ExPortMacro);
+        add(menuTexts[1], &Macro::RenameMacro);
+        add(menuTexts[2], &Macro::DeleteMacro);
     } else {
-        add(menuTexts[3], SLOT(CreateMewMacro()));
-        add(menuTexts[4], SLOT(InPortMacro()));
+        add(menuTexts[3], &Macro::CreateMewMacro);
+        add(menuTexts[4], &Macro::InPortMacro);
     }
     menu->popup(QCursor::pos());
 }

@@ -41,11 +41,11 @@ QuestionDialog::QuestionDialog(QWidget* parent) : QDialog(parent), ui(new Ui::Qu
     pictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     setFixedSize(width(), height());
-    connect(ui->NewHong_2, SIGNAL(clicked()), this, SLOT(WindowClosedLan()));
+    connect(ui->NewHong_2, &QAbstractButton::clicked, this, &QuestionDialog::WindowClosedLan);
     applySkin();
     ui->lineEdit->setFocus();
     ui->lineEdit->installEventFilter(this);
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &QuestionDialog::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), {QStringLiteral("lineEdit")});
 }

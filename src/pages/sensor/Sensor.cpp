@@ -103,22 +103,20 @@ Sensor::Sensor(QWidget* parent) : QWidget(parent), ui(new Ui::Sensor)
     pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Sensor/");
     SensorPageFolder = platform::userFolder() + QStringLiteral("/usersetting/SensorPage");
     PostMsg* hub = PostMsg::GetInstance();
-    connect(hub, SIGNAL(SigHideModel(int)), this, SLOT(SlotHideModel(int)));
+    connect(hub, &PostMsg::SigHideModel, this, &Sensor::SlotHideModel);
     QDir().mkpath(SensorPageFolder);
     readLevelIni();
     ParseSensorHeader(&SensorFeatureLists);
     applySkin();
     ModelChooseView = qobject_cast<QListView*>(ui->ModelChoose->view());
 
-    connect(hub, SIGNAL(SigUpDataLightSensor(FlashDataMap)), this, SLOT(SlotUpDataSenSorUISensor(FlashDataMap)),
-            Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigFormReset()), this, SLOT(SlotFormReset()), Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigUpDataReportRate(int)), this, SLOT(SlotUpDataReportRate(int)), Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigUpDataDPI(int)), this, SLOT(SlotUpDataDPI(int)), Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigUpDataDPILed(FlashDataMap)), this, SLOT(SlotUpDataDPILed(FlashDataMap)),
-            Qt::BlockingQueuedConnection);
-    connect(hub, SIGNAL(SigUpDataSensorUIB(FlashDataMap)), this, SLOT(SlotUpDataSenSorUIB(FlashDataMap)));
-    connect(hub, SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(hub, &PostMsg::SigUpDataLightSensor, this, &Sensor::SlotUpDataSenSorUISensor, Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigFormReset, this, &Sensor::SlotFormReset, Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigUpDataReportRate, this, &Sensor::SlotUpDataReportRate, Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigUpDataDPI, this, &Sensor::SlotUpDataDPI, Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigUpDataDPILed, this, &Sensor::SlotUpDataDPILed, Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigUpDataSensorUIB, this, &Sensor::SlotUpDataSenSorUIB);
+    connect(hub, &PostMsg::SigAllLanguage, this, &Sensor::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
 }
 

@@ -16,7 +16,7 @@ FindNewVer::FindNewVer(QWidget* parent) : QDialog(parent), ui(new Ui::FindNewVer
                                QStringLiteral(";);padding-left:60px;}QCheckBox::indicator:unchecked{image: url(") +
                                pictureDir + QStringLiteral("CheckBox.png);}QCheckBox::indicator:checked{image: url(") +
                                pictureDir + QStringLiteral("CheckBoxCheck.png);}"));
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &FindNewVer::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
 }

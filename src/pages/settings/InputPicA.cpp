@@ -55,7 +55,7 @@ InputPicA::InputPicA(QWidget* parent) : QDialog(parent), ui(new Ui::InputPicA)
     ui->setupUi(this);
     clockTimer = new QTimer(this);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
-    connect(clockTimer, SIGNAL(timeout()), this, SLOT(onEraseChipTimeTimer()));
+    connect(clockTimer, &QTimer::timeout, this, &InputPicA::onEraseChipTimeTimer);
     clockTimer->setInterval(200);
     slotGroup = MakeScreenSlotGroup(this);
     pictureDir = ScreenDialogPictureDir();

@@ -21,8 +21,7 @@ LedInfo::LedInfo(QWidget* parent) : QDialog(parent), ui(new Ui::LedInfo)
     modeGroup->addButton(ui->ReUntil);
     modeGroup->addButton(ui->ReUntil_2);
     modeGroup->addButton(ui->ReUntil_3);
-    connect(PostMsg::GetInstance(), SIGNAL(SigRGBValue(DongleRGB*)), this, SLOT(SlotRGBValue(DongleRGB*)),
-            Qt::BlockingQueuedConnection);
+    connect(PostMsg::GetInstance(), &PostMsg::SigRGBValue, this, &LedInfo::SlotRGBValue, Qt::BlockingQueuedConnection);
 }
 
 LedInfo::~LedInfo()

@@ -12,12 +12,12 @@
 Progress::Progress(QWidget* parent) : QDialog(parent), ui(new Ui::Progress)
 {
     ui->setupUi(this);
-    connect(PostMsg::GetInstance(), SIGNAL(SigCloseProgress()), this, SLOT(SlotCloseProgress()));
+    connect(PostMsg::GetInstance(), &PostMsg::SigCloseProgress, this, &Progress::SlotCloseProgress);
     pictureDir = WarningDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());
     ApplyMessageSkin(pictureDir, ui->label, ui->CloseButton, ui->AddDelayTimeA, {ui->NewHong});
     ui->progressBar_2->setStyleSheet(UpgradeBarStyle());
-    connect(PostMsg::GetInstance(), SIGNAL(SigAllLanguage(int)), this, SLOT(SlotAllLanguage(int)));
+    connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &Progress::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ui->NewHong->hide();
     ui->label->setText(percentLine(1));
