@@ -9,8 +9,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
+#include "widgets/ExeIsRun.h"
 #include "windows/DialogMain.h"
-#include "windows/ExeIsRun.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -7,20 +7,14 @@
 #include "platform/Registry.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "ui_DialogChange.h"
+#include "widgets/DialogPlacement.h"
 #include "windows/DialogChange.h"
-#include "windows/DialogPlacement.h"
 #include "windows/QuestiondialogB.h"
 #include "windows/mytoolButtonEnter.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
-
-QList<DeviceAllInfo> DeviceChoiceList;
-QList<DeviceAllInfo> FoundDeviceList;
-QStringList ReceiverPidLists[4];
-QString DeviceChoiceVid;
-QVector<QString> DeviceChoicePids;
 
 QList<mytoolButtonEnter*> TileButtons;
 QList<QLabel*> TileLinkLabels;

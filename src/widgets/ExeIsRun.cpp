@@ -1,0 +1,174 @@
+#include "widgets/ExeIsRun.h"
+#include "ui_ExeIsRun.h"
+
+#include "app/MacroIni.h"
+#include "app/ScaleFonts.h"
+#include "app/XmlElementSkip.h"
+#include "device/PostMsg.h"
+#include "widgets/MessageDialogSkin.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString LanguageFileName(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("/Language/1-") + QStringLiteral("简体中文") + QStringLiteral(".xml");
+    case 2:
+        return QStringLiteral("/Language/2-") + QStringLiteral("繁体中文") + QStringLiteral(".xml");
+    case 3:
+        return QStringLiteral("/Language/3-Korea.xml");
+    case 4:
+        return QStringLiteral("/Language/4-Russia.xml");
+    case 5:
+        return QStringLiteral("/Language/5-Japanese.xml");
+    default:
+        return QStringLiteral("/Language/0-English.xml");
+    }
+}
+
+} // namespace
+
+ExeIsRun::ExeIsRun(QWidget* parent) : QDialog(parent), ui(new Ui::ExeIsRun)
+{
+    ui->setupUi(this);
+    connect(PostMsg::GetInstance(), SIGNAL(SigChangeLanguage(int)), this, SLOT(SlotChangeLanguage(int)));
+    pictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+
+    bool ok = false;
+    int index = MacroIni::Instance()->GetValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt(&ok);
+    if (!ok)
+        index = 0;
+    SlotChangeLanguage(index);
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+ExeIsRun::~ExeIsRun()
+{
+    delete ui;
+}
+
+void ExeIsRun::applySkin()
+{
+    ApplyMessageSkin(pictureDir, ui->label, ui->CloseButton, ui->DeleteConfirmA, {ui->NewHong});
+}
+
+void ExeIsRun::ShowLabel2Text()
+{
+    ui->label->setText(label2Text);
+}
+
+void ExeIsRun::ShowPleaseStopText()
+{
+    ui->label->setText(pleaseStopText);
+}
+
+void ExeIsRun::on_NewHong_clicked()
+{
+    close();
+}
+
+void ExeIsRun::on_CloseButton_clicked()
+{
+    close();
+}
+
+void ExeIsRun::SlotChangeLanguage(int index)
+{
+    QFile file(QCoreApplication::applicationDirPath() + LanguageFileName(index));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QXmlStreamReader reader(&file);
+    reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.isStartElement()) {
+            if (reader.name() == QLatin1String("Total"))
+                readRoot(reader);
+            else
+                reader.raiseError(tr("Not a labels file"));
+        } else {
+            reader.readNext();
+        }
+    }
+    file.close();
+}
+
+void ExeIsRun::readRoot(QXmlStreamReader& reader)
+{
+    reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.isEndElement()) {
+            reader.readNext();
+            return;
+        }
+        if (reader.isStartElement()) {
+            if (reader.name() == QLatin1String("EXEIsRun"))
+                readTexts(reader);
+            else
+                skipElement(reader);
+        } else {
+            reader.readNext();
+        }
+    }
+}
+
+void ExeIsRun::readTexts(QXmlStreamReader& reader)
+{
+    reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.isEndElement()) {
+            reader.readNext();
+            return;
+        }
+        if (!reader.isStartElement()) {
+            reader.readNext();
+            continue;
+        }
+        const QStringRef name = reader.name();
+        enum { Message, Button, Label2, PleaseStop, Other } kind = Other;
+        if (name == QLatin1String("label"))
+            kind = Message;
+        else if (name == QLatin1String("NewHong"))
+            kind = Button;
+        else if (name == QLatin1String("label_2"))
+            kind = Label2;
+        else if (name == QLatin1String("PleaseStop"))
+            kind = PleaseStop;
+        if (kind == Other) {
+            skipElement(reader);
+            continue;
+        }
+        const QString text = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        // A text with markup inside ends the reading; the texts taken before it stay.
+        if (reader.hasError())
+            return;
+        if (kind == Message)
+            ui->label->setText(text);
+        else if (kind == Button)
+            ui->NewHong->setText(text);
+        else if (kind == Label2)
+            label2Text = text;
+        else
+            pleaseStopText = text;
+        if (reader.isEndElement())
+            reader.readNext();
+    }
+}
+
+void ExeIsRun::skipElement(QXmlStreamReader& reader)
+{
+    SkipXmlElement(reader);
+}
+
+int ShowAlreadyRunning()
+{
+    ExeIsRun dialog;
+    dialog.exec();
+    return 0;
+}
