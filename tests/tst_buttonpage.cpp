@@ -10,12 +10,12 @@
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
+#include "device/ParseSensorHeader.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/button/Buttoninterface.h"
 #include "pages/macro/Macro.h"
 #include "pages/macro/MacroKeyNames.h"
-#include "pages/sensor/ParseSensorHeader.h"
 #include "pages/sensor/Sensor.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -23,8 +23,8 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
-#include "windows/MyConmboBox.h"
-#include "windows/UpDataParam.h"
+#include "widgets/MyConmboBox.h"
+#include "widgets/UpDataParam.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "support/HubRecorder.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
-#include "windows/UpDataParam.h"
+#include "widgets/UpDataParam.h"
 
 #include <QComboBox>
 #include <QDataStream>

@@ -2,6 +2,7 @@
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
+#include "app/state/SettingsPageState.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/settings/FormSetting.h"
@@ -13,9 +14,9 @@
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
 #include "ui_DialogChange.h"
+#include "widgets/Match.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
-#include "windows/Match.h"
 #include "windows/mytoolButtonEnter.h"
 
 #include <QCoreApplication>

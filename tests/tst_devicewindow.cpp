@@ -3,6 +3,7 @@
 #include "app/LanguageTables.h"
 #include "app/StartUp.h"
 #include "app/state/MacroRecordingState.h"
+#include "app/state/SettingsPageState.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
@@ -16,8 +17,8 @@
 #include "support/CoreSession.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "widgets/UpDataParam.h"
 #include "windows/Dialog.h"
-#include "windows/UpDataParam.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "device/PostMsg.h"
-#include "pages/button/AddDelayTime.h"
 #include "pages/button/FireKey.h"
 #include "pages/button/GroupKey.h"
-#include "pages/button/addKey.h"
 #include "platform/keycapture/KeyDispatcher.h"
 #include "platform/keycapture/KeyboardHook.h"
 #include "support/KeyCaptureProbe.h"
 #include "support/ModalDriver.h"
 #include "support/SkinCheck.h"
+#include "widgets/AddDelayTime.h"
+#include "widgets/addKey.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -10,7 +10,7 @@
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "pages/lighting/LampLight.h"
-#include "pages/lighting/LightModeSet.h"
+#include "pages/settings/LightModeSet.h"
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
 #include "support/SkinCheck.h"

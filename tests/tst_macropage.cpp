@@ -20,8 +20,8 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "widgets/UpDataParam.h"
 #include "windows/Dialog.h"
-#include "windows/UpDataParam.h"
 
 #include <QAbstractButton>
 #include <QApplication>

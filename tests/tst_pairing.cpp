@@ -6,9 +6,9 @@
 #include "support/CoreSession.h"
 #include "support/HubRecorder.h"
 #include "support/SimBus.h"
+#include "widgets/Match.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
-#include "windows/Match.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "windows/MyButton.h"
-#include "windows/MyConmboBox.h"
-#include "windows/MyLineEdit.h"
-#include "windows/MySlider.h"
-#include "windows/MyToolButton.h"
+#include "widgets/MyButton.h"
+#include "widgets/MyConmboBox.h"
+#include "widgets/MyLineEdit.h"
+#include "widgets/MySlider.h"
+#include "widgets/MyToolButton.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -13,10 +13,10 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "widgets/UpDateRepair.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
 #include "windows/DialogMain.h"
-#include "windows/UpDateRepair.h"
 
 #include <QDir>
 #include <QProgressBar>

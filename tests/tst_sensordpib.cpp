@@ -3,8 +3,8 @@
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceSyncState.h"
 #include "device/PostMsg.h"
+#include "device/SensorHeader.h"
 #include "pages/sensor/SensorDPIB.h"
-#include "pages/sensor/SensorHeader.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
@@ -18,7 +18,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "windows/MySlider.h"
+#include "widgets/MySlider.h"
 
 namespace sim = hidusb::sim;
 

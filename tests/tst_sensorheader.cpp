@@ -1,6 +1,6 @@
 #include "app/Product.h"
+#include "device/SensorHeader.h"
 #include "pages/sensor/DpiCodec.h"
-#include "pages/sensor/SensorHeader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -10,16 +10,16 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
+#include "device/SensorHeader.h"
 #include "pages/sensor/Sensor.h"
 #include "pages/sensor/SensorDPI.h"
-#include "pages/sensor/SensorHeader.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
 #include "support/FileSizeLimit.h"
 #include "support/SimBus.h"
-#include "windows/MyConmboBox.h"
-#include "windows/MySlider.h"
+#include "widgets/MyConmboBox.h"
+#include "widgets/MySlider.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

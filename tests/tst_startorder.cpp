@@ -13,11 +13,11 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
 #include "support/SimBus.h"
+#include "widgets/UpDataParam.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/Dialog.h"
 #include "windows/DialogChange.h"
 #include "windows/DialogMain.h"
-#include "windows/UpDataParam.h"
 #include "windows/mytoolButtonEnter.h"
 
 #include <QAbstractButton>

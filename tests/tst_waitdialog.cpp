@@ -14,9 +14,9 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "widgets/UpDataParam.h"
 #include "windows/Dialog.h"
 #include "windows/MouseOffLine.h"
-#include "windows/UpDataParam.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

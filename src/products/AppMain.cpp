@@ -9,8 +9,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
+#include "widgets/ExeIsRun.h"
 #include "windows/DialogMain.h"
-#include "windows/ExeIsRun.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -39,6 +39,7 @@ QWidget* CreateTopLevelWindow(double fontFactor)
 void InstallProcessWideHandlers()
 {
     platform::installPngReader();
+    InstallDamagedFileNotice();
 }
 
 int RunApplication(int argc, char** argv, const ProductDescription& product)

@@ -1,27 +1,21 @@
 #include "windows/DeviceChoiceTiles.h"
 
 #include "app/ConfigIni.h"
+#include "app/DamagedFile.h"
 #include "app/DeviceModels.h"
 #include "app/state/FirmwareState.h"
 #include "device/PostMsg.h"
 #include "platform/Registry.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "ui_DialogChange.h"
+#include "widgets/DialogPlacement.h"
 #include "windows/DialogChange.h"
-#include "windows/DialogPlacement.h"
-#include "windows/ExeIsRun.h"
 #include "windows/QuestiondialogB.h"
 #include "windows/mytoolButtonEnter.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
-
-QList<DeviceAllInfo> DeviceChoiceList;
-QList<DeviceAllInfo> FoundDeviceList;
-QStringList ReceiverPidLists[4];
-QString DeviceChoiceVid;
-QVector<QString> DeviceChoicePids;
 
 QList<mytoolButtonEnter*> TileButtons;
 QList<QLabel*> TileLinkLabels;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "device/DeviceAllInfo.h"
+#include "device/DeviceChoiceState.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVector>
 
 class QLabel;
@@ -14,15 +14,7 @@ class mytoolButtonEnter;
 // The device-choice page's tiles and its hot-plug enumeration. GUI thread only, no lock: the library
 // calls the hot-plug callback on the GUI thread and hover and click are Qt events.
 
-// The devices shown as tiles, in tile order: entry N belongs to the tile named "btn" + N.
-extern QList<DeviceAllInfo> DeviceChoiceList;
-// Every device the last enumeration identified, including the receivers the tiles hide.
-extern QList<DeviceAllInfo> FoundDeviceList;
-// Option lists Wireless_PID, Wireless2_PID, Wireless4_PID and Wireless8_PID as last read (decoded).
-extern QStringList ReceiverPidLists[4];
-// Option/VID (decoded) and the non-empty ids of USB_PID and the four receiver lists, in that order.
-extern QString DeviceChoiceVid;
-extern QVector<QString> DeviceChoicePids;
+// The lists it fills (DeviceChoiceList, FoundDeviceList, ...) are in device/DeviceChoiceState.h.
 
 // The widgets of the tiles, in tile order; rate badges in creation order (a tile without one has none).
 extern QList<mytoolButtonEnter*> TileButtons;

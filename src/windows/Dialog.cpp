@@ -13,9 +13,9 @@
 #include "platform/CrashHandler.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
-#include "windows/MessageDialogSkin.h"
-#include "windows/PictureButtonStyle.h"
-#include "windows/UpDataParam.h"
+#include "widgets/MessageDialogSkin.h"
+#include "widgets/PictureButtonStyle.h"
+#include "widgets/UpDataParam.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -6,19 +6,19 @@
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/state/FirmwareState.h"
+#include "app/state/SettingsPageState.h"
 #include "device/FirmwareImages.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
-#include "pages/settings/FormSetting.h"
 #include "platform/Registry.h"
 #include "platform/hidusb/HIDUsb.h"
-#include "windows/DialogPlacement.h"
-#include "windows/Match.h"
-#include "windows/MessageDialogSkin.h"
-#include "windows/PictureButtonStyle.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/Match.h"
+#include "widgets/MessageDialogSkin.h"
+#include "widgets/PictureButtonStyle.h"
+#include "widgets/UpDateRepair.h"
+#include "widgets/UpDateWarning.h"
 #include "windows/RePair.h"
-#include "windows/UpDateRepair.h"
-#include "windows/UpDateWarning.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -44,12 +44,19 @@ namespace {
 
 const QString option = QStringLiteral("Option");
 
+// The per-device window's callback while it covers this page, otherwise this page's.
+HotPlugCallback shownPageHotPlug()
+{
+    return DeviceChoicePage && !DeviceChoicePage->isVisible() ? OnMainPageHotPlug : OnDeviceChoiceHotPlug;
+}
+
 } // namespace
 
 DialogChange::DialogChange(QWidget* parent) : QWidget(parent), ui(new Ui::DialogChange)
 {
     ui->setupUi(this);
     DeviceChoicePage = this;
+    ShownPageHotPlug = shownPageHotPlug;
     DeviceChoicePicturePath = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/DialogChange/");
 
     applySkin();

@@ -4,8 +4,8 @@
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "device/PostMsg.h"
-#include "pages/button/KeyDialogSkin.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/KeyDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 FireKey::FireKey(QWidget* parent) : QDialog(parent), ui(new Ui::FireKey)
 {

@@ -4,11 +4,11 @@
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "device/PostMsg.h"
-#include "pages/button/CaptureKeyNames.h"
-#include "pages/button/KeyDialogSkin.h"
 #include "platform/keycapture/KeyboardHook.h"
-#include "windows/GroupMaxThree.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/CaptureKeyNames.h"
+#include "widgets/GroupMaxThree.h"
+#include "widgets/KeyDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 #include <QKeyEvent>
 

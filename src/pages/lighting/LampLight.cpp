@@ -7,9 +7,9 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
-#include "pages/lighting/LightControls.h"
-#include "pages/sensor/FrameSkin.h"
 #include "platform/hidusb/HIDUsb.h"
+#include "widgets/FrameSkin.h"
+#include "widgets/LightControls.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

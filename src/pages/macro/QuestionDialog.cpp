@@ -4,7 +4,7 @@
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "device/PostMsg.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
-#include "pages/sensor/FrameSkin.h"
+#include "widgets/FrameSkin.h"
 
 namespace {
 QString pictureButtonStyle(const QString& name, const QString& picture)

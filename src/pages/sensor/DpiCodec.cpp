@@ -3,7 +3,7 @@
 #include "app/SensorDpiTable.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
-#include "pages/sensor/SensorHeader.h"
+#include "device/SensorHeader.h"
 
 #include <QMutexLocker>
 #include <algorithm>

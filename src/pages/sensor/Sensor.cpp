@@ -10,11 +10,11 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
+#include "device/SensorHeader.h"
 #include "pages/sensor/DpiCodec.h"
-#include "pages/sensor/SensorHeader.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,10 +9,10 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
+#include "device/SensorHeader.h"
 #include "pages/sensor/DpiCodec.h"
-#include "pages/sensor/SensorHeader.h"
 #include "platform/hidusb/HIDUsb.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>

@@ -4,8 +4,8 @@
 #include "app/state/SensorPageState.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
-#include "pages/sensor/FrameSkin.h"
 #include "pages/sensor/LightRows.h"
+#include "widgets/FrameSkin.h"
 
 #include <QSignalBlocker>
 

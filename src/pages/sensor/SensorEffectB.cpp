@@ -2,8 +2,8 @@
 #include "ui_SensorEffectB.h"
 
 #include "device/ImageSetters.h"
-#include "pages/sensor/FrameSkin.h"
 #include "pages/sensor/LightRows.h"
+#include "widgets/FrameSkin.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>

@@ -4,7 +4,7 @@
 #include "app/state/SensorPageState.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
-#include "pages/sensor/FrameSkin.h"
+#include "widgets/FrameSkin.h"
 
 #include <QButtonGroup>
 

@@ -1,8 +1,8 @@
 #include "pages/sensor/SensorRate.h"
 #include "ui_SensorRate.h"
 
-#include "pages/sensor/FrameSkin.h"
 #include "pages/sensor/SensorRateFlow.h"
+#include "widgets/FrameSkin.h"
 
 #include <QButtonGroup>
 

@@ -1,8 +1,8 @@
 #include "pages/sensor/SensorRateB.h"
 #include "ui_SensorRateB.h"
 
-#include "pages/sensor/FrameSkin.h"
 #include "pages/sensor/SensorRateFlow.h"
+#include "widgets/FrameSkin.h"
 
 #include <QButtonGroup>
 

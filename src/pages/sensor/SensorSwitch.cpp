@@ -1,7 +1,7 @@
 #include "pages/sensor/SensorSwitch.h"
 
 #include "device/DeviceSyncState.h"
-#include "pages/sensor/FrameSkin.h"
+#include "widgets/FrameSkin.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "app/state/LightPageState.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
-#include "pages/sensor/FrameSkin.h"
-#include "pages/sensor/StopCloseTime.h"
+#include "widgets/FrameSkin.h"
+#include "widgets/StopCloseTime.h"
 
 #include <QSignalBlocker>
 

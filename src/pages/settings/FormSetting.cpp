@@ -7,6 +7,7 @@
 #include "app/MacroIni.h"
 #include "app/Product.h"
 #include "app/state/FirmwareState.h"
+#include "app/state/SettingsPageState.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceReport.h"
@@ -18,11 +19,11 @@
 #include "platform/Desktop.h"
 #include "platform/Screen.h"
 #include "platform/hidusb/HIDUsb.h"
-#include "windows/DialogPlacement.h"
-#include "windows/Match.h"
-#include "windows/MessageDialogSkin.h"
-#include "windows/UpDateRepair.h"
-#include "windows/UpDateWarning.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/Match.h"
+#include "widgets/MessageDialogSkin.h"
+#include "widgets/UpDateRepair.h"
+#include "widgets/UpDateWarning.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -33,8 +34,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
-
-QString WiredModeText;
 
 namespace {
 constexpr int ReceivePosition = 7;

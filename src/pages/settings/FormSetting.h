@@ -1,10 +1,10 @@
 #pragma once
 
 #include "device/UpdateRun.h"
-#include "pages/lighting/LightModeSet.h"
 #include "pages/settings/InputPicA.h"
 #include "pages/settings/InputPicB.h"
 #include "pages/settings/LedInfo.h"
+#include "pages/settings/LightModeSet.h"
 #include "platform/hidusb/FlashDataMap.h"
 
 #include <QPoint>
@@ -19,10 +19,6 @@ class QButtonGroup;
 class QMouseEvent;
 class UpDateWarning;
 struct DeviceAllInfo;
-
-// The settings page's WiredMode text in the current language; kept current by the page from its
-// construction on. GUI thread only.
-extern QString WiredModeText;
 
 // The settings page of the per-device window: language, firmware versions and their update, pairing, the
 // idle light-off time, start with the session, the system mouse settings, and the long-range and receiver

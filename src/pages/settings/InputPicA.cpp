@@ -2,11 +2,11 @@
 #include "ui_InputPicA.h"
 
 #include "app/ScaleFonts.h"
+#include "device/DeviceChoiceState.h"
 #include "device/PostMsg.h"
 #include "pages/settings/ScreenDialogParts.h"
 #include "platform/hidusb/HIDUsb.h"
-#include "windows/DeviceChoiceTiles.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 #include <QTimer>
 

@@ -4,7 +4,7 @@
 #include "app/ScaleFonts.h"
 #include "device/PostMsg.h"
 #include "pages/settings/ScreenDialogParts.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 InputPicB::InputPicB(QWidget* parent) : QDialog(parent), ui(new Ui::InputPicB)
 {

@@ -5,7 +5,7 @@
 #include "app/LanguageTables.h"
 #include "device/DeviceAllInfo.h"
 #include "device/PostMsg.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "app/ScaleFonts.h"
 #include "app/state/FirmwareState.h"
 #include "device/PostMsg.h"
-#include "windows/MessageDialogSkin.h"
+#include "widgets/MessageDialogSkin.h"
 
 #include <QKeySequence>
 

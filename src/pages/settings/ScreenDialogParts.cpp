@@ -1,9 +1,9 @@
 #include "pages/settings/ScreenDialogParts.h"
 
 #include "app/LanguageTables.h"
-#include "pages/lighting/LightControls.h"
-#include "windows/MessageDialogSkin.h"
-#include "windows/PictureButtonStyle.h"
+#include "widgets/LightControls.h"
+#include "widgets/MessageDialogSkin.h"
+#include "widgets/PictureButtonStyle.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,0 +1,3 @@
+#include "app/state/SettingsPageState.h"
+
+QString WiredModeText;

@@ -1,0 +1,194 @@
+#include "device/SensorHeader.h"
+
+#include "app/Product.h"
+#include "device/DeviceAllInfo.h"
+#include "device/ParseSensorHeader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QIODevice>
+
+QStringList SensorDefineNames;
+QVector<int> SensorDefineValues;
+QString SensorName;
+int DpiRangeCount = 0;
+int DpiStepScheme = 0;
+QVector<int> DpiRangeMin;
+QVector<int> DpiRangeMax;
+QString DpiRangeStrings[4][3];
+
+namespace {
+
+int readNumber(QString text, bool hex)
+{
+    text = text.trimmed();
+    bool ok = false;
+    const int value = hex ? text.toInt(&ok, 16) : text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// "0x" anywhere selects hexadecimal; QString::toInt accepts the prefix itself only at the start.
+int readValue(const QString& text, bool hex)
+{
+    if (!hex)
+        return readNumber(text, false);
+    QString digits = text.trimmed();
+    if (digits.startsWith(QLatin1String("0x")) || digits.startsWith(QLatin1String("0X")))
+        digits = digits.mid(2);
+    return readNumber(digits, true);
+}
+
+QStringList tabParts(const QString& field)
+{
+    return field.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+}
+
+void append(SensorHeaderContents* contents, const QString& name, int value)
+{
+    contents->names.append(name);
+    contents->values.append(value);
+}
+
+void readLine(const QString& line, bool threeFieldNeedsComment, SensorHeaderContents* contents)
+{
+    const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString newline = QStringLiteral("\n");
+    if (fields.size() == 2) {
+        const QString& second = fields.at(1);
+        const QStringList& keys = SensorFeatureKeys();
+        for (int k = 0; k < keys.size(); ++k) {
+            if (!second.contains(keys.at(k)))
+                continue;
+            const QStringList parts = tabParts(second);
+            // A key line without a value is outside the format; it leaves the feature as it was.
+            if (parts.size() >= 2)
+                contents->features[k] = QString(parts.at(1)).remove(newline);
+            return;
+        }
+        if (fields.at(0) != QLatin1String("#define"))
+            return;
+        const QStringList parts = tabParts(second);
+        if (parts.size() < 2 || !parts.at(1).contains(newline))
+            return;
+        const QString value = QString(parts.at(1)).remove(newline);
+        append(contents, parts.at(0), readValue(value, value.contains(QLatin1String("0x"))));
+        return;
+    }
+    if (fields.size() != 3)
+        return;
+    const QString& third = fields.at(2);
+    const QStringList parts = tabParts(fields.at(1));
+    if (threeFieldNeedsComment) {
+        if (third.contains(QLatin1String("//")) && parts.size() == 2)
+            append(contents, parts.at(0), readNumber(parts.at(1), false));
+        return;
+    }
+    if (third.contains(QLatin1String("//")) || third.contains(newline)) {
+        if (parts.size() == 2)
+            append(contents, parts.at(0), readNumber(parts.at(1), false));
+        else if (parts.size() == 1)
+            append(contents, parts.at(0), readValue(third, third.contains(QLatin1String("0x"))));
+        return;
+    }
+    if (!parts.isEmpty())
+        append(contents, parts.at(0), readValue(third, true));
+}
+
+} // namespace
+
+const QStringList& SensorFeatureKeys()
+{
+    static const QStringList keys{QStringLiteral("SUPPORT_SENSOR_MODE_SEL"), QStringLiteral("SUPPORT_LOD_CAL"),
+                                  QStringLiteral("SUPPORT_RIPPLE"),          QStringLiteral("SUPPORT_FIXLINE"),
+                                  QStringLiteral("SUPPORT_MOTION_SYNC"),     QStringLiteral("SUPPORT_MOUSEPAD_CAL")};
+    return keys;
+}
+
+void ReadSensorHeader(QIODevice* file, bool threeFieldNeedsComment, SensorHeaderContents* contents)
+{
+    while (!file->atEnd()) {
+        const QString line = QString::fromUtf8(file->readLine());
+        readLine(line, threeFieldNeedsComment, contents);
+    }
+}
+
+void ParseSensorHeader(QStringList* featureLists)
+{
+    QFile file(SensorHeaderPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        CheckSensorHeader(file.fileName(), 0);
+        return;
+    }
+    SensorHeaderContents contents;
+    if (featureLists && featureLists->size() == SensorFeatureCount)
+        contents.features = *featureLists;
+    ReadSensorHeader(&file, CurrentProduct().sensorThreeFieldNeedsComment, &contents);
+    CheckSensorHeader(file.fileName(), contents.names.size());
+    SensorDefineNames += contents.names;
+    SensorDefineValues += contents.values;
+    if (featureLists)
+        *featureLists = contents.features;
+}
+
+bool SensorListed(const QString& featureText)
+{
+    return featureText.contains(SensorName);
+}
+
+void ParseDpiRange(const QStringList& list, QString* sliderMinText, QString* sliderMaxText)
+{
+    const int count = list.size();
+    DpiRangeMin.clear();
+    DpiRangeMax.clear();
+    DpiStepScheme = count > 0 ? readValue(list.last(), true) : 0;
+    DpiRangeCount = count > 0 ? (count - 1) / 3 : 0;
+    const int ranges = DpiRangeCount;
+    // Every number of a usable list must read; otherwise there are no ranges and the scheme is unused.
+    bool wellFormed = ranges >= 1 && ranges <= 4;
+    for (int i = 0; wellFormed && i < 3 * ranges; ++i) {
+        bool ok = false;
+        list.at(i).trimmed().toInt(&ok);
+        wellFormed = ok;
+    }
+    if (!wellFormed) {
+        DpiRangeCount = 0;
+        DpiStepScheme = 0;
+        return;
+    }
+    *sliderMinText = list.at(0);
+    *sliderMaxText = list.at(3 * ranges - 2);
+    for (int r = 0; r < ranges; ++r) {
+        for (int f = 0; f < 3; ++f)
+            DpiRangeStrings[r][f] = list.at(3 * r + f);
+        DpiRangeMin.append(list.at(3 * r).trimmed().toInt());
+        DpiRangeMax.append(list.at(3 * r + 1).trimmed().toInt());
+    }
+}
+
+QString CurrentDriveGroup()
+{
+    return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
+}
+
+int SnapDpiToRanges(int value, int* pageStep)
+{
+    if (DpiRangeCount < 1 || DpiRangeCount > 4)
+        return value;
+    auto number = [](int r, int f) { return DpiRangeStrings[r][f].toInt(); };
+    for (int r = 0; r < DpiRangeCount; ++r) {
+        const int step = number(r, 2);
+        if (value >= number(r, 0) && value <= number(r, 1)) {
+            if (step > 0) {
+                *pageStep = step;
+                return value - value % step;
+            }
+            return value;
+        }
+        if (r + 1 < DpiRangeCount && value > number(r, 1) && value < number(r + 1, 0)) {
+            if (number(r + 1, 2) > 0)
+                *pageStep = number(r + 1, 2);
+            return number(r + 1, 0);
+        }
+    }
+    return value;
+}

@@ -1,0 +1,61 @@
+#include "pages/button/DebounceTime.h"
+#include "ui_DebounceTime.h"
+
+#include "app/state/ButtonPageState.h"
+#include "device/DeviceSyncState.h"
+#include "device/ImageSetters.h"
+#include "pages/button/LessThree.h"
+#include "widgets/DialogPlacement.h"
+#include "widgets/FrameSkin.h"
+
+namespace {
+constexpr int kItemCount = 16;
+// Times up to this many milliseconds risk double clicks.
+constexpr int kShortestSafe = 7;
+} // namespace
+
+DebounceTime::DebounceTime(QWidget* parent) : QFrame(parent), ui(new Ui::DebounceTime)
+{
+    ui->setupUi(this);
+    pictureDir = FramePictureDir(QStringLiteral("Buttoninterface"));
+    applySkin();
+}
+
+DebounceTime::~DebounceTime()
+{
+    delete ui;
+}
+
+void DebounceTime::applySkin()
+{
+    ClearFrameBorder(this);
+    ui->Debunce->setStyleSheet(FrameComboStyle(pictureDir));
+    SetFrameComboList(ui->Debunce, 5);
+}
+
+void DebounceTime::SetIndex(int index)
+{
+    // A device value beyond the list has no item; keeping the shown one writes nothing back.
+    if (index < 0 || index >= kItemCount)
+        return;
+    ui->Debunce->setCurrentIndex(index);
+}
+
+void DebounceTime::SetItemText(int index, QString unit)
+{
+    if (index < 0 || index >= ui->Debunce->count())
+        return;
+    ui->Debunce->setItemText(index, QString::number(index) + unit);
+}
+
+void DebounceTime::on_Debunce_currentIndexChanged(int index)
+{
+    if (index < 0 || !DeviceSyncEnabled)
+        return;
+    SetDebounceTime(index);
+    if (index > kShortestSafe || ButtonPageRefreshing)
+        return;
+    LessThree notice(nullptr);
+    MoveOverOpener(&notice, this, QPoint(-409, -202));
+    notice.exec();
+}

@@ -1,0 +1,210 @@
+#include "widgets/ExeIsRun.h"
+#include "ui_ExeIsRun.h"
+
+#include "app/DamagedFile.h"
+#include "app/MacroIni.h"
+#include "app/ScaleFonts.h"
+#include "app/XmlElementSkip.h"
+#include "device/PostMsg.h"
+#include "widgets/MessageDialogSkin.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString LanguageFileName(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("/Language/1-") + QStringLiteral("简体中文") + QStringLiteral(".xml");
+    case 2:
+        return QStringLiteral("/Language/2-") + QStringLiteral("繁体中文") + QStringLiteral(".xml");
+    case 3:
+        return QStringLiteral("/Language/3-Korea.xml");
+    case 4:
+        return QStringLiteral("/Language/4-Russia.xml");
+    case 5:
+        return QStringLiteral("/Language/5-Japanese.xml");
+    default:
+        return QStringLiteral("/Language/0-English.xml");
+    }
+}
+
+} // namespace
+
+ExeIsRun::ExeIsRun(QWidget* parent) : QDialog(parent), ui(new Ui::ExeIsRun)
+{
+    ui->setupUi(this);
+    connect(PostMsg::GetInstance(), &PostMsg::SigChangeLanguage, this, &ExeIsRun::SlotChangeLanguage);
+    pictureDir = WarningDialogPictureDir();
+    setWindowFlags(FramelessDialogFlags());
+    applySkin();
+
+    bool ok = false;
+    int index = MacroIni::Instance()->GetValue(QStringLiteral("Language"), QStringLiteral("Language")).toInt(&ok);
+    if (!ok)
+        index = 0;
+    SlotChangeLanguage(index);
+    ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
+}
+
+ExeIsRun::~ExeIsRun()
+{
+    delete ui;
+}
+
+void ExeIsRun::applySkin()
+{
+    ApplyMessageSkin(pictureDir, ui->label, ui->CloseButton, ui->DeleteConfirmA, {ui->NewHong});
+}
+
+void ExeIsRun::ShowLabel2Text()
+{
+    ui->label->setText(label2Text);
+}
+
+void ExeIsRun::ShowPleaseStopText()
+{
+    ui->label->setText(pleaseStopText);
+}
+
+void ExeIsRun::ShowDamagedFileText(const QString& path)
+{
+    // A long path has no spaces to wrap at: it may break after each folder.
+    QString shown = QDir::toNativeSeparators(path);
+    shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    const QString text =
+        damagedFileText.contains(QLatin1String("%1"))
+            ? damagedFileText
+            : QStringLiteral("The file %1 is damaged. Please reinstall the program."); // a language file without it
+    ui->label->setText(text.arg(shown));
+}
+
+void ExeIsRun::on_NewHong_clicked()
+{
+    close();
+}
+
+void ExeIsRun::on_CloseButton_clicked()
+{
+    close();
+}
+
+void ExeIsRun::SlotChangeLanguage(int index)
+{
+    QFile file(QCoreApplication::applicationDirPath() + LanguageFileName(index));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QXmlStreamReader reader(&file);
+    reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.isStartElement()) {
+            if (reader.name() == QLatin1String("Total"))
+                readRoot(reader);
+            else
+                reader.raiseError(tr("Not a labels file"));
+        } else {
+            reader.readNext();
+        }
+    }
+    file.close();
+}
+
+void ExeIsRun::readRoot(QXmlStreamReader& reader)
+{
+    reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.isEndElement()) {
+            reader.readNext();
+            return;
+        }
+        if (reader.isStartElement()) {
+            if (reader.name() == QLatin1String("EXEIsRun"))
+                readTexts(reader);
+            else
+                skipElement(reader);
+        } else {
+            reader.readNext();
+        }
+    }
+}
+
+void ExeIsRun::readTexts(QXmlStreamReader& reader)
+{
+    reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.isEndElement()) {
+            reader.readNext();
+            return;
+        }
+        if (!reader.isStartElement()) {
+            reader.readNext();
+            continue;
+        }
+        const QStringRef name = reader.name();
+        enum { Message, Button, Label2, PleaseStop, DamagedFile, Other } kind = Other;
+        if (name == QLatin1String("label"))
+            kind = Message;
+        else if (name == QLatin1String("NewHong"))
+            kind = Button;
+        else if (name == QLatin1String("label_2"))
+            kind = Label2;
+        else if (name == QLatin1String("PleaseStop"))
+            kind = PleaseStop;
+        else if (name == QLatin1String("DamagedFile"))
+            kind = DamagedFile;
+        if (kind == Other) {
+            skipElement(reader);
+            continue;
+        }
+        const QString text = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        // A text with markup inside ends the reading; the texts taken before it stay.
+        if (reader.hasError())
+            return;
+        if (kind == Message)
+            ui->label->setText(text);
+        else if (kind == Button)
+            ui->NewHong->setText(text);
+        else if (kind == Label2)
+            label2Text = text;
+        else if (kind == PleaseStop)
+            pleaseStopText = text;
+        else
+            damagedFileText = text;
+        if (reader.isEndElement())
+            reader.readNext();
+    }
+}
+
+void ExeIsRun::skipElement(QXmlStreamReader& reader)
+{
+    SkipXmlElement(reader);
+}
+
+int ShowAlreadyRunning()
+{
+    ExeIsRun dialog;
+    dialog.exec();
+    return 0;
+}
+
+void InstallDamagedFileNotice()
+{
+    SetDamagedFileNotice([](const QString& path) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!qobject_cast<QApplication*>(app))
+            return;
+        // Not from inside the caller (a window being built, a hot-plug pass): once the event loop runs.
+        QTimer::singleShot(0, app, [path] {
+            ExeIsRun notice;
+            notice.ShowDamagedFileText(path);
+            notice.exec();
+        });
+    });
+}

@@ -1,0 +1,112 @@
+#include "widgets/FrameSkin.h"
+
+#include "app/ConfigIni.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListView>
+#include <QStringList>
+
+QString FramePictureDir(const QString& folder)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/") + folder + QLatin1Char('/');
+}
+
+QString FrameColour(const QString& key, const QString& fallback)
+{
+    const QStringList items = ConfigIni::Instance()->GetList(QStringLiteral("Option"), key);
+    if (items.size() < 3)
+        return fallback;
+    QStringList parts;
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int value = items.at(i).trimmed().toInt(&ok);
+        if (!ok || value < 0 || value > 255)
+            return fallback;
+        parts << QString::number(value);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+QString FrameLabelStyle()
+{
+    return QStringLiteral("QLabel{color: rgb(") + FrameColour(QStringLiteral("LabelColor")) + QStringLiteral(");}");
+}
+
+QString FrameComboStyle(const QString& pictureDir)
+{
+    const QString text = FrameColour(QStringLiteral("ComboxTextColor"));
+    const QString select = FrameColour(QStringLiteral("ComboxSelectColor"), QStringLiteral("0,190,200"));
+    const QString button = FrameColour(QStringLiteral("ComboxBackGroundColor"), QStringLiteral("40,40,40"));
+    return QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + text +
+           QStringLiteral("); border-image: url(") + pictureDir +
+           QStringLiteral("ComboboxBack.png);}QComboBox:disabled{color: rgb(0,0,0);}"
+                          "QComboBox::drop-down:button{border-radius:5px; background:rgb(") +
+           button + QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
+           QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
+           QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}"
+                          "QComboBox QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
+           text + QStringLiteral("); border-image: url(") + pictureDir +
+           QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select + QStringLiteral("); }");
+}
+
+void SetFrameComboList(QComboBox* combo, int maxVisibleItems)
+{
+    const QString select = FrameColour(QStringLiteral("ComboxSelectColor"), QStringLiteral("0,190,200"));
+    auto* view = new QListView(combo);
+    view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
+                        QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
+                        QStringLiteral(");}"));
+    combo->setView(view);
+    combo->setMaxVisibleItems(maxVisibleItems);
+}
+
+QString FrameSliderStyle(const QString& pictureDir)
+{
+    return QStringLiteral("QSlider::groove:horizontal { border-radius: 2px;  height: 5px;background:#ffffff}"
+                          "QSlider::handle:horizontal{ border-radius: 2px;width:  6px;height: 18px;  margin-top: -9px;"
+                          "margin-left: 0px; margin-bottom: -9px;margin-right: 0px; border-image: url(") +
+           pictureDir +
+           QStringLiteral("HuaKuai.png);} QSlider::sub-page:horizontal{border-radius: 2px;background-color: rgb(") +
+           FrameColour(QStringLiteral("SliderColor"), QStringLiteral("0,190,200")) +
+           QStringLiteral(");}QSlider::add-page:horizontal{border-radius: 2px;background-color: rgb(255, 255, 255);}");
+}
+
+QString FrameThinSliderStyle(const QString& pictureDir)
+{
+    return QStringLiteral(
+               "QSlider::groove:horizontal{height: 2px;background: rgba(0,0,0,50);border-radius: 6px;}"
+               "QSlider::handle:horizontal{width: 5px;margin-top: -8px;margin-bottom: -8px;border-image: url(") +
+           pictureDir + QStringLiteral("HuaKuai.png);}QSlider::sub-page:horizontal{background-color: rgb(") +
+           FrameColour(QStringLiteral("SliderColor"), QStringLiteral("0,190,200")) +
+           QStringLiteral(");}QSlider::add-page:horizontal{background-color: rgb(255, 255, 255);}");
+}
+
+QString FrameDisplayStyle(const QString& colourKey, bool border)
+{
+    const QString body = QStringLiteral("{background-color: transparent;color: rgb(") + FrameColour(colourKey) +
+                         (border ? QStringLiteral(");border: 1px  solid gray;}") : QStringLiteral(");border: 0px;}"));
+    return QStringLiteral("QSpinBox") + body + QStringLiteral("QSpinBox:hover") + body;
+}
+
+QString FrameCheckStyle(const QString& pictureDir)
+{
+    return QStringLiteral("QCheckBox{color: rgb(") + FrameColour(QStringLiteral("LabelColor")) +
+           QStringLiteral(");}QCheckBox::indicator:unchecked{image: url(") + pictureDir +
+           QStringLiteral("LOD.png);}QCheckBox::indicator:checked{image: url(") + pictureDir +
+           QStringLiteral("LODCheck.png);}");
+}
+
+QString FrameSwitchStyle(const QString& objectName, const QString& pictureDir)
+{
+    const QString base = QStringLiteral("color: rgb(255, 255, 255);border:0px;background-position:center;"
+                                        "background-repeat:no-repeat;background-image: url(") +
+                         pictureDir;
+    return QLatin1Char('#') + objectName + QStringLiteral("{") + base + QStringLiteral("Close.png);}#") + objectName +
+           QStringLiteral(":checked{") + base + QStringLiteral("Open.png);}");
+}
+
+void ClearFrameBorder(QWidget* frame)
+{
+    frame->setStyleSheet(QString::fromLatin1(frame->metaObject()->className()) + QStringLiteral("{border:0px;}"));
+}

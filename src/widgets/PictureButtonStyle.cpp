@@ -1,0 +1,17 @@
+#include "widgets/PictureButtonStyle.h"
+
+QString PictureButtonStyle(const QString& pictureDir, const QString& normal, const QString& hover, const QString& last,
+                           const QString& lastState)
+{
+    return QStringLiteral("QToolButton{border:0px;background-image: url(") + pictureDir + normal +
+           QStringLiteral(");background-position:center;background-repeat:no-repeat;}QToolButton:hover{"
+                          "background-image: url(") +
+           pictureDir + hover + QStringLiteral(");}QToolButton:") + lastState +
+           QStringLiteral("{background-image: url(") + pictureDir + last + QStringLiteral(");}");
+}
+
+QString PictureButtonStyle(const QString& pictureDir, const QString& base)
+{
+    return PictureButtonStyle(pictureDir, base + QStringLiteral(".png"), base + QStringLiteral("Hover.png"),
+                              base + QStringLiteral("Click.png"));
+}
