@@ -17,23 +17,6 @@ constexpr int FailureView = 1;
 constexpr int SuccessView = 2;
 constexpr int NoCabledMouseView = 5;
 
-bool hasPairingAddress(const DeviceAllInfo& info)
-{
-    for (uint8_t b : info.pairedAddress)
-        if (b != 0)
-            return true;
-    return false;
-}
-
-// The first listed receiver with a paired mouse and a known class; null when there is none.
-const DeviceAllInfo* pairedReceiverOf(const QList<DeviceAllInfo>& list)
-{
-    for (const DeviceAllInfo& entry : list)
-        if (hasPairingAddress(entry) && !entry.wired && ReceiverClassOf(entry.receiverType) != 0)
-            return &entry;
-    return nullptr;
-}
-
 int wiredCount(const QList<DeviceAllInfo>& list)
 {
     int n = 0;
@@ -109,7 +92,7 @@ bool UpdateRun::check()
             return tip(UpdateMessage::NoUsb);
         if (list[0].mid != list[1].mid)
             return tip(UpdateMessage::NoReceiver);
-        const DeviceAllInfo* receiver = pairedReceiverOf(list);
+        const DeviceAllInfo* receiver = PairedReceiverOf(list);
         if (!receiver)
             return tip(UpdateMessage::NoReceiver);
         UpdateReceiverClass = ReceiverClassOf(receiver->receiverType);
@@ -219,7 +202,7 @@ void UpdateRun::startReceiver()
     if (!device.wired) {
         UpdateReceiverClass = ReceiverClassOf(device.receiverType);
     } else if (MainPageDeviceList.size() == 2) {
-        const DeviceAllInfo* receiver = pairedReceiverOf(MainPageDeviceList);
+        const DeviceAllInfo* receiver = PairedReceiverOf(MainPageDeviceList);
         UpdateReceiverClass = receiver ? ReceiverClassOf(receiver->receiverType) : 0;
     }
     if (!receiverUpToDate && !mouseUpdateStarted)
@@ -528,4 +511,24 @@ void UpdateRun::finishMouse()
         break;
     }
     updateStepState = EndRun;
+}
+
+namespace {
+
+bool hasPairingAddress(const DeviceAllInfo& info)
+{
+    for (uint8_t b : info.pairedAddress)
+        if (b != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const DeviceAllInfo* PairedReceiverOf(const QList<DeviceAllInfo>& list)
+{
+    for (const DeviceAllInfo& entry : list)
+        if (hasPairingAddress(entry) && !entry.wired && ReceiverClassOf(entry.receiverType) != 0)
+            return &entry;
+    return nullptr;
 }

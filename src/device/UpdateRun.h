@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+struct DeviceAllInfo;
+
+// The first listed receiver with a paired mouse and a known class; null when there is none.
+const DeviceAllInfo* PairedReceiverOf(const QList<DeviceAllInfo>& list);
 
 // What the firmware update tells the user; the settings page words each in the current language.
 enum class UpdateMessage { NoDevice, SameDevice, VerNew, NoReceiver, NoUsb, Error, MultiMouse, MultiDongle, WiredMode };

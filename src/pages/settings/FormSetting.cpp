@@ -14,6 +14,7 @@
 #include "device/DeviceSyncState.h"
 #include "device/FirmwareImages.h"
 #include "device/PostMsg.h"
+#include "device/UpdateRun.h"
 #include "device/UpgradeState.h"
 #include "device/Worker.h"
 #include "platform/Desktop.h"
@@ -38,23 +39,6 @@
 namespace {
 constexpr int ReceivePosition = 7;
 constexpr int WiredModePosition = 14;
-
-bool hasPairingAddress(const DeviceAllInfo& info)
-{
-    for (uint8_t b : info.pairedAddress)
-        if (b != 0)
-            return true;
-    return false;
-}
-
-// The first listed receiver with a paired mouse and a known class; null when there is none.
-const DeviceAllInfo* pairedReceiverOf(const QList<DeviceAllInfo>& list)
-{
-    for (const DeviceAllInfo& entry : list)
-        if (hasPairingAddress(entry) && !entry.wired && ReceiverClassOf(entry.receiverType) != 0)
-            return &entry;
-    return nullptr;
-}
 } // namespace
 
 FormSetting::FormSetting(QWidget* parent) : QWidget(parent), ui(new Ui::FormSetting)
@@ -606,7 +590,7 @@ void FormSetting::on_pushButton_clicked()
 void FormSetting::currentVersions(QString* receiverText, QString* mouseText, int* receiverClass) const
 {
     const DeviceAllInfo device = GetCurrentDevice();
-    const DeviceAllInfo* receiver = MainPageDeviceList.size() == 2 ? pairedReceiverOf(MainPageDeviceList) : nullptr;
+    const DeviceAllInfo* receiver = MainPageDeviceList.size() == 2 ? PairedReceiverOf(MainPageDeviceList) : nullptr;
     if (!device.online) {
         *receiverText = device.usbVersion;
         mouseText->clear();
