@@ -848,7 +848,7 @@ void TestDeviceChoice::screenshotsOfTwoTiles()
 void TestDeviceChoice::backgroundLooksAsDrawn()
 {
     const picturegen::PictureSpec* spec = nullptr;
-    for (const picturegen::PictureSpec& candidate : picturegen::kPictures) {
+    for (const picturegen::PictureSpec& candidate : picturegen::Pictures) {
         if (QLatin1String(candidate.folder) == QLatin1String("DialogChange") &&
             QLatin1String(candidate.name) == QLatin1String("MainBack.png"))
             spec = &candidate;

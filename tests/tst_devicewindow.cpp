@@ -415,7 +415,7 @@ void TestDeviceWindow::screenshots()
 void TestDeviceWindow::backgroundLooksAsDrawn()
 {
     const picturegen::PictureSpec* spec = nullptr;
-    for (const picturegen::PictureSpec& candidate : picturegen::kPictures) {
+    for (const picturegen::PictureSpec& candidate : picturegen::Pictures) {
         if (QLatin1String(candidate.folder) == QLatin1String("Dialog") &&
             QLatin1String(candidate.name) == QLatin1String("BackGround.png"))
             spec = &candidate;

@@ -30,15 +30,15 @@
 
 namespace {
 
-const QStringList kLanguageFiles = {QStringLiteral("0-English.xml"), QStringLiteral("1-简体中文.xml"),
+const QStringList LanguageFiles = {QStringLiteral("0-English.xml"), QStringLiteral("1-简体中文.xml"),
                                     QStringLiteral("2-繁体中文.xml")};
-const QStringList kDialogs = {QStringLiteral("GroupKey"), QStringLiteral("addKey"), QStringLiteral("FireKey"),
+const QStringList Dialogs = {QStringLiteral("GroupKey"), QStringLiteral("addKey"), QStringLiteral("FireKey"),
                               QStringLiteral("AddDelayTime")};
 
 // <element><child> of a language file, read on its own so the dialogs' table positions are checked too.
 QString fileText(int language, const QString& element, const QString& child)
 {
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/") + kLanguageFiles.value(language));
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/") + LanguageFiles.value(language));
     QDomDocument document;
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
         return QStringLiteral("<unreadable>");
@@ -738,7 +738,7 @@ void TestKeyDialogs::screenshots()
     const QStringList names = {QStringLiteral("en"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant")};
     for (int language = 0; language < 3; ++language) {
         CurrentLanguage = language;
-        for (const QString& dialog : kDialogs) {
+        for (const QString& dialog : Dialogs) {
             std::unique_ptr<QDialog> window(makeDialog(dialog));
             QVERIFY(showActive(window.get()));
             if (dialog == QLatin1String("GroupKey")) {

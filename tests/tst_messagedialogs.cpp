@@ -37,10 +37,10 @@
 
 namespace {
 
-const QStringList kLanguageFiles = {QStringLiteral("0-English.xml"), QStringLiteral("1-简体中文.xml"),
+const QStringList LanguageFiles = {QStringLiteral("0-English.xml"), QStringLiteral("1-简体中文.xml"),
                                     QStringLiteral("2-繁体中文.xml")};
 
-const QStringList kDialogs = {
+const QStringList Dialogs = {
     QStringLiteral("QuestiondialogB"), QStringLiteral("MouseOffLine"),   QStringLiteral("LeftButtonOnly"),
     QStringLiteral("MakeMacro"),       QStringLiteral("SameMacro"),      QStringLiteral("GroupMaxThree"),
     QStringLiteral("ContainReset"),    QStringLiteral("KeyNumberLimit"), QStringLiteral("RePair"),
@@ -50,7 +50,7 @@ const QStringList kDialogs = {
 // in the tables are checked against the files themselves.
 QString fileText(int language, const QString& element, const QString& child)
 {
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/") + kLanguageFiles.value(language));
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/") + LanguageFiles.value(language));
     QDomDocument document;
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
         return QStringLiteral("<unreadable>");
@@ -328,7 +328,7 @@ void TestMessageDialogs::noticesClose_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("button");
-    for (const QString& dialog : kDialogs) {
+    for (const QString& dialog : Dialogs) {
         QTest::addRow("%s close", qPrintable(dialog)) << dialog << QStringLiteral("CloseButton");
         std::unique_ptr<QDialog> probe(makeDialog(dialog));
         if (ModalDriver::find(probe.get(), QStringLiteral("NewHong")))
@@ -421,7 +421,7 @@ void TestMessageDialogs::offlineClosesWhenOnline()
 void TestMessageDialogs::languageChange_data()
 {
     QTest::addColumn<QString>("dialog");
-    for (const QString& dialog : kDialogs)
+    for (const QString& dialog : Dialogs)
         QTest::newRow(qPrintable(dialog)) << dialog;
 }
 
@@ -451,7 +451,7 @@ void TestMessageDialogs::languageChange()
 void TestMessageDialogs::picturesExist_data()
 {
     QTest::addColumn<QString>("dialog");
-    for (const QString& dialog : kDialogs + QStringList{QStringLiteral("ExeIsRun")})
+    for (const QString& dialog : Dialogs + QStringList{QStringLiteral("ExeIsRun")})
         QTest::newRow(qPrintable(dialog)) << dialog;
 }
 
@@ -479,7 +479,7 @@ void TestMessageDialogs::textsFit_data()
     QTest::addColumn<int>("language");
 
     for (int language = 0; language < 3; ++language) {
-        for (const QString& dialog : kDialogs) {
+        for (const QString& dialog : Dialogs) {
             if (dialog == QLatin1String("UpDateWarning"))
                 continue;
             QTest::addRow("%s, language %d", qPrintable(dialog), language) << dialog << 1 << QString() << language;
@@ -566,7 +566,7 @@ void TestMessageDialogs::placement()
 void TestMessageDialogs::parentlessFlags_data()
 {
     QTest::addColumn<QString>("dialog");
-    for (const QString& dialog : kDialogs + QStringList{QStringLiteral("ExeIsRun"), QStringLiteral("UpDataParam")})
+    for (const QString& dialog : Dialogs + QStringList{QStringLiteral("ExeIsRun"), QStringLiteral("UpDataParam")})
         QTest::newRow(qPrintable(dialog)) << dialog;
 }
 

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QtTest>
 
-using picturegen::kPictures;
+using picturegen::Pictures;
 using picturegen::PictureSpec;
 
 class TestPictures : public QObject
@@ -17,8 +17,8 @@ class TestPictures : public QObject
     void shipped_data()
     {
         QTest::addColumn<int>("index");
-        for (int i = 0; i < picturegen::kPictureCount; ++i) {
-            const PictureSpec& spec = kPictures[i];
+        for (int i = 0; i < picturegen::PictureCount; ++i) {
+            const PictureSpec& spec = Pictures[i];
             QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(spec.folder), QLatin1String(spec.name))))
                 << i;
         }
@@ -29,7 +29,7 @@ class TestPictures : public QObject
     void shipped()
     {
         QFETCH(int, index);
-        const PictureSpec& spec = kPictures[index];
+        const PictureSpec& spec = Pictures[index];
         const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/") +
                              QLatin1String(spec.folder) + QLatin1Char('/') + QLatin1String(spec.name);
         QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
@@ -61,7 +61,7 @@ class TestPictures : public QObject
     void namesAreDistinct()
     {
         QSet<QString> names;
-        for (const PictureSpec& spec : kPictures) {
+        for (const PictureSpec& spec : Pictures) {
             const QString name = QLatin1String(spec.folder) + QLatin1Char('/') + QLatin1String(spec.name);
             QVERIFY2(!names.contains(name), qPrintable(name));
             names.insert(name);

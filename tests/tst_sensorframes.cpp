@@ -130,7 +130,7 @@ QVector<SwitchCase> switchCases()
     };
 }
 
-const char* const kSwitchNames[] = {"RippeControl",  "RippeControlB", "StraightLine",
+const char* const SwitchNames[] = {"RippeControl",  "RippeControlB", "StraightLine",
                                     "StraightLineB", "MotionSync",    "MotionSyncB"};
 
 } // namespace
@@ -574,7 +574,7 @@ void TestSensorFrames::switches_data()
 {
     QTest::addColumn<int>("row");
     for (int i = 0; i < 6; ++i)
-        QTest::newRow(kSwitchNames[i]) << i;
+        QTest::newRow(SwitchNames[i]) << i;
 }
 
 void TestSensorFrames::switches()
@@ -582,7 +582,7 @@ void TestSensorFrames::switches()
     QFETCH(int, row);
     const SwitchCase c = switchCases().at(row);
     std::unique_ptr<QFrame> frame(c.make());
-    QCOMPARE(frame->objectName(), QString::fromLatin1(kSwitchNames[row]));
+    QCOMPARE(frame->objectName(), QString::fromLatin1(SwitchNames[row]));
     frame->show();
     auto* button = frame->findChild<QToolButton*>(QString::fromLatin1(c.button));
     QVERIFY(button);
@@ -611,7 +611,7 @@ void TestSensorFrames::switches()
     QCOMPARE(label->text(), QStringLiteral("Ripple"));
     QCOMPARE(label->toolTip(), QStringLiteral("tip"));
     // The mirrored layout puts the switch to the right of its label.
-    const bool mirrored = QByteArray(kSwitchNames[row]).endsWith('B');
+    const bool mirrored = QByteArray(SwitchNames[row]).endsWith('B');
     QCOMPARE(button->x() > label->x(), mirrored);
 }
 
@@ -945,7 +945,7 @@ void TestSensorFrames::offline_data()
     });
     for (int i = 0; i < 6; ++i) {
         const SwitchCase c = switchCases().at(i);
-        QTest::newRow(kSwitchNames[i]) << std::function<void()>([c] {
+        QTest::newRow(SwitchNames[i]) << std::function<void()>([c] {
             std::unique_ptr<QFrame> f(c.make());
             f->show();
             QTest::mouseClick(f->findChild<QToolButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);

@@ -40,7 +40,7 @@ namespace sim = hidusb::sim;
 using hidusb::DeviceKind;
 
 namespace {
-const char* const kLevelButtons[8] = {"BlueButton",  "BrightRedButton", "RedButton",       "YellowButton",
+const char* const LevelButtons[8] = {"BlueButton",  "BrightRedButton", "RedButton",       "YellowButton",
                                       "GreenButton", "PurpleButton",    "LightBlueButton", "LightYellowButton"};
 
 QByteArray recordBytes(const FlashDataMap& image, int level)
@@ -126,7 +126,7 @@ class TestSensorPage : public QObject
     void open(const ProductDescription& product, uint8_t mid, DeviceKind kind, const FlashDataMap* memory = nullptr);
     template <typename T> T* child(const char* name) const { return m_page->findChild<T*>(QLatin1String(name)); }
     SensorDPI* editor() const { return child<SensorDPI>("frameDpi"); }
-    QToolButton* levelButton(int level) const { return child<QToolButton>(kLevelButtons[level]); }
+    QToolButton* levelButton(int level) const { return child<QToolButton>(LevelButtons[level]); }
     FlashDataMap memory() const { return SimBus::image(m_mouse); }
     void dragMarker(int releaseX);
 
@@ -473,7 +473,7 @@ void TestSensorPage::dpiButtonRestylesOnlyWhatChanged()
     QVERIFY(levelButton(1)->isChecked());
     QList<QWidget*> watched;
     for (int level = 0; level < 8; ++level)
-        watched << levelButton(level) << child<QToolButton>(kLevelButtons[level] + QByteArray("A"));
+        watched << levelButton(level) << child<QToolButton>(LevelButtons[level] + QByteArray("A"));
     RestyleCounter restyles(watched);
 
     QVERIFY(sim::pressDpiButton(m_mouse));

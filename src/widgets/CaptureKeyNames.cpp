@@ -8,7 +8,7 @@ struct Name
     const char* name; // UTF-8
 };
 
-const Name kSingleKeys[] = {
+const Name SingleKeys[] = {
     {0x08, "BackSpace"}, {0x09, "Tab"},    {0x0D, "Enter"}, {0x13, "Pause"},  {0x14, "CapsLock"}, {0x1B, "Esc"},
     {0x20, "Space"},     {0x21, "PgUp"},   {0x22, "PgDn"},  {0x23, "End"},    {0x24, "Home"},     {0x25, "←"},
     {0x26, "↑"},         {0x27, "→"},      {0x28, "↓"},     {0x2C, "Screen"}, {0x2D, "Insert"},   {0x2E, "Del"},
@@ -18,7 +18,7 @@ const Name kSingleKeys[] = {
     {0xDE, "'"},
 };
 
-const Name kSideKeys[] = {
+const Name SideKeys[] = {
     {0x5B, "LWin"},  {0x5C, "RWin"},  {0xA0, "LShift"}, {0xA1, "RShift"},
     {0xA2, "LCtrl"}, {0xA3, "RCtrl"}, {0xA4, "LAlt"},   {0xA5, "RAlt"},
 };
@@ -33,7 +33,7 @@ QString CombinationKeyName(int vk)
         return QStringLiteral("Num") + QChar('0' + (vk - 0x60));
     if (vk >= 0x70 && vk <= 0x7B)
         return QStringLiteral("F") + QString::number(vk - 0x70 + 1);
-    for (const Name& key : kSingleKeys) {
+    for (const Name& key : SingleKeys) {
         if (key.vk == vk)
             return QString::fromUtf8(key.name);
     }
@@ -42,7 +42,7 @@ QString CombinationKeyName(int vk)
 
 QString SingleKeyName(int vk)
 {
-    for (const Name& key : kSideKeys) {
+    for (const Name& key : SideKeys) {
         if (key.vk == vk)
             return QString::fromLatin1(key.name);
     }

@@ -10,7 +10,7 @@
 
 namespace {
 // 10 s, 30 s, 1 min, then 5 to 40 minutes in 5-minute steps.
-constexpr int kCodes[11] = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
+constexpr int Codes[11] = {1, 3, 6, 30, 60, 90, 120, 150, 180, 210, 240};
 } // namespace
 
 StopCloseTime::StopCloseTime(QWidget* parent) : QFrame(parent), ui(new Ui::StopCloseTime)
@@ -34,7 +34,7 @@ void StopCloseTime::applySkin()
 
 int StopCloseTime::IdleCode(int index)
 {
-    return index >= 0 && index < 11 ? kCodes[index] : -1;
+    return index >= 0 && index < 11 ? Codes[index] : -1;
 }
 
 void StopCloseTime::SetIndex(int index)

@@ -97,7 +97,7 @@ struct PictureSpec
     const char* what;
 };
 
-inline constexpr PictureSpec kPictures[] = {
+inline constexpr PictureSpec Pictures[] = {
     // Top-level window and per-device window.
     {"Dialog", "BackGround.png", 1020, 700, Art::DeviceWindowBack, 0, "per-device window background"},
     {"Dialog", "Logo.png", 64, 64, Art::Logo, 0, "tray icon"},
@@ -339,7 +339,7 @@ inline constexpr PictureSpec kPictures[] = {
     {"Macro", "MacroTime.png", 16, 16, Art::EventIcon, 2, "delay"},
 };
 
-inline constexpr int kPictureCount = int(sizeof(kPictures) / sizeof(kPictures[0]));
+inline constexpr int PictureCount = int(sizeof(Pictures) / sizeof(Pictures[0]));
 
 // Large backgrounds whose middle is a smooth gradient are stored small, so that they decode quickly and
 // take little memory: the edges, which carry the lines and the logo, at full size; the middle reduced by
@@ -356,7 +356,7 @@ struct StretchedPicture
     int factor;
 };
 
-inline constexpr StretchedPicture kStretchedPictures[] = {
+inline constexpr StretchedPicture StretchedPictures[] = {
     {"Dialog", "BackGround.png", 100, 2, 2, 134, 8},
     {"DialogChange", "MainBack.png", 48, 2, 2, 48, 4},
 };
@@ -364,7 +364,7 @@ inline constexpr StretchedPicture kStretchedPictures[] = {
 // The edges a picture is stored with, or null for a picture stored at its widget's size.
 inline const StretchedPicture* stretchedPicture(const PictureSpec& spec)
 {
-    for (const StretchedPicture& stretched : kStretchedPictures) {
+    for (const StretchedPicture& stretched : StretchedPictures) {
         if (std::strcmp(stretched.folder, spec.folder) == 0 && std::strcmp(stretched.name, spec.name) == 0)
             return &stretched;
     }

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     QMap<QString, int> perFolder;
     QVector<Drawn> images;
     int failures = 0;
-    for (const PictureSpec& spec : kPictures) {
+    for (const PictureSpec& spec : Pictures) {
         const QString folder = QString::fromLatin1(spec.folder);
         const QString relative = folder + QLatin1Char('/') + QLatin1String(spec.name);
         if (seen.contains(relative)) {
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
     for (auto it = perFolder.cbegin(); it != perFolder.cend(); ++it) {
         out << QStringLiteral("%1: %2 pictures\n").arg(it.key(), -16).arg(it.value());
     }
-    out << QStringLiteral("%1 pictures written to %2\n").arg(kPictureCount - failures).arg(outputDir);
+    out << QStringLiteral("%1 pictures written to %2\n").arg(PictureCount - failures).arg(outputDir);
 
     if (!sheetPath.isEmpty()) {
         if (writeContactSheet(sheetPath, images)) {

@@ -9,9 +9,9 @@
 #include "widgets/FrameSkin.h"
 
 namespace {
-constexpr int kItemCount = 16;
+constexpr int ItemCount = 16;
 // Times up to this many milliseconds risk double clicks.
-constexpr int kShortestSafe = 7;
+constexpr int ShortestSafe = 7;
 } // namespace
 
 DebounceTime::DebounceTime(QWidget* parent) : QFrame(parent), ui(new Ui::DebounceTime)
@@ -36,7 +36,7 @@ void DebounceTime::applySkin()
 void DebounceTime::SetIndex(int index)
 {
     // A device value beyond the list has no item; keeping the shown one writes nothing back.
-    if (index < 0 || index >= kItemCount)
+    if (index < 0 || index >= ItemCount)
         return;
     ui->Debunce->setCurrentIndex(index);
 }
@@ -53,7 +53,7 @@ void DebounceTime::on_Debunce_currentIndexChanged(int index)
     if (index < 0 || !DeviceSyncEnabled)
         return;
     SetDebounceTime(index);
-    if (index > kShortestSafe || ButtonPageRefreshing)
+    if (index > ShortestSafe || ButtonPageRefreshing)
         return;
     LessThree notice(nullptr);
     MoveOverOpener(&notice, this, QPoint(-409, -202));

@@ -15,7 +15,7 @@
 namespace {
 
 // A typing sequence lasts this long from its first key; a key after it starts a new combination.
-const qint64 kSequenceMs = 2000;
+const qint64 SequenceMs = 2000;
 
 } // namespace
 
@@ -63,7 +63,7 @@ void GroupKey::UpdateCapslockTip(int keyCode, bool downOrUp, bool aotu)
     if (firstKey) {
         sequenceTimer.start();
         firstKey = false;
-    } else if (sequenceTimer.elapsed() > kSequenceMs) {
+    } else if (sequenceTimer.elapsed() > SequenceMs) {
         ui->lineEdit->clear();
         lastKeyCode = -1;
         sequenceTimer.restart();

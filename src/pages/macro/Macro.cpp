@@ -41,11 +41,11 @@
 namespace {
 
 // Positions of the failure texts in the Macro language element.
-constexpr int kSaveFailedText = 25;
-constexpr int kExportFailedText = 26;
+constexpr int SaveFailedText = 25;
+constexpr int ExportFailedText = 26;
 // Positions of the notices in the Limit language element.
-constexpr int kLimitInsertText = 1;
-constexpr int kLimitImportText = 2;
+constexpr int LimitInsertText = 1;
+constexpr int LimitImportText = 2;
 
 // A pause's milliseconds from its list text ("10ms"); 0 when it holds no number.
 quint32 delayOf(QString text)
@@ -489,7 +489,7 @@ void Macro::on_Save_clicked()
     if (!macrofile::write(MacroFilePath, content)) {
         EnableSave();
         UpDateWarning warning(nullptr);
-        warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, kSaveFailedText, QString()));
+        warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, SaveFailedText, QString()));
         PlaceOnPage(&warning);
         warning.exec();
         return;
@@ -718,7 +718,7 @@ bool Macro::roomForKeys(int keys)
     if (held + keys <= macrofile::MaxKeyEvents)
         return true;
     KeyNumberLimit notice(nullptr);
-    notice.ShowTextAt(kLimitInsertText);
+    notice.ShowTextAt(LimitInsertText);
     PlaceOnPage(&notice);
     notice.exec();
     return false;
@@ -1143,7 +1143,7 @@ void Macro::ExPortMacro()
     if (macrofile::writeExport(path, file))
         return;
     UpDateWarning warning(nullptr);
-    warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, kExportFailedText, QString()));
+    warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, ExportFailedText, QString()));
     PlaceOnPage(&warning);
     warning.exec();
 }
@@ -1199,7 +1199,7 @@ void Macro::InPortMacro()
         macrofile::write(MacroFilePath, content);
     if (file.cut) {
         KeyNumberLimit notice(nullptr);
-        notice.ShowTextAt(kLimitImportText);
+        notice.ShowTextAt(LimitImportText);
         PlaceOnPage(&notice);
         notice.exec();
     }

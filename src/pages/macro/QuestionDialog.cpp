@@ -11,7 +11,7 @@
 
 namespace {
 // The name field of a device macro block.
-constexpr int kNameBytes = 30;
+constexpr int NameBytes = 30;
 
 bool isRefusedCommit(const QString& text)
 {
@@ -88,7 +88,7 @@ void QuestionDialog::SetRenameMode(bool rename)
 
 QString QuestionDialog::FitNameField(const QString& text)
 {
-    if (text.toUtf8().size() <= kNameBytes)
+    if (text.toUtf8().size() <= NameBytes)
         return text;
     // Whole characters only: a surrogate pair is never split.
     int end = 0;
@@ -96,7 +96,7 @@ QString QuestionDialog::FitNameField(const QString& text)
     while (end < text.size()) {
         const int step = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
         const int size = text.mid(end, step).toUtf8().size();
-        if (bytes + size > kNameBytes)
+        if (bytes + size > NameBytes)
             break;
         bytes += size;
         end += step;

@@ -8,7 +8,7 @@
 namespace lightrows {
 
 namespace {
-constexpr int kCodes[10] = {16, 30, 60, 90, 128, 150, 180, 210, 230, 255};
+constexpr int Codes[10] = {16, 30, 60, 90, 128, 150, 180, 210, 230, 255};
 }
 
 int brightnessCode(int step)
@@ -17,13 +17,13 @@ int brightnessCode(int step)
         step = 1;
     if (step > 10)
         step = 10;
-    return kCodes[step - 1];
+    return Codes[step - 1];
 }
 
 int brightnessStep(int code)
 {
     for (int i = 9; i >= 0; --i) {
-        if (kCodes[i] == code)
+        if (Codes[i] == code)
             return i + 1;
     }
     return code;

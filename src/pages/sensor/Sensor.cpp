@@ -27,16 +27,16 @@
 namespace {
 
 // reportRateCode by rate button row, 125 Hz to 8000 Hz.
-const int kRateCodes[7] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20, 0x40};
+const int RateCodes[7] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20, 0x40};
 // fullPerformanceTime (10 s units) by duration row; the list shows the first six.
-const int kDurations[10] = {3, 6, 12, 30, 60, 90, 150, 180, 210, 240};
+const int Durations[10] = {3, 6, 12, 30, 60, 90, 150, 180, 210, 240};
 // dpiLightBrightness by brightness step 1 to 10.
-const int kBrightness[10] = {16, 30, 60, 90, 128, 150, 180, 210, 230, 255};
+const int Brightness[10] = {16, 30, 60, 90, 128, 150, 180, 210, 230, 255};
 
 int rateIndexOf(int code)
 {
     for (int i = 0; i < 7; ++i) {
-        if (kRateCodes[i] == code)
+        if (RateCodes[i] == code)
             return i;
     }
     return -1;
@@ -265,7 +265,7 @@ void Sensor::refresh(const FlashDataMap& image, bool fromDevice)
     ui->Performance->setChecked(image.fullPerformance != 0);
     ui->PerformanceOpen->setEnabled(image.fullPerformance != 0);
     for (int row = 0; row < 6; ++row) {
-        if (kDurations[row] == image.fullPerformanceTime) {
+        if (Durations[row] == image.fullPerformanceTime) {
             ui->PerformanceOpen->setCurrentIndex(row);
             break;
         }
@@ -358,7 +358,7 @@ void Sensor::showDpiLight(const DpiLedBlock& led)
     ui->frameEffect->SetSpeed(led.dpiLightSpeed);
     int step = led.dpiLightBrightness;
     for (int i = 0; i < 10; ++i) {
-        if (kBrightness[i] == led.dpiLightBrightness) {
+        if (Brightness[i] == led.dpiLightBrightness) {
             step = i + 1;
             break;
         }
@@ -482,7 +482,7 @@ void Sensor::on_Performance_toggled(bool checked)
 void Sensor::on_PerformanceOpen_currentIndexChanged(int index)
 {
     if (DeviceSyncEnabled && !SensorPageRefreshing && index >= 0 && index < 10)
-        SetFullPerformanceTime(kDurations[index]);
+        SetFullPerformanceTime(Durations[index]);
 }
 
 void Sensor::on_LOD_currentIndexChanged(int) {}

@@ -21,10 +21,10 @@
 
 namespace {
 
-const int kMarkerX[8] = {27, 118, 209, 300, 391, 483, 573, 664};
-const int kMarkerY = 154;
+const int MarkerX[8] = {27, 118, 209, 300, 391, 483, 573, 664};
+const int MarkerY = 154;
 // Right end of the marker's travel for each count index (the last level shown).
-const int kMarkerLimit[7] = {69, 160, 251, 342, 433, 524, 612};
+const int MarkerLimit[7] = {69, 160, 251, 342, 433, 524, 612};
 
 struct StepWindow
 {
@@ -33,7 +33,7 @@ struct StepWindow
     int high;
 };
 // How far the marker must be dropped from the current level to move it by a number of levels.
-const StepWindow kStepWindows[] = {{1, 78, 129},     {2, 168, 214},    {3, 264, 317},    {4, 361, 389},
+const StepWindow StepWindows[] = {{1, 78, 129},     {2, 168, 214},    {3, 264, 317},    {4, 361, 389},
                                    {5, 443, 495},    {6, 538, 591},    {7, 623, 669},    {-1, -102, -51},
                                    {-2, -192, -144}, {-3, -284, -236}, {-4, -369, -327}, {-5, -465, -411},
                                    {-6, -556, -504}, {-7, -646, -599}};
@@ -64,7 +64,7 @@ SensorDPI::SensorDPI(QWidget* parent) : DpiLevelEditor(parent), ui(new Ui::Senso
     takeCountList(ui->ChooseEvent, ui->label);
     pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Sensor/");
     for (int level = 0; level < 8; ++level) {
-        markerPositions[level] = QPoint(kMarkerX[level], kMarkerY);
+        markerPositions[level] = QPoint(MarkerX[level], MarkerY);
         levelColours[level] = CurrentProduct().dpiColors.value(level);
     }
     buttonColourList = ConfigIni::Instance()->GetList(QStringLiteral("Option"), QStringLiteral("ButtonColor"));
@@ -443,7 +443,7 @@ void SensorDPI::dropMarker(const QPoint& position)
         return;
     }
     const int countIndex = ui->ChooseEvent->currentIndex();
-    if (countIndex >= 0 && countIndex < 7 && position.x() > kMarkerLimit[countIndex]) {
+    if (countIndex >= 0 && countIndex < 7 && position.x() > MarkerLimit[countIndex]) {
         ui->label_8->move(base);
         if (DeviceSyncEnabled)
             SetDpiIndex(currentLevel);
@@ -451,7 +451,7 @@ void SensorDPI::dropMarker(const QPoint& position)
     }
     const int distance = position.x() - base.x();
     int step = 0;
-    for (const StepWindow& window : kStepWindows) {
+    for (const StepWindow& window : StepWindows) {
         if (distance >= window.low && distance <= window.high) {
             step = window.step;
             break;

@@ -41,9 +41,9 @@ void SensorLOD::RemoveShortDistance()
 void SensorLOD::SetDistance(int d)
 {
     if (ui->LOD->count() == 3) {
-        static const int kIndexOfDistance[3] = {1, 2, 0};
+        static const int IndexOfDistance[3] = {1, 2, 0};
         if (d >= 0 && d <= 2)
-            ui->LOD->setCurrentIndex(kIndexOfDistance[d]);
+            ui->LOD->setCurrentIndex(IndexOfDistance[d]);
         return;
     }
     ui->LOD->setCurrentIndex(d);
@@ -70,9 +70,9 @@ void SensorLOD::on_LOD_currentIndexChanged(int index)
     if (index < 0 || !DeviceSyncEnabled || SensorPageRefreshing)
         return;
     if (ui->LOD->count() == 3) {
-        static const int kCodeOfIndex[3] = {3, 1, 2};
+        static const int CodeOfIndex[3] = {3, 1, 2};
         if (index <= 2)
-            SetLiftOff(kCodeOfIndex[index]);
+            SetLiftOff(CodeOfIndex[index]);
         return;
     }
     SetLiftOff(index + 1);

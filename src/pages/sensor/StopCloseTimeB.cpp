@@ -11,7 +11,7 @@
 
 namespace {
 // The number shown for positions 1 to 11; the first two are seconds, the rest minutes.
-constexpr int kShown[11] = {10, 30, 1, 5, 10, 15, 20, 25, 30, 35, 40};
+constexpr int Shown[11] = {10, 30, 1, 5, 10, 15, 20, 25, 30, 35, 40};
 } // namespace
 
 StopCloseTimeB::StopCloseTimeB(QWidget* parent) : QFrame(parent), ui(new Ui::StopCloseTimeB)
@@ -38,7 +38,7 @@ void StopCloseTimeB::showPosition(int position)
     if (position < 1 || position > 11)
         return;
     ui->spinBoxA->setSuffix(position <= 2 ? secondsUnit : minutesUnit);
-    ui->spinBoxA->setValue(kShown[position - 1]);
+    ui->spinBoxA->setValue(Shown[position - 1]);
 }
 
 void StopCloseTimeB::SetIndex(int index)

@@ -23,7 +23,7 @@ template <size_t N> quint32 find(const Row (&rows)[N], quint32 from)
 }
 
 // Keys that do not depend on NumLock, by evdev code.
-const Row kEvdev[] = {
+const Row Evdev[] = {
     {KEY_ESC, 0x1B},
     {KEY_1, 0x31},
     {KEY_2, 0x32},
@@ -162,7 +162,7 @@ struct KeypadRow
     quint32 numLockOff;
 };
 
-const KeypadRow kKeypad[] = {
+const KeypadRow Keypad[] = {
     {KEY_KP0, 0x60, 0x2D},   // Insert
     {KEY_KP1, 0x61, 0x23},   // End
     {KEY_KP2, 0x62, 0x28},   // Down
@@ -177,7 +177,7 @@ const KeypadRow kKeypad[] = {
 };
 
 // X keysyms (keysymdef.h and XF86keysym.h); letters and digits are handled by range.
-const Row kKeysyms[] = {
+const Row Keysyms[] = {
     {0x0020, 0x20},       // space
     {0x0021, 0x31},       // exclam
     {0x0022, 0xDE},       // quotedbl
@@ -286,7 +286,7 @@ const Row kKeysyms[] = {
 };
 
 // Qt keys off the keypad; letters, digits and F-keys are handled by range.
-const Row kQtKeys[] = {
+const Row QtKeys[] = {
     {Qt::Key_Escape, 0x1B},       {Qt::Key_Tab, 0x09},
     {Qt::Key_Backtab, 0x09},      {Qt::Key_Backspace, 0x08},
     {Qt::Key_Return, 0x0D},       {Qt::Key_Enter, 0x0D},
@@ -333,7 +333,7 @@ const Row kQtKeys[] = {
 };
 
 // Qt keys from the keypad: with NumLock on they carry the digit or symbol, with it off the navigation key.
-const Row kQtKeypad[] = {
+const Row QtKeypad[] = {
     {Qt::Key_0, 0x60},        {Qt::Key_1, 0x61},      {Qt::Key_2, 0x62},        {Qt::Key_3, 0x63},
     {Qt::Key_4, 0x64},        {Qt::Key_5, 0x65},      {Qt::Key_6, 0x66},        {Qt::Key_7, 0x67},
     {Qt::Key_8, 0x68},        {Qt::Key_9, 0x69},      {Qt::Key_Asterisk, 0x6A}, {Qt::Key_Plus, 0x6B},
@@ -347,11 +347,11 @@ const Row kQtKeypad[] = {
 
 quint32 vkFromEvdev(quint32 code, bool numLock)
 {
-    for (const KeypadRow& row : kKeypad) {
+    for (const KeypadRow& row : Keypad) {
         if (row.code == code)
             return numLock ? row.numLockOn : row.numLockOff;
     }
-    return find(kEvdev, code);
+    return find(Evdev, code);
 }
 
 quint32 vkFromKeysym(quint32 keysym)
@@ -366,13 +366,13 @@ quint32 vkFromKeysym(quint32 keysym)
         return 0x60 + (keysym - 0xFFB0);
     if (keysym >= 0xFFBE && keysym <= 0xFFD5) // F1 .. F24
         return 0x70 + (keysym - 0xFFBE);
-    return find(kKeysyms, keysym);
+    return find(Keysyms, keysym);
 }
 
 quint32 vkFromQtKey(int key, bool keypad)
 {
     if (keypad) {
-        if (const quint32 vk = find(kQtKeypad, quint32(key)))
+        if (const quint32 vk = find(QtKeypad, quint32(key)))
             return vk;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
@@ -381,7 +381,7 @@ quint32 vkFromQtKey(int key, bool keypad)
         return quint32(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return 0x70 + quint32(key - Qt::Key_F1);
-    return find(kQtKeys, quint32(key));
+    return find(QtKeys, quint32(key));
 }
 
 bool isAltKey(quint32 vk)

@@ -15,9 +15,9 @@ namespace platform {
 namespace {
 
 // X keycodes are evdev codes shifted by 8.
-const quint8 kEvdevOffset = 8;
+const quint8 EvdevOffset = 8;
 // NumLock sits on Mod2 in every stock X keymap.
-const quint16 kNumLockMask = XCB_MOD_MASK_2;
+const quint16 NumLockMask = XCB_MOD_MASK_2;
 
 } // namespace
 
@@ -72,9 +72,9 @@ void XcbKeyFeeder::flushRelease()
 
 void XcbKeyFeeder::report(quint8 keycode, quint16 state, bool down)
 {
-    if (keycode < kEvdevOffset)
+    if (keycode < EvdevOffset)
         return;
-    const quint32 vk = vkFromEvdev(keycode - kEvdevOffset, state & kNumLockMask);
+    const quint32 vk = vkFromEvdev(keycode - EvdevOffset, state & NumLockMask);
     m_dispatcher->feed(vk, down, state & XCB_MOD_MASK_CONTROL, state & XCB_MOD_MASK_1);
 }
 
