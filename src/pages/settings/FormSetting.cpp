@@ -6,6 +6,7 @@
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/Product.h"
+#include "app/Timing.h"
 #include "app/state/FirmwareState.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceImage.h"
@@ -128,8 +129,6 @@ FormSetting::FormSetting(QWidget* parent) : QWidget(parent), ui(new Ui::FormSett
     MouseCheckTimer = new QTimer(this);
     connect(ReceiverCheckTimer, SIGNAL(timeout()), this, SLOT(onDongleCheckTimer()));
     connect(MouseCheckTimer, SIGNAL(timeout()), this, SLOT(onMouseCheckTimer()));
-    ReceiverCheckTimer->setInterval(1000);
-    MouseCheckTimer->setInterval(1000);
 
     versionLabelPos = ui->label->pos();
     ui->checkBox->setChecked(
@@ -836,7 +835,7 @@ void FormSetting::showUpToDate()
 
 void FormSetting::startStepTimer(int kind)
 {
-    (kind == ReceiverImageKind ? ReceiverCheckTimer : MouseCheckTimer)->start();
+    (kind == ReceiverImageKind ? ReceiverCheckTimer : MouseCheckTimer)->start(timing::UpdateStep.ms());
 }
 
 void FormSetting::stopStepTimers()
