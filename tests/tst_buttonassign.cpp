@@ -18,6 +18,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/TimingScale.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -1041,6 +1042,8 @@ void TestButtonAssign::binding()
 // new repeat mode straight into the image; a new name into the block and the label.
 void TestButtonAssign::macroUpdates()
 {
+    // The button page's 1.5 s for the macro page, at its real length.
+    const TimingScale designTiming(1.0);
     clearMacroFolder();
     const QString file = MacroFolder() + QStringLiteral("/Fire.ini");
     QVERIFY(writeFile(file, "255\n0x04 1 0\n50ms\n0x04 1 1\n"));

@@ -12,6 +12,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/TimingScale.h"
 #include "ui_DialogChange.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
@@ -629,6 +630,8 @@ void TestDeviceChoice::noAppearBoxStoresItsState()
 
 void TestDeviceChoice::tileClickStartsTheConnection()
 {
+    // The device's 150 ms before the connection pass, at its real length.
+    const TimingScale designTiming(1.0);
     const QString id = m_bus->plugReceiver(1, DeviceKind::Receiver8K);
     rebuild();
     QCOMPARE(TileButtons.size(), 1);

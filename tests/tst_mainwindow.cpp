@@ -19,6 +19,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/TimingScale.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/Dialog.h"
 #include "windows/DialogChange.h"
@@ -1100,7 +1101,9 @@ void TestMainWindow::closeEndsTheProgram()
     QTRY_VERIFY(!TileButtons.isEmpty());
     SimBus::resetStats();
 
-    // The close button inside the running event loop; closing the last window must end it with 0.
+    // The close button inside the running event loop; closing the last window must end it with 0, after the
+    // program's real pause for hot-plug notification to stop.
+    const TimingScale designTiming(1.0);
     QAbstractButton* close = onDeviceWindow ? deviceButton("CloseButton") : choiceButton("CloseButton");
     QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
     QTimer watchdog;

@@ -6,6 +6,7 @@
 #include "support/CoreSession.h"
 #include "support/HubRecorder.h"
 #include "support/SimBus.h"
+#include "support/TimingScale.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
 #include "windows/Match.h"
@@ -185,6 +186,8 @@ void TestPairing::successIsShownAndNotRepeated()
 
 void TestPairing::statusIsPolledEverySecond()
 {
+    // The pairing poll at its real second.
+    const TimingScale designTiming(1.0);
     hidusb::sim::setFastTiming(false);
     const QString id = m_bus->plugReceiver(2, DeviceKind::Receiver4K);
     std::unique_ptr<Match> match = open(coretest::tileRecord(id));

@@ -12,6 +12,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/TimingScale.h"
 #include "windows/DeviceChoiceTiles.h"
 
 #include <QAbstractButton>
@@ -157,6 +158,8 @@ void TestScreenDialogs::replyAcceptance()
 
 void TestScreenDialogs::timeSyncReachesTheScreen()
 {
+    // The screen clock's real tick.
+    const TimingScale designTiming(1.0);
     DeviceSpec screen;
     screen.kind = DeviceKind::Screen;
     const QString screenId = m_bus->plug(screen);

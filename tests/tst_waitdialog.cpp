@@ -1,6 +1,7 @@
 #include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/StartUp.h"
+#include "app/Timing.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceImage.h"
@@ -14,6 +15,7 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/TimingScale.h"
 #include "windows/Dialog.h"
 #include "windows/MouseOffLine.h"
 #include "windows/UpDataParam.h"
@@ -165,6 +167,8 @@ void TestWaitDialog::leaveDevice()
 
 void TestWaitDialog::onlineMouseFillsPagesAndCreatesCache()
 {
+    // The dialog's real 2.5 s.
+    const TimingScale designTiming(1.0);
     const QString mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
     QFile::remove(cachePath(hidusb::ids::MidModel1));
 
@@ -244,6 +248,8 @@ void TestWaitDialog::refreshWaitEndsWithItsRun()
 
 void TestWaitDialog::secondRequestRestartsTimer()
 {
+    // The dialog's real 2.5 s.
+    const TimingScale designTiming(1.0);
     // A connection start with device data expected, as the worker announces it.
     DeviceImageReady = true;
 
@@ -344,7 +350,8 @@ void TestWaitDialog::escapeDoesNotEndTheWait()
     watch.stop();
     QVERIFY(tried);
     QVERIFY(visibleAfterTry);
-    QVERIFY2(elapsed >= 2400, qPrintable(QString::number(elapsed)));
+    // Not before its own timer (a coarse one may fire 4 % early), at whatever scale the delays run.
+    QVERIFY2(elapsed >= timing::WaitDialogClose.ms() * 24 / 25, qPrintable(QString::number(elapsed)));
     // Its work ran with it: a successful connection wait clears both page flags.
     QVERIFY(!ButtonPageUpdated && !SensorPageUpdated);
     QTest::qWait(100);
