@@ -1,5 +1,4 @@
 #include "../tools/picturegen/PictureArt.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "device/PostMsg.h"
@@ -12,6 +11,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
 #include "support/TimingScale.h"
 #include "ui_DialogChange.h"
 #include "windows/DeviceChoiceTiles.h"
@@ -113,9 +113,7 @@ class TestDeviceChoice : public QObject
 
 void TestDeviceChoice::initTestCase()
 {
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(DialogChangeTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     coretest::ensureWorker();
     hidusb::sim::reset();
     // A stand-in for the top-level window.

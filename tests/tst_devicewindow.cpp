@@ -1,5 +1,4 @@
 #include "../tools/picturegen/PictureArt.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/StartUp.h"
 #include "app/state/MacroRecordingState.h"
@@ -16,6 +15,7 @@
 #include "support/CoreSession.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
 #include "windows/Dialog.h"
 #include "windows/UpDataParam.h"
 
@@ -76,9 +76,7 @@ void TestDeviceWindow::initTestCase()
 {
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(UpDataParamTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
 
@@ -105,10 +103,7 @@ void TestDeviceWindow::initTestCase()
 
 void TestDeviceWindow::cleanupTestCase()
 {
-    StopUsbChanged();
-    UsbServer_Exit();
-    ConnectionActive = 0;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     m_window.reset();
     m_bus.reset();
 }

@@ -1,4 +1,3 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
 #include "app/StartUp.h"
@@ -21,6 +20,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
 #include "support/TimingScale.h"
 #include "windows/Dialog.h"
 #include "windows/UpDataParam.h"
@@ -247,8 +247,7 @@ void TestMacroPage::initTestCase()
     QVERIFY(m_dir.isValid());
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
     m_window.reset(new Dialog(nullptr));
@@ -270,10 +269,7 @@ void TestMacroPage::initTestCase()
 
 void TestMacroPage::cleanupTestCase()
 {
-    StopUsbChanged();
-    UsbServer_Exit();
-    ConnectionActive = 0;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     m_window.reset();
     m_bus.reset();
 }

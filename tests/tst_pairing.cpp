@@ -1,4 +1,3 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
@@ -6,6 +5,7 @@
 #include "support/CoreSession.h"
 #include "support/HubRecorder.h"
 #include "support/SimBus.h"
+#include "support/Texts.h"
 #include "support/TimingScale.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
@@ -25,13 +25,6 @@
 using hidusb::DeviceKind;
 
 namespace {
-
-QString matchText(int language, int position)
-{
-    QString text;
-    LanguageText(MatchTexts, language, position, &text);
-    return text;
-}
 
 int enterPairCalls()
 {
@@ -78,9 +71,7 @@ class TestPairing : public QObject
 
 void TestPairing::initTestCase()
 {
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(MatchTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     coretest::ensureWorker();
     hidusb::sim::reset();
     // The device list under the dialog, in a stand-in for the top-level window.
@@ -412,9 +403,9 @@ void TestPairing::screenshotsInEveryLanguage()
         std::unique_ptr<Match> match = open(coretest::tileRecord(receiver));
         QVERIFY(match);
         QTRY_VERIFY(button(match.get())->isEnabled());
-        QCOMPARE(button(match.get())->text(), matchText(language, 2));
-        QCOMPARE(hint(match.get())->text(), matchText(language, 0));
-        QCOMPARE(steps(match.get())->toPlainText(), matchText(language, 1));
+        QCOMPARE(button(match.get())->text(), texts::tableText(MatchTexts, language, 2));
+        QCOMPARE(hint(match.get())->text(), texts::tableText(MatchTexts, language, 0));
+        QCOMPARE(steps(match.get())->toPlainText(), texts::tableText(MatchTexts, language, 1));
         QVERIFY(match->grab().save(folder + QStringLiteral("/pairing_%1.png").arg(language)));
         QTest::mouseClick(match->findChild<QWidget*>(QStringLiteral("CloseButton")), Qt::LeftButton);
 

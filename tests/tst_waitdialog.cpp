@@ -1,4 +1,3 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/StartUp.h"
 #include "app/Timing.h"
@@ -15,6 +14,7 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/Texts.h"
 #include "support/TimingScale.h"
 #include "windows/Dialog.h"
 #include "windows/MouseOffLine.h"
@@ -111,9 +111,7 @@ class TestWaitDialog : public QObject
 void TestWaitDialog::initTestCase()
 {
     CreateUserFolders(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(MouseOffLineTexts.size() >= 1);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     m_window.reset(new Dialog(nullptr));
     m_window->show();

@@ -50,6 +50,15 @@ bool waitForWorkerIdle(int timeoutMs)
            waitFor([] { return WorkerInstance->isFinished() || !WorkerInstance->isRunning(); }, timeoutMs);
 }
 
+void endConnection()
+{
+    StopUsbChanged();
+    UsbServer_Exit();
+    ConnectionActive = 0;
+    WorkerRunRequested = false;
+    waitForWorkerIdle();
+}
+
 namespace {
 std::atomic<bool> probeSeen{false};
 

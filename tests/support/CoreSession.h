@@ -28,6 +28,9 @@ void resetCore();
 bool drainReports();
 // Waits until no worker pass runs, processing events meanwhile.
 bool waitForWorkerIdle(int timeoutMs = 10000);
+// What a test leaves at its end: hot-plug notification and the report connection ended, no worker pass
+// asked for and none running. The windows and the bus stay.
+void endConnection();
 
 QString pidTextOf(hidusb::DeviceKind kind);
 // The record the device-choice page hands over for a plugged device: ids identified, online flag.
