@@ -32,8 +32,9 @@ inline constexpr Delay ConnectionExitSettle{100};
 // Hot-plug notification stopped, before the program closes.
 inline constexpr Delay CloseSettle{200};
 
-// The pairing dialog: the receiver's presence, the pairing status, the animated dots.
-inline constexpr Delay ReceiverPresencePoll{100};
+// The pairing dialog: whether pairing is offered (not to a mouse on its cable), the pairing status, the
+// animated dots.
+inline constexpr Delay PairingOfferRefresh{100};
 inline constexpr Delay PairingPoll{1000};
 inline constexpr Delay PairingDots{500};
 
@@ -43,12 +44,13 @@ inline constexpr Delay UpdateStep{1000};
 // The screen device's clock: one tick; the time goes out every few ticks.
 inline constexpr Delay ScreenClockTick{200};
 
-// A saved macro: the macro page answers each bound button's request before the blocks are sent.
+// A macro saved with new events: the button page waits this long before it asks the macro page for the
+// blocks of the buttons bound to it.
 inline constexpr Delay MacroPageAnswer{1500};
-// An imported macro list settles before the page goes on.
+// An imported macro's events shown in the list, before its file is written.
 inline constexpr Delay MacroImportSettle{500};
 
-// 1 in the program. Only tests set another (for example 0.1); it takes effect for each delay started
+// 1 in the program. Only tests set another (for example 0.1); it applies to each timer and pause set up
 // afterwards.
 void setScaleForTests(double scale);
 double scale();

@@ -102,7 +102,7 @@ Match::Match(QWidget* parent) : QDialog(parent), ui(new Ui::Match)
     openDevicePath = GetCurrentDevice().devicePath;
 
     m_usbTimer = new QTimer(this);
-    m_usbTimer->setInterval(timing::ReceiverPresencePoll.ms());
+    m_usbTimer->setInterval(timing::PairingOfferRefresh.ms());
     m_pairTimer = new QTimer(this);
     m_pairTimer->setInterval(timing::PairingPoll.ms());
     m_textTimer = new QTimer(this);
