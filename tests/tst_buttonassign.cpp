@@ -1,4 +1,3 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
 #include "app/Product.h"
@@ -16,8 +15,11 @@
 #include "support/CoreSession.h"
 #include "support/KeyCaptureProbe.h"
 #include "support/ModalDriver.h"
+#include "support/PageHost.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
+#include "support/TimingScale.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -155,7 +157,7 @@ class TestButtonAssign : public QObject
     QToolButton* macroButton(const QString& name) const;
 
     std::unique_ptr<SimBus> m_bus;
-    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<PageHost> m_host;
     Buttoninterface* m_page = nullptr;
     QString m_mouse;
     QString m_current;
@@ -165,20 +167,16 @@ void TestButtonAssign::initTestCase()
 {
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(ButtoninterfaceTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
-    m_host.reset(new QWidget);
-    m_host->resize(883, 630);
+    m_host.reset(new PageHost);
     m_page = new Buttoninterface(m_host.get());
     auto* sensor = new Sensor(m_host.get());
     auto* macro = new Macro(m_host.get());
     sensor->hide();
     macro->hide();
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QVERIFY(m_host->showExposed());
     PostMsg::GetInstance()->PostSigAllLanguage(0);
     DeviceSyncEnabled = true;
     connectTo(m_mouse);
@@ -186,10 +184,7 @@ void TestButtonAssign::initTestCase()
 
 void TestButtonAssign::cleanupTestCase()
 {
-    StopUsbChanged();
-    UsbServer_Exit();
-    ConnectionActive = 0;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     m_host.reset();
     m_bus.reset();
 }
@@ -1041,6 +1036,8 @@ void TestButtonAssign::binding()
 // new repeat mode straight into the image; a new name into the block and the label.
 void TestButtonAssign::macroUpdates()
 {
+    // The button page's 1.5 s for the macro page, at its real length.
+    const TimingScale designTiming(1.0);
     clearMacroFolder();
     const QString file = MacroFolder() + QStringLiteral("/Fire.ini");
     QVERIFY(writeFile(file, "255\n0x04 1 0\n50ms\n0x04 1 1\n"));

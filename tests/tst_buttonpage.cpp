@@ -1,5 +1,4 @@
 #include "app/ConfigIni.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
 #include "app/Product.h"
@@ -21,8 +20,10 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
+#include "support/PageHost.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
 #include "widgets/MyConmboBox.h"
 #include "widgets/UpDataParam.h"
 
@@ -124,7 +125,7 @@ class TestButtonPage : public QObject
     void exportThroughPage(const QString& name);
 
     std::unique_ptr<SimBus> m_bus;
-    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<PageHost> m_host;
     Buttoninterface* m_page = nullptr;
     Sensor* m_sensor = nullptr;
     Macro* m_macro = nullptr;
@@ -168,20 +169,16 @@ void TestButtonPage::initTestCase()
     QVERIFY(m_dir.isValid());
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(ButtoninterfaceTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
-    m_host.reset(new QWidget);
-    m_host->resize(883, 630);
+    m_host.reset(new PageHost);
     m_page = new Buttoninterface(m_host.get());
     m_sensor = new Sensor(m_host.get());
     m_macro = new Macro(m_host.get());
     m_sensor->hide();
     m_macro->hide();
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QVERIFY(m_host->showExposed());
     PostMsg::GetInstance()->PostSigAllLanguage(0);
     DeviceSyncEnabled = true;
 
@@ -193,10 +190,7 @@ void TestButtonPage::initTestCase()
 
 void TestButtonPage::cleanupTestCase()
 {
-    StopUsbChanged();
-    UsbServer_Exit();
-    ConnectionActive = 0;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     m_host.reset();
     m_bus.reset();
 }

@@ -1,5 +1,4 @@
 #include "app/ConfigIni.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/StartUp.h"
 #include "app/state/ButtonPageState.h"
@@ -15,7 +14,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/HubRecorder.h"
 #include "support/ModalDriver.h"
+#include "support/PageHost.h"
 #include "support/SimBus.h"
+#include "support/Texts.h"
 #include "widgets/UpDataParam.h"
 
 #include <QComboBox>
@@ -86,7 +87,7 @@ class TestConfigImport : public QObject
     QStringList sensorShows() const;
 
     std::unique_ptr<SimBus> m_bus;
-    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<PageHost> m_host;
     Buttoninterface* m_buttons = nullptr;
     Sensor* m_sensor = nullptr;
     QString m_mouse;
@@ -97,14 +98,11 @@ void TestConfigImport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     CreateUserFolders(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(InportFailTexts.size() >= 1);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     // Model 1 (sensor "3395", at most 8 DPI levels) behind an 8K receiver.
     m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
-    m_host.reset(new QWidget);
-    m_host->resize(883, 630);
+    m_host.reset(new PageHost);
     m_buttons = new Buttoninterface(m_host.get());
     m_sensor = new Sensor(m_host.get());
     m_host->show();
@@ -116,10 +114,7 @@ void TestConfigImport::initTestCase()
 
 void TestConfigImport::cleanupTestCase()
 {
-    StopUsbChanged();
-    UsbServer_Exit();
-    ConnectionActive = 0;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     m_host.reset();
     m_bus.reset();
 }

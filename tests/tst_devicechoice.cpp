@@ -1,5 +1,4 @@
 #include "../tools/picturegen/PictureArt.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/state/SettingsPageState.h"
@@ -13,6 +12,8 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
+#include "support/TimingScale.h"
 #include "ui_DialogChange.h"
 #include "widgets/Match.h"
 #include "windows/DeviceChoiceTiles.h"
@@ -113,9 +114,7 @@ class TestDeviceChoice : public QObject
 
 void TestDeviceChoice::initTestCase()
 {
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(DialogChangeTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     coretest::ensureWorker();
     hidusb::sim::reset();
     // A stand-in for the top-level window.
@@ -635,6 +634,8 @@ void TestDeviceChoice::noAppearBoxStoresItsState()
 
 void TestDeviceChoice::tileClickStartsTheConnection()
 {
+    // The device's 150 ms before the connection pass, at its real length.
+    const TimingScale designTiming(1.0);
     const QString id = m_bus->plugReceiver(1, DeviceKind::Receiver8K);
     rebuild();
     QCOMPARE(TileButtons.size(), 1);

@@ -1,5 +1,4 @@
 #include "../tools/picturegen/PictureArt.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/StartUp.h"
 #include "app/state/MacroRecordingState.h"
@@ -17,6 +16,7 @@
 #include "support/CoreSession.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
 #include "widgets/UpDataParam.h"
 #include "windows/Dialog.h"
 
@@ -77,9 +77,7 @@ void TestDeviceWindow::initTestCase()
 {
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(UpDataParamTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
 
@@ -106,10 +104,7 @@ void TestDeviceWindow::initTestCase()
 
 void TestDeviceWindow::cleanupTestCase()
 {
-    StopUsbChanged();
-    UsbServer_Exit();
-    ConnectionActive = 0;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     m_window.reset();
     m_bus.reset();
 }

@@ -1,4 +1,3 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "device/PostMsg.h"
 #include "pages/button/FireKey.h"
@@ -8,13 +7,13 @@
 #include "support/KeyCaptureProbe.h"
 #include "support/ModalDriver.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
 #include "widgets/AddDelayTime.h"
 #include "widgets/addKey.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
-#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -30,21 +29,8 @@
 
 namespace {
 
-const QStringList LanguageFiles = {QStringLiteral("0-English.xml"), QStringLiteral("1-简体中文.xml"),
-                                    QStringLiteral("2-繁体中文.xml")};
 const QStringList Dialogs = {QStringLiteral("GroupKey"), QStringLiteral("addKey"), QStringLiteral("FireKey"),
                               QStringLiteral("AddDelayTime")};
-
-// <element><child> of a language file, read on its own so the dialogs' table positions are checked too.
-QString fileText(int language, const QString& element, const QString& child)
-{
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/") + LanguageFiles.value(language));
-    QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
-        return QStringLiteral("<unreadable>");
-    const QDomElement node = document.documentElement().firstChildElement(element).firstChildElement(child);
-    return node.isNull() ? QStringLiteral("<missing %1/%2>").arg(element, child) : node.text();
-}
 
 QDialog* makeDialog(const QString& name)
 {
@@ -136,9 +122,7 @@ class TestKeyDialogs : public QObject
 
 void TestKeyDialogs::initTestCase()
 {
-    LanguageLoader loader;
-    loader.LoadLanguageFiles();
-    QCOMPARE(QuestionTexts.size(), 3);
+    QVERIFY(texts::loadLanguages());
     m_window = new QWidget;
     m_window->resize(120, 60);
 }
@@ -303,7 +287,7 @@ void TestKeyDialogs::groupKeyMoreThanThree()
     });
     dialog.exec();
     QVERIFY2(driver.done(), qPrintable(failures(driver)));
-    QCOMPARE(notice, fileText(0, QStringLiteral("MaxThree"), QStringLiteral("label")));
+    QCOMPARE(notice, texts::fileText(0, QStringLiteral("MaxThree"), QStringLiteral("label")));
     QVERIFY(dialog.accepted);
     QCOMPARE(dialog.keyText, QStringLiteral("Ctrl+Alt+C"));
 }
@@ -669,7 +653,7 @@ void TestKeyDialogs::texts()
     for (const QString& item : expected) {
         const QString name = item.section(QLatin1Char('='), 0, 0);
         const QString source = item.section(QLatin1Char('='), 1);
-        const QString text = fileText(language, source.section(QLatin1Char('/'), 0, 0), source.section('/', 1));
+        const QString text = texts::fileText(language, source.section(QLatin1Char('/'), 0, 0), source.section('/', 1));
         QCOMPARE(ModalDriver::textOf(window.get(), name), text);
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {

@@ -1,6 +1,5 @@
 // The lighting page and the light-mode dialog, through their real widgets and a simulated mouse.
 
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/LightPageState.h"
@@ -13,7 +12,9 @@
 #include "pages/settings/LightModeSet.h"
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
+#include "support/PageHost.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -107,8 +108,7 @@ class TestLighting : public QObject
 
 void TestLighting::initTestCase()
 {
-    LanguageLoader().LoadLanguageFiles();
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     coretest::ensureWorker();
     coretest::resetCore();
     hidusb::DeviceSpec spec;
@@ -456,16 +456,14 @@ void TestLighting::picturesAndScreenshots()
         QVERIFY(named > 20);
     }
     // The page draws no background of its own: the per-device window's dark one shows through.
-    QWidget host;
+    PageHost host;
     QPalette dark = host.palette();
     dark.setColor(QPalette::Window, QColor(33, 36, 42));
     host.setPalette(dark);
     host.setAutoFillBackground(true);
-    host.resize(883, 630);
     auto* hosted = new LampLight(&host);
     hosted->SlotUpDataLightUILight(coretest::currentImage());
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(host.showExposed());
     const char* const names[] = {"en", "zh_CN", "zh_TW"};
     for (int language = 0; language < 3 && language < LightTexts.size(); ++language) {
         PostMsg::GetInstance()->PostSigAllLanguage(language);

@@ -1,7 +1,7 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
 #include "app/StartUp.h"
+#include "app/Timing.h"
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
@@ -20,6 +20,8 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
+#include "support/TimingScale.h"
 #include "widgets/UpDataParam.h"
 #include "windows/Dialog.h"
 
@@ -245,8 +247,7 @@ void TestMacroPage::initTestCase()
     QVERIFY(m_dir.isValid());
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     m_mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
     m_window.reset(new Dialog(nullptr));
@@ -268,10 +269,7 @@ void TestMacroPage::initTestCase()
 
 void TestMacroPage::cleanupTestCase()
 {
-    StopUsbChanged();
-    UsbServer_Exit();
-    ConnectionActive = 0;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     m_window.reset();
     m_bus.reset();
 }
@@ -511,6 +509,8 @@ void TestMacroPage::downloadSendsSavedMacro()
 // wait, a new repeat mode goes into the assignment alone, and a delete gives the button back its default.
 void TestMacroPage::boundMacroFollowsSaves()
 {
+    // The button page's 1.5 s wait for this page, at its real length.
+    const TimingScale designTiming(1.0);
     constexpr int buttonsAt = 0x4A;
     constexpr int blockAt = 0x60C;
     const auto memory = [this] { return coretest::bytesOf(SimBus::image(m_mouse)); };
@@ -1161,8 +1161,10 @@ void TestMacroPage::renameDuringDownload()
         QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")), QStringLiteral("Ren2"));
         ModalDriver::click(dialog, QStringLiteral("NewHong"));
     });
+    // A fifth into the button page's wait for this page, whatever the scale of the program's delays.
+    const int duringWait = timing::MacroPageAnswer.ms() / 5;
     bool renamed = false;
-    QTimer::singleShot(300, this, [&] {
+    QTimer::singleShot(duringWait, this, [&] {
         QMetaObject::invokeMethod(m_window->MacroPage(), "RenameMacro");
         renamed = true;
     });
@@ -1177,7 +1179,7 @@ void TestMacroPage::renameDuringDownload()
     clickMacro(QStringLiteral("Ren2"));
     insertKey(1, 0x43);
     bool savedOther = false;
-    QTimer::singleShot(300, this, [&] {
+    QTimer::singleShot(duringWait, this, [&] {
         clickMacro(QStringLiteral("Side"));
         insertKey(1, 0x44);
         QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);

@@ -22,6 +22,8 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
+#include "support/TimingScale.h"
 #include "widgets/Match.h"
 #include "widgets/UpDataParam.h"
 #include "windows/DeviceChoiceTiles.h"
@@ -72,13 +74,6 @@ QString macroIniLanguage()
 QString languageIndexKey()
 {
     return platform::registry::productKey() + QStringLiteral("\\Arvenna\\Arvenna");
-}
-
-QString tableText(const LanguageTable& table, int language, int position)
-{
-    QString text;
-    LanguageText(table, language, position, &text);
-    return text;
 }
 
 bool sameImage(const FlashDataMap& a, const FlashDataMap& b)
@@ -289,7 +284,7 @@ void TestMainWindow::initTestCase()
     QCOMPARE(m_window->size(), QSize(1020, 700));
     QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Arvenna"));
-    QCOMPARE(m_window->MainActionText(), tableText(DialogMainTexts, 0, 0));
+    QCOMPARE(m_window->MainActionText(), texts::tableText(DialogMainTexts, 0, 0));
 }
 
 void TestMainWindow::init()
@@ -299,10 +294,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanupTestCase()
 {
-    StopUsbChanged();
-    UsbServer_Exit();
-    WorkerRunRequested = false;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     // The window stays: the program never deletes it and its pages are not built to be torn down.
     delete m_bus;
 }
@@ -400,10 +392,10 @@ void TestMainWindow::startLanguage()
     const StartedWindow started = startAnotherWindow();
     QVERIFY2(started.ran, qPrintable(started.failure));
     QCOMPARE(started.language, expected);
-    QCOMPARE(started.label3, tableText(DialogChangeTexts, expected, 1));
+    QCOMPARE(started.label3, texts::tableText(DialogChangeTexts, expected, 1));
     QCOMPARE(started.choiceBox, expected);
     QCOMPARE(started.settingsBox, expected);
-    QCOMPARE(started.trayExit, tableText(DialogMainTexts, expected, 1));
+    QCOMPARE(started.trayExit, texts::tableText(DialogMainTexts, expected, 1));
     QVERIFY(!platform::registry::contains(languageIndexKey(), name));
     if (registryIndex.toInt() != 0)
         QCOMPARE(macroIniLanguage(), QString::number(registryIndex.toInt()));
@@ -864,21 +856,21 @@ void TestMainWindow::languageOnEitherBox()
     QCOMPARE(other->currentIndex(), 1);
     // Every window takes the new texts.
     QCOMPARE(m_window->ChoicePage()->findChild<QLabel*>(QStringLiteral("label_3"))->text(),
-             tableText(DialogChangeTexts, 1, 1));
-    QCOMPARE(m_window->MainActionText(), tableText(DialogMainTexts, 1, 0));
-    QCOMPARE(m_window->ExitActionText(), tableText(DialogMainTexts, 1, 1));
-    QCOMPARE(WiredModeText, tableText(FormSettingTexts, 1, 14));
+             texts::tableText(DialogChangeTexts, 1, 1));
+    QCOMPARE(m_window->MainActionText(), texts::tableText(DialogMainTexts, 1, 0));
+    QCOMPARE(m_window->ExitActionText(), texts::tableText(DialogMainTexts, 1, 1));
+    QCOMPARE(WiredModeText, texts::tableText(FormSettingTexts, 1, 14));
     QCOMPARE(static_cast<QWidget*>(m_window->DevicePage()->MacroPage())
                  ->findChild<QAbstractButton*>(QStringLiteral("StartRecord"))
                  ->text(),
-             tableText(MacroTexts, 1, 6));
-    QVERIFY(tableText(DialogChangeTexts, 1, 1) != tableText(DialogChangeTexts, 0, 1));
+             texts::tableText(MacroTexts, 1, 6));
+    QVERIFY(texts::tableText(DialogChangeTexts, 1, 1) != texts::tableText(DialogChangeTexts, 0, 1));
 
     // A new start of the program comes up in the chosen language.
     const StartedWindow started = startAnotherWindow();
     QVERIFY2(started.ran, qPrintable(started.failure));
     QCOMPARE(started.language, 1);
-    QCOMPARE(started.label3, tableText(DialogChangeTexts, 1, 1));
+    QCOMPARE(started.label3, texts::tableText(DialogChangeTexts, 1, 1));
     QCOMPARE(started.choiceBox, 1);
     QCOMPARE(started.settingsBox, 1);
 
@@ -886,7 +878,7 @@ void TestMainWindow::languageOnEitherBox()
     QCOMPARE(CurrentLanguage, 0);
     QCOMPARE(macroIniLanguage(), QStringLiteral("0"));
     QCOMPARE(other->currentIndex(), 0);
-    QCOMPARE(m_window->MainActionText(), tableText(DialogMainTexts, 0, 0));
+    QCOMPARE(m_window->MainActionText(), texts::tableText(DialogMainTexts, 0, 0));
     if (onSettingsPage)
         QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
 }
@@ -909,7 +901,7 @@ void TestMainWindow::standardDialogsFollowTheLanguage()
     // Qt's catalogue changes nothing of the program's own texts.
     QCOMPARE(choiceBox()->currentIndex(), 1);
     QCOMPARE(m_window->ChoicePage()->findChild<QLabel*>(QStringLiteral("label_3"))->text(),
-             tableText(DialogChangeTexts, 1, 1));
+             texts::tableText(DialogChangeTexts, 1, 1));
     QTest::mouseClick(deviceButton("SensorButton"), Qt::LeftButton);
     auto* levels = m_window->DevicePage()->SensorPage()->findChild<SensorDPI*>(QStringLiteral("frameDpi"));
     QVERIFY(levels);
@@ -1090,7 +1082,7 @@ void TestMainWindow::asleepWithoutAnImageAsksForTheMouse()
     QTRY_VERIFY_WITH_TIMEOUT(driver.handled() == 1, 10000);
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
     QCOMPARE(name, QStringLiteral("MouseOffLine"));
-    QCOMPARE(text, tableText(MouseOffLineTexts, CurrentLanguage, 0));
+    QCOMPARE(text, texts::tableText(MouseOffLineTexts, CurrentLanguage, 0));
     QCOMPARE(offline.count(), 1);
     QCOMPARE(offline.at(0).at(0).toInt(), 0);
     // Woken, the mouse's own configuration fills the pages: the message's close (1.3 s), the wait
@@ -1158,7 +1150,9 @@ void TestMainWindow::closeEndsTheProgram()
     QTRY_VERIFY(!TileButtons.isEmpty());
     SimBus::resetStats();
 
-    // The close button inside the running event loop; closing the last window must end it with 0.
+    // The close button inside the running event loop; closing the last window must end it with 0, after the
+    // program's real pause for hot-plug notification to stop.
+    const TimingScale designTiming(1.0);
     QAbstractButton* close = onDeviceWindow ? deviceButton("CloseButton") : choiceButton("CloseButton");
     QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
     QTimer watchdog;

@@ -1,10 +1,10 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "device/PostMsg.h"
 #include "platform/UserFolder.h"
 #include "support/ModalDriver.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
 #include "widgets/ContainReset.h"
 #include "widgets/DeleteConfirm.h"
 #include "widgets/DialogPlacement.h"
@@ -23,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -37,26 +36,11 @@
 
 namespace {
 
-const QStringList LanguageFiles = {QStringLiteral("0-English.xml"), QStringLiteral("1-简体中文.xml"),
-                                    QStringLiteral("2-繁体中文.xml")};
-
 const QStringList Dialogs = {
     QStringLiteral("QuestiondialogB"), QStringLiteral("MouseOffLine"),   QStringLiteral("LeftButtonOnly"),
     QStringLiteral("MakeMacro"),       QStringLiteral("SameMacro"),      QStringLiteral("GroupMaxThree"),
     QStringLiteral("ContainReset"),    QStringLiteral("KeyNumberLimit"), QStringLiteral("RePair"),
     QStringLiteral("DeleteConfirm"),   QStringLiteral("InportFail"),     QStringLiteral("UpDateWarning")};
-
-// The text of <element><child> in a language file, read here on its own so that the dialogs' positions
-// in the tables are checked against the files themselves.
-QString fileText(int language, const QString& element, const QString& child)
-{
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/Language/") + LanguageFiles.value(language));
-    QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
-        return QStringLiteral("<unreadable>");
-    const QDomElement node = document.documentElement().firstChildElement(element).firstChildElement(child);
-    return node.isNull() ? QStringLiteral("<missing %1/%2>").arg(element, child) : node.text();
-}
 
 // "Element/child" is a language text; anything else is taken literally.
 QString expectedText(int language, const QString& spec)
@@ -64,7 +48,7 @@ QString expectedText(int language, const QString& spec)
     const int slash = spec.indexOf(QLatin1Char('/'));
     if (slash < 0)
         return spec;
-    return fileText(language, spec.left(slash), spec.mid(slash + 1));
+    return texts::fileText(language, spec.left(slash), spec.mid(slash + 1));
 }
 
 // Sets the global that the dialog reads, then makes it.
@@ -174,9 +158,7 @@ class TestMessageDialogs : public QObject
 
 void TestMessageDialogs::initTestCase()
 {
-    LanguageLoader loader;
-    loader.LoadLanguageFiles();
-    QCOMPARE(QuestionTexts.size(), 3);
+    QVERIFY(texts::loadLanguages());
     QDir().mkpath(platform::userFolder());
 }
 
@@ -385,9 +367,9 @@ void TestMessageDialogs::openerTexts()
     warning.SetMessage(QStringLiteral("Wired mode"));
     PostMsg::GetInstance()->PostSigAllLanguage(2);
     QCOMPARE(ModalDriver::textOf(&warning, QStringLiteral("label")), QStringLiteral("Wired mode"));
-    QCOMPARE(ModalDriver::textOf(&warning, QStringLiteral("NewHong")), fileText(2, "Question", "NewHong"));
+    QCOMPARE(ModalDriver::textOf(&warning, QStringLiteral("NewHong")), texts::fileText(2, "Question", "NewHong"));
     // The language change puts back the reset dialog's own text.
-    QCOMPARE(ModalDriver::textOf(&reset, QStringLiteral("label")), fileText(2, "ContainReset", "label"));
+    QCOMPARE(ModalDriver::textOf(&reset, QStringLiteral("label")), texts::fileText(2, "ContainReset", "label"));
 }
 
 // SigCloseOffOnline closes every offline notice that exists, also one opened inside another's run.
@@ -632,12 +614,13 @@ void TestMessageDialogs::alreadyRunningTexts()
 
     ExeIsRun dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("ExeIsRun"));
-    QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")), fileText(language, "EXEIsRun", "label"));
-    QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("NewHong")), fileText(language, "EXEIsRun", "NewHong"));
+    QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")), texts::fileText(language, "EXEIsRun", "label"));
+    QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("NewHong")), texts::fileText(language, "EXEIsRun", "NewHong"));
     dialog.ShowLabel2Text();
-    QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")), fileText(language, "EXEIsRun", "label_2"));
+    QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")), texts::fileText(language, "EXEIsRun", "label_2"));
     dialog.ShowPleaseStopText();
-    QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")), fileText(language, "EXEIsRun", "PleaseStop"));
+    QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")),
+             texts::fileText(language, "EXEIsRun", "PleaseStop"));
 }
 
 void TestMessageDialogs::alreadyRunningExitsZero_data()
@@ -662,7 +645,7 @@ void TestMessageDialogs::alreadyRunningExitsZero()
     QCOMPARE(ShowAlreadyRunning(), 0);
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
     QVERIFY(clicked);
-    QCOMPARE(shown, fileText(1, "EXEIsRun", "label"));
+    QCOMPARE(shown, texts::fileText(1, "EXEIsRun", "label"));
 }
 
 void TestMessageDialogs::alreadyRunningFileShapes_data()

@@ -1,4 +1,3 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
@@ -6,6 +5,8 @@
 #include "support/CoreSession.h"
 #include "support/HubRecorder.h"
 #include "support/SimBus.h"
+#include "support/Texts.h"
+#include "support/TimingScale.h"
 #include "widgets/Match.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
@@ -24,13 +25,6 @@
 using hidusb::DeviceKind;
 
 namespace {
-
-QString matchText(int language, int position)
-{
-    QString text;
-    LanguageText(MatchTexts, language, position, &text);
-    return text;
-}
 
 int enterPairCalls()
 {
@@ -77,9 +71,7 @@ class TestPairing : public QObject
 
 void TestPairing::initTestCase()
 {
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(MatchTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     coretest::ensureWorker();
     hidusb::sim::reset();
     // The device list under the dialog, in a stand-in for the top-level window.
@@ -185,6 +177,8 @@ void TestPairing::successIsShownAndNotRepeated()
 
 void TestPairing::statusIsPolledEverySecond()
 {
+    // The pairing poll at its real second.
+    const TimingScale designTiming(1.0);
     hidusb::sim::setFastTiming(false);
     const QString id = m_bus->plugReceiver(2, DeviceKind::Receiver4K);
     std::unique_ptr<Match> match = open(coretest::tileRecord(id));
@@ -409,9 +403,9 @@ void TestPairing::screenshotsInEveryLanguage()
         std::unique_ptr<Match> match = open(coretest::tileRecord(receiver));
         QVERIFY(match);
         QTRY_VERIFY(button(match.get())->isEnabled());
-        QCOMPARE(button(match.get())->text(), matchText(language, 2));
-        QCOMPARE(hint(match.get())->text(), matchText(language, 0));
-        QCOMPARE(steps(match.get())->toPlainText(), matchText(language, 1));
+        QCOMPARE(button(match.get())->text(), texts::tableText(MatchTexts, language, 2));
+        QCOMPARE(hint(match.get())->text(), texts::tableText(MatchTexts, language, 0));
+        QCOMPARE(steps(match.get())->toPlainText(), texts::tableText(MatchTexts, language, 1));
         QVERIFY(match->grab().save(folder + QStringLiteral("/pairing_%1.png").arg(language)));
         QTest::mouseClick(match->findChild<QWidget*>(QStringLiteral("CloseButton")), Qt::LeftButton);
 

@@ -108,10 +108,7 @@ void TestRepair::initTestCase()
 void TestRepair::cleanupTestCase()
 {
     RepairDialog->hide();
-    StopUsbChanged();
-    UsbServer_Exit();
-    WorkerRunRequested = false;
-    coretest::waitForWorkerIdle();
+    coretest::endConnection();
     delete m_bus;
 }
 

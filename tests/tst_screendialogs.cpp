@@ -1,5 +1,4 @@
 #include "app/DeviceModels.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/state/FirmwareState.h"
 #include "device/PostMsg.h"
@@ -12,6 +11,8 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
+#include "support/TimingScale.h"
 #include "windows/DeviceChoiceTiles.h"
 
 #include <QAbstractButton>
@@ -80,9 +81,7 @@ class TestScreenDialogs : public QObject
 
 void TestScreenDialogs::initTestCase()
 {
-    LanguageLoader loader;
-    loader.LoadLanguageFiles();
-    QCOMPARE(ProgressTexts.size(), 3);
+    QVERIFY(texts::loadLanguages());
     QDir().mkpath(platform::userFolder());
 }
 
@@ -157,6 +156,8 @@ void TestScreenDialogs::replyAcceptance()
 
 void TestScreenDialogs::timeSyncReachesTheScreen()
 {
+    // The screen clock's real tick.
+    const TimingScale designTiming(1.0);
     DeviceSpec screen;
     screen.kind = DeviceKind::Screen;
     const QString screenId = m_bus->plug(screen);

@@ -1,5 +1,4 @@
 #include "app/ConfigIni.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/LightPageState.h"
@@ -28,6 +27,7 @@
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
+#include "support/Texts.h"
 #include "widgets/FrameSkin.h"
 #include "widgets/StopCloseTime.h"
 
@@ -195,9 +195,7 @@ class TestSensorFrames : public QObject
 
 void TestSensorFrames::initTestCase()
 {
-    LanguageLoader loader;
-    loader.LoadLanguageFiles();
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     coretest::ensureWorker();
     coretest::resetCore();
     hidusb::DeviceSpec spec;

@@ -1,5 +1,4 @@
 #include "app/ConfigIni.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/Product.h"
 #include "app/StartUp.h"
@@ -17,7 +16,9 @@
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
 #include "support/FileSizeLimit.h"
+#include "support/PageHost.h"
 #include "support/SimBus.h"
+#include "support/Texts.h"
 #include "widgets/MyConmboBox.h"
 #include "widgets/MySlider.h"
 
@@ -131,7 +132,7 @@ class TestSensorPage : public QObject
     void dragMarker(int releaseX);
 
     std::unique_ptr<SimBus> m_bus;
-    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<PageHost> m_host;
     Sensor* m_page = nullptr;
     QString m_mouse;
 };
@@ -139,9 +140,7 @@ class TestSensorPage : public QObject
 void TestSensorPage::initTestCase()
 {
     CreateUserFolders(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(SensorTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     coretest::ensureWorker();
 }
 
@@ -172,11 +171,9 @@ void TestSensorPage::open(const ProductDescription& product, uint8_t mid, Device
     m_mouse = kind == DeviceKind::CabledMouse ? m_bus->plugCabled(mid) : m_bus->plugReceiver(mid, kind);
     if (image)
         QVERIFY(SimBus::setImage(m_mouse, *image));
-    m_host.reset(new QWidget);
-    m_host->resize(883, 630);
+    m_host.reset(new PageHost);
     m_page = new Sensor(m_host.get());
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QVERIFY(m_host->showExposed());
     SensorPageUpdated = false;
     QVERIFY(coretest::connectDevice(m_mouse));
     QTRY_VERIFY(SensorPageUpdated);
@@ -676,7 +673,7 @@ void TestSensorPage::resetDefaults()
     QFETCH(QString, rate);
     QFETCH(QString, colour0);
     SetCurrentProduct(morvane ? MorvaneProduct() : VellocProduct());
-    m_host.reset(new QWidget);
+    m_host.reset(new PageHost);
     m_page = new Sensor(m_host.get());
     QCOMPARE(editor()->LevelColour(0), colour0);
     QCOMPARE(editor()->LevelColour(7), QStringLiteral("0,212,252"));
@@ -851,7 +848,7 @@ void TestSensorPage::screenshots()
     QPalette palette = m_host->palette();
     palette.setBrush(QPalette::Window,
                      QPixmap(QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/BackGround.png"))
-                         .copy(137, 95, 883, 630));
+                         .copy(QRect(QPoint(137, 95), PageHost::PageSize)));
     m_host->setPalette(palette);
     m_host->setAutoFillBackground(true);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");

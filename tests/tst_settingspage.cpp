@@ -1,5 +1,4 @@
 #include "app/ConfigIni.h"
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/Product.h"
@@ -26,6 +25,7 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/Texts.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/StopCloseTime.h"
 #include "widgets/UpDateRepair.h"
@@ -121,9 +121,7 @@ void TestSettingsPage::initTestCase()
 {
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(FormSettingTexts.size() >= 3);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     // No desktop tool on the PATH while the page is built.
     qputenv("PATH", m_emptyPath.path().toLocal8Bit());
     m_bus.reset(new SimBus);

@@ -1,6 +1,6 @@
-#include "app/LanguageLoader.h"
 #include "app/LanguageTables.h"
 #include "app/StartUp.h"
+#include "app/Timing.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceImage.h"
@@ -14,6 +14,8 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/Texts.h"
+#include "support/TimingScale.h"
 #include "widgets/UpDataParam.h"
 #include "windows/Dialog.h"
 #include "windows/MouseOffLine.h"
@@ -109,9 +111,7 @@ class TestWaitDialog : public QObject
 void TestWaitDialog::initTestCase()
 {
     CreateUserFolders(platform::userFolder());
-    LanguageLoader().LoadLanguageFiles();
-    QVERIFY(MouseOffLineTexts.size() >= 1);
-    CurrentLanguage = 0;
+    QVERIFY(texts::loadLanguages());
     m_bus.reset(new SimBus);
     m_window.reset(new Dialog(nullptr));
     m_window->show();
@@ -165,6 +165,8 @@ void TestWaitDialog::leaveDevice()
 
 void TestWaitDialog::onlineMouseFillsPagesAndCreatesCache()
 {
+    // The dialog's real 2.5 s.
+    const TimingScale designTiming(1.0);
     const QString mouse = m_bus->plugReceiver(hidusb::ids::MidModel1);
     QFile::remove(cachePath(hidusb::ids::MidModel1));
 
@@ -244,6 +246,8 @@ void TestWaitDialog::refreshWaitEndsWithItsRun()
 
 void TestWaitDialog::secondRequestRestartsTimer()
 {
+    // The dialog's real 2.5 s.
+    const TimingScale designTiming(1.0);
     // A connection start with device data expected, as the worker announces it.
     DeviceImageReady = true;
 
@@ -344,7 +348,8 @@ void TestWaitDialog::escapeDoesNotEndTheWait()
     watch.stop();
     QVERIFY(tried);
     QVERIFY(visibleAfterTry);
-    QVERIFY2(elapsed >= 2400, qPrintable(QString::number(elapsed)));
+    // Not before its own timer (a coarse one may fire 4 % early), at whatever scale the delays run.
+    QVERIFY2(elapsed >= timing::WaitDialogClose.ms() * 24 / 25, qPrintable(QString::number(elapsed)));
     // Its work ran with it: a successful connection wait clears both page flags.
     QVERIFY(!ButtonPageUpdated && !SensorPageUpdated);
     QTest::qWait(100);

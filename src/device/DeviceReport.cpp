@@ -2,6 +2,7 @@
 
 #include "app/ConfigIni.h"
 #include "app/DeviceModels.h"
+#include "app/Timing.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceAllInfo.h"
@@ -26,7 +27,6 @@ std::atomic<bool> ReceiverSettingsJustApplied{false};
 namespace {
 constexpr uint8_t Receiver4K = 1;
 constexpr uint8_t NoLongRangeAnswer = 's';
-constexpr qint64 FullReadSpacingMs = 3000;
 
 // After a factory reset only the buttons whose factory function is a key (KeyParam list starting with
 // "0x05") keep their key record; every other key record and macro block is cleared.
@@ -262,7 +262,7 @@ void ReadChangedValues()
         UsbServer_ReadDPILed();
     // A configuration change asks for a whole re-read, at most once per 3 s.
     if (StatusChangedFlags[StatusConfiguration] &&
-        (!FullReadTimer.isValid() || FullReadTimer.elapsed() > FullReadSpacingMs)) {
+        (!FullReadTimer.isValid() || FullReadTimer.elapsed() > timing::FullReadSpacing.ms())) {
         FullReadTimer.start();
         RestartWhenOnline = true;
         FullReadRequested = true;

@@ -2,6 +2,7 @@
 
 #include "app/ConfigIni.h"
 #include "app/DeviceModels.h"
+#include "app/Timing.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/FirmwareState.h"
 #include "device/DeviceImage.h"
@@ -32,7 +33,6 @@ Worker* WorkerInstance = nullptr;
 
 namespace {
 const QByteArray placeholderPath = QByteArrayLiteral("a");
-constexpr int OnlineCheckInterval = 1300;
 
 bool isOnline(const QByteArray& path)
 {
@@ -70,7 +70,7 @@ Worker::Worker(QObject* owner) : QThread(nullptr)
 
     OnlineCheckTimer = new QTimer(this);
     connect(OnlineCheckTimer, &QTimer::timeout, this, &Worker::SlotCheckOnline);
-    OnlineCheckTimer->setInterval(OnlineCheckInterval);
+    OnlineCheckTimer->setInterval(timing::OnlineCheck.ms());
     OnlineCheckTimer->start();
 
     PostMsg* hub = PostMsg::GetInstance();

@@ -4,6 +4,7 @@
 #include "app/ConfigIni.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
+#include "app/Timing.h"
 #include "device/DeviceAllInfo.h"
 #include "device/DeviceChoiceState.h"
 #include "device/PostMsg.h"
@@ -100,11 +101,11 @@ Match::Match(QWidget* parent) : QDialog(parent), ui(new Ui::Match)
     openDevicePath = GetCurrentDevice().devicePath;
 
     m_usbTimer = new QTimer(this);
-    m_usbTimer->setInterval(100);
+    m_usbTimer->setInterval(timing::PairingOfferRefresh.ms());
     m_pairTimer = new QTimer(this);
-    m_pairTimer->setInterval(1000);
+    m_pairTimer->setInterval(timing::PairingPoll.ms());
     m_textTimer = new QTimer(this);
-    m_textTimer->setInterval(500);
+    m_textTimer->setInterval(timing::PairingDots.ms());
     UsbTimer = m_usbTimer;
     PairTimer = m_pairTimer;
     TextTimer = m_textTimer;

@@ -4,6 +4,7 @@
 #include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
+#include "app/Timing.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/ConfigFile.h"
@@ -27,10 +28,7 @@ int WaitTextIndex = 0;
 int ImportResult = 0;
 
 namespace {
-constexpr int CloseDelayMs = 2500;
-constexpr int PollIntervalMs = 500;
 constexpr int PollCount = 12;
-constexpr int RefreshSettleMs = 2000;
 constexpr int ImportSettlePolls = 5;
 } // namespace
 
@@ -65,7 +63,7 @@ void UpDataParam::StartCloseTimer()
     m_closeTimer->setSingleShot(true);
     // A coarse timer may fire up to 5 % early; the wait is a promise to the pages.
     m_closeTimer->setTimerType(Qt::PreciseTimer);
-    m_closeTimer->start(CloseDelayMs);
+    m_closeTimer->start(timing::WaitDialogClose.ms());
 }
 
 bool UpDataParam::CloseTimerActive() const
@@ -100,7 +98,7 @@ bool UpDataParam::waitForPages()
     for (int poll = 0; poll < PollCount; ++poll) {
         if (SensorPageUpdated && ButtonPageUpdated)
             return true;
-        WaitProcessingEvents(PollIntervalMs);
+        WaitProcessingEvents(timing::PagePoll.ms());
     }
     return false;
 }
@@ -129,7 +127,7 @@ void UpDataParam::refreshWait()
 {
     const bool filled = waitForPages();
     // A blocking pause: the pages settle before the user can touch them again.
-    QThread::msleep(RefreshSettleMs);
+    QThread::msleep(timing::RefreshSettle.ms());
     // One refresh per request: a later connection start waits for its pages again and writes the cache.
     RefreshWaitMode = false;
     closeNow();
@@ -158,7 +156,7 @@ void UpDataParam::importFile()
         hub->PostSigUpDataButtonUIC(image);
         hub->PostSigFormB();
         for (int i = 0; i < ImportSettlePolls; ++i)
-            WaitProcessingEvents(PollIntervalMs);
+            WaitProcessingEvents(timing::PagePoll.ms());
     }
     ImportMode = false;
     closeNow();

@@ -3,6 +3,7 @@
 
 #include "app/ConfigIni.h"
 #include "app/EventLoopWait.h"
+#include "app/Timing.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
@@ -25,7 +26,6 @@
 
 namespace {
 constexpr int LowBatteryLevel = 15;
-constexpr int BackArrowPauseMs = 100;
 
 const char* const LowBatteryStyle =
     "#progressBar{border: none;background-color: transparent;}#progressBar::chunk {background-color: rgb(152, 43, "
@@ -191,7 +191,7 @@ void Dialog::on_UpArrow_clicked()
     UsbServer_SetPCDriverStatus(false);
     writeCache();
     ui->ButtonMain->setChecked(true);
-    WaitProcessingEvents(BackArrowPauseMs);
+    WaitProcessingEvents(timing::BackArrowPause.ms());
     UsbServer_Exit();
     PostMsg* hub = PostMsg::GetInstance();
     hub->PostSigChangeMainDialog(0);

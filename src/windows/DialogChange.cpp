@@ -5,6 +5,7 @@
 #include "app/DeviceModels.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
+#include "app/Timing.h"
 #include "app/state/FirmwareState.h"
 #include "app/state/SettingsPageState.h"
 #include "device/FirmwareImages.h"
@@ -453,7 +454,7 @@ void DialogChange::slotButtonClicked()
 
     // The per-device window's hot-plug callback has just found the device again; give the device a moment
     // before the connection pass opens it.
-    QThread::msleep(150);
+    QThread::msleep(timing::DeviceSettle.ms());
 
     WorkerRunRequested = true;
     ConnectionActive = 1;

@@ -10,6 +10,7 @@
 #include "app/Product.h"
 #include "app/QtTranslations.h"
 #include "app/ScaleFonts.h"
+#include "app/Timing.h"
 #include "app/state/MacroRecordingState.h"
 #include "app/state/SettingsPageState.h"
 #include "device/DeviceAllInfo.h"
@@ -192,7 +193,7 @@ void DialogMain::SlotChangeMainDialog(int index)
         ConnectionActive = 0;
         hub->PostSigMainPageChange();
         UsbServer_Exit();
-        QThread::msleep(100);
+        QThread::msleep(timing::ConnectionExitSettle.ms());
         ui->stackedWidgetMain->setCurrentWidget(choicePage);
         StartUsbChanged(OnDeviceChoiceHotPlug, 600);
     } else if (index == 1) {
@@ -222,7 +223,7 @@ void DialogMain::SlotChangeSize(int code)
     if (code == 1 || code == 3) {
         qDebug() << "close";
         StopUsbChanged();
-        WaitProcessingEvents(200);
+        WaitProcessingEvents(timing::CloseSettle.ms());
         UsbServer_Exit();
         close();
     }

@@ -12,13 +12,31 @@
 #include "device/Worker.h"
 #include "platform/hidusb/HIDUsb.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QScopedPointer>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <cstring>
 
 namespace coretest {
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    // Wakes for whatever the core's threads post, at once; the tick covers conditions that post nothing.
+    QTimer tick;
+    tick.start(5);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
 
 void ensureWorker()
 {
@@ -29,7 +47,16 @@ void ensureWorker()
 bool waitForWorkerIdle(int timeoutMs)
 {
     return !WorkerInstance ||
-           QTest::qWaitFor([] { return WorkerInstance->isFinished() || !WorkerInstance->isRunning(); }, timeoutMs);
+           waitFor([] { return WorkerInstance->isFinished() || !WorkerInstance->isRunning(); }, timeoutMs);
+}
+
+void endConnection()
+{
+    StopUsbChanged();
+    UsbServer_Exit();
+    ConnectionActive = 0;
+    WorkerRunRequested = false;
+    waitForWorkerIdle();
 }
 
 namespace {
@@ -54,7 +81,7 @@ bool drainReports()
     probeSeen = false;
     UsbServerC_Start(path.constData(), path.constData(), probeCallback);
     UsbServer_ReadVersion();
-    const bool drained = QTest::qWaitFor([] { return bool(probeSeen); }, 10000);
+    const bool drained = waitFor([] { return bool(probeSeen); }, 10000);
     UsbServer_Exit();
     hidusb::sim::unplug(id);
     return drained;
@@ -176,7 +203,7 @@ bool connectDevice(const QString& simId, HubRecorder* recorder, int timeoutMs)
     const int forms = recorder->count(QStringLiteral("SigForm"));
     const int profiles = recorder->count(QStringLiteral("SigUpDataConfigUI"));
     chooseDevice(simId);
-    return QTest::qWaitFor(
+    return waitFor(
         [&] {
             return ImageHoldsCurrentDevice && recorder->count(QStringLiteral("SigForm")) > forms &&
                    recorder->count(QStringLiteral("SigUpDataConfigUI")) > profiles &&

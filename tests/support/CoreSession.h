@@ -7,11 +7,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class HubRecorder;
 
 // Drives the device connection core the way the windows do, against the simulated bus.
 namespace coretest {
 
+// Processes events until `condition` holds or `timeoutMs` has passed; wakes at once for events that the
+// core's threads post (QTest::qWaitFor sleeps 10 ms between looks, and the worker's calls into the GUI
+// thread each wait for one). Returns the condition.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs);
 // Creates the one Worker on first use (as the button page does).
 void ensureWorker();
 // Ends the connection and hot-plug notification, empties the bus and puts every process flag, the
@@ -22,6 +28,9 @@ void resetCore();
 bool drainReports();
 // Waits until no worker pass runs, processing events meanwhile.
 bool waitForWorkerIdle(int timeoutMs = 10000);
+// What a test leaves at its end: hot-plug notification and the report connection ended, no worker pass
+// asked for and none running. The windows and the bus stay.
+void endConnection();
 
 QString pidTextOf(hidusb::DeviceKind kind);
 // The record the device-choice page hands over for a plugged device: ids identified, online flag.

@@ -1,5 +1,6 @@
 #include "SimBus.h"
 
+#include "app/Timing.h"
 #include "platform/hidusb/DeviceMemoryFormat.h"
 #include "platform/hidusb/HIDUsb.h"
 
@@ -23,11 +24,13 @@ SimBus::SimBus()
 {
     hidusb::sim::reset();
     hidusb::sim::setFastTiming(true);
+    timing::setScaleForTests(FastTimingScale);
 }
 
 SimBus::~SimBus()
 {
     hidusb::sim::reset();
+    timing::setScaleForTests(1.0);
 }
 
 void SimBus::plugDemo()

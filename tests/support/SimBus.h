@@ -7,11 +7,15 @@
 #include <QString>
 #include <QStringList>
 
-// The simulated bus for a test: starts empty with fast pairing and upgrades, and is emptied again
-// (devices, callbacks, counters, memory files) when the fixture goes out of scope.
+// The simulated bus for a test: starts empty with fast pairing and upgrades and the program's own delays
+// at FastTimingScale, and is emptied again (devices, callbacks, counters, memory files) when the fixture
+// goes out of scope, the delays back at their design length.
 class SimBus
 {
   public:
+    // A tenth: every delay of the program keeps its order among the others.
+    static constexpr double FastTimingScale = 0.1;
+
     SimBus();
     ~SimBus();
     SimBus(const SimBus&) = delete;

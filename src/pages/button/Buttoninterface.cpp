@@ -9,6 +9,7 @@
 #include "app/MacroFile.h"
 #include "app/Product.h"
 #include "app/SensorDpiTable.h"
+#include "app/Timing.h"
 #include "app/state/ButtonPageState.h"
 #include "device/ConfigFile.h"
 #include "device/DeviceAllInfo.h"
@@ -1805,7 +1806,7 @@ void Buttoninterface::SlotUpDataMacro(QString name, int button)
     const QList<int> bound = buttonsBoundTo(name);
     if (button == 0) {
         // The macro page answers each signal with the block of its open event list.
-        WaitProcessingEvents(1500);
+        WaitProcessingEvents(timing::MacroPageAnswer.ms());
         for (int index : bound)
             PostMsg::GetInstance()->PostSigMacroDownLoadData(name, index);
     } else if (button == 1) {

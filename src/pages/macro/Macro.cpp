@@ -5,6 +5,7 @@
 #include "app/EventLoopWait.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
+#include "app/Timing.h"
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
@@ -1190,7 +1191,7 @@ void Macro::InPortMacro()
     ui->listWidgetKey->blockSignals(blocked);
 
     MacroFilePath = MacroFilePathOf(name);
-    Delay(500);
+    Delay(timing::MacroImportSettle.ms());
     // What was imported, not what the list holds after the wait.
     macrofile::Content content;
     content.repeat = file.repeat;

@@ -6,6 +6,7 @@
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "app/Product.h"
+#include "app/Timing.h"
 #include "app/state/FirmwareState.h"
 #include "app/state/SettingsPageState.h"
 #include "device/DeviceAllInfo.h"
@@ -111,8 +112,6 @@ FormSetting::FormSetting(QWidget* parent) : QWidget(parent), ui(new Ui::FormSett
     MouseCheckTimer = new QTimer(this);
     connect(ReceiverCheckTimer, &QTimer::timeout, this, &FormSetting::onDongleCheckTimer);
     connect(MouseCheckTimer, &QTimer::timeout, this, &FormSetting::onMouseCheckTimer);
-    ReceiverCheckTimer->setInterval(1000);
-    MouseCheckTimer->setInterval(1000);
 
     versionLabelPos = ui->label->pos();
     ui->checkBox->setChecked(
@@ -819,7 +818,7 @@ void FormSetting::showUpToDate()
 
 void FormSetting::startStepTimer(int kind)
 {
-    (kind == ReceiverImageKind ? ReceiverCheckTimer : MouseCheckTimer)->start();
+    (kind == ReceiverImageKind ? ReceiverCheckTimer : MouseCheckTimer)->start(timing::UpdateStep.ms());
 }
 
 void FormSetting::stopStepTimers()

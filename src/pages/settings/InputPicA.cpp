@@ -2,6 +2,7 @@
 #include "ui_InputPicA.h"
 
 #include "app/ScaleFonts.h"
+#include "app/Timing.h"
 #include "device/DeviceChoiceState.h"
 #include "device/PostMsg.h"
 #include "pages/settings/ScreenDialogParts.h"
@@ -56,7 +57,7 @@ InputPicA::InputPicA(QWidget* parent) : QDialog(parent), ui(new Ui::InputPicA)
     clockTimer = new QTimer(this);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());
     connect(clockTimer, &QTimer::timeout, this, &InputPicA::onEraseChipTimeTimer);
-    clockTimer->setInterval(200);
+    clockTimer->setInterval(timing::ScreenClockTick.ms());
     slotGroup = MakeScreenSlotGroup(this);
     pictureDir = ScreenDialogPictureDir();
     setWindowFlags(FramelessDialogFlags());

@@ -1,0 +1,14 @@
+#include "PageHost.h"
+
+#include <QTest>
+
+PageHost::PageHost()
+{
+    resize(PageSize);
+}
+
+bool PageHost::showExposed()
+{
+    show();
+    return QTest::qWaitForWindowExposed(this);
+}
