@@ -25,6 +25,7 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/SkinCheck.h"
 #include "support/Texts.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/StopCloseTime.h"
@@ -706,11 +707,15 @@ void TestSettingsPage::updateTwoStages_data()
     QTest::addColumn<bool>("scenario");
     QTest::addColumn<QStringList>("versions"); // receiver and mouse, before and after
     QTest::addColumn<QString>("mouseVersionName");
+    QTest::addColumn<int>("language");
     QTest::newRow("model 1 through its 4K receiver")
-        << false << QStringList{"v1.02", "v1.05", "v1.04", "v1.06"} << "MouseVer101";
+        << false << QStringList{"v1.02", "v1.05", "v1.04", "v1.06"} << "MouseVer101" << 0;
     // As the README tells a user: the update scenario, the model-3 mouse on its cable chosen.
+    const QStringList scenarioVersions{"v1.03", "v1.05", "v1.05", "v1.08"};
     QTest::newRow("update scenario, model 3 on its cable beside its 8K receiver")
-        << true << QStringList{"v1.03", "v1.05", "v1.05", "v1.08"} << "MouseVer103";
+        << true << scenarioVersions << "MouseVer103" << 0;
+    QTest::newRow("update scenario in Simplified Chinese") << true << scenarioVersions << "MouseVer103" << 1;
+    QTest::newRow("update scenario in Traditional Chinese") << true << scenarioVersions << "MouseVer103" << 2;
 }
 
 void TestSettingsPage::updateTwoStages()
@@ -718,6 +723,10 @@ void TestSettingsPage::updateTwoStages()
     QFETCH(bool, scenario);
     QFETCH(QStringList, versions);
     QFETCH(QString, mouseVersionName);
+    QFETCH(int, language);
+    setLanguage(language);
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    const QString shot = skincheck::screenshotFolder() + QStringLiteral("/update_scenario_%1_%2.png");
     connectTo([&] {
         if (!scenario)
             return plugUpdatePair();
@@ -735,8 +744,10 @@ void TestSettingsPage::updateTwoStages()
     QTRY_VERIFY_WITH_TIMEOUT(RepairDialog->isVisible(), 10000);
     QVERIFY(RepairDialog->isModal());
     QVERIFY(IsRepairDialogVisible());
-    QCOMPARE(repairText("ToolText_2"), AutoRepairTexts.at(0).at(12));
-    QCOMPARE(repairText("NewHong_2"), AutoRepairTexts.at(0).at(4));
+    QCOMPARE(repairText("ToolText_2"), AutoRepairTexts.at(language).at(12));
+    QCOMPARE(repairText("NewHong_2"), AutoRepairTexts.at(language).at(4));
+    if (scenario)
+        QVERIFY(RepairDialog->grab().save(shot.arg(names.at(language), QStringLiteral("ready"))));
     QCOMPARE(child<QLabel>("label_5")->text(), versions.at(0));
     QCOMPARE(child<QLabel>("label_7")->text(), versions.at(1));
 
@@ -747,8 +758,10 @@ void TestSettingsPage::updateTwoStages()
     // Esc leaves the busy window alone.
     QTest::keyClick(RepairDialog, Qt::Key_Escape);
     QVERIFY(RepairDialog->isVisible());
+    if (scenario)
+        QVERIFY(RepairDialog->grab().save(shot.arg(names.at(language), QStringLiteral("busy"))));
     // Each stage: four one-second steps, the flashing and the hand-over.
-    QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(1), 40000);
+    QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(language).at(1), 40000);
     QCOMPARE(RepairDialog->findChild<QProgressBar*>()->value(), 100);
     QVector<int> receiverValues, mouseValues;
     int successes = 0;
@@ -779,11 +792,14 @@ void TestSettingsPage::updateTwoStages()
     QVERIFY(failRecord().isEmpty());
     // Closing the finished window marks the firmware as up to date.
     QVERIFY(RepairDialog->findChild<QToolButton*>(QStringLiteral("CloseButton"))->isEnabled());
+    if (scenario)
+        QVERIFY(RepairDialog->grab().save(shot.arg(names.at(language), QStringLiteral("done"))));
     QSignalSpy newVersion(PostMsg::GetInstance(), SIGNAL(SigSetNewVer()));
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
     QCOMPARE(newVersion.count(), 1);
     QVERIFY(!RepairDialog->isVisible());
     QVERIFY(!IsRepairDialogVisible());
+    setLanguage(0);
 }
 
 // The mouse is unplugged from its cable once the receiver is done: the window shows the receiver's
