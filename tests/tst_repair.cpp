@@ -29,20 +29,6 @@ using namespace hidusb::ids;
 
 namespace {
 
-QString failRecord()
-{
-    return platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
-        .toString();
-}
-
-void setFailRecord(const QString& record)
-{
-    if (record.isEmpty())
-        platform::registry::remove(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"));
-    else
-        platform::registry::setValue(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"), record);
-}
-
 // The shipped image of model 1 under a model-group key (MM, D4M).
 QByteArray shippedImage(uint8_t kind, const char* key)
 {
@@ -115,7 +101,7 @@ void TestRepair::cleanupTestCase()
 void TestRepair::init()
 {
     RepairDialog->hide();
-    setFailRecord(QString());
+    SimBus::setFailRecord(QString());
     unplugAll();
     sim::setFastTiming(true);
     sim::resetStats();
@@ -222,7 +208,7 @@ void TestRepair::checks()
         QVERIFY(mid != MidModel1 && mid != MidModel2 && mid != MidModel3);
         record.replace(QLatin1String("%mid"), QString::number(mid));
     }
-    setFailRecord(record);
+    SimBus::setFailRecord(record);
     sim::resetStats();
 
     openRepair();
@@ -237,7 +223,7 @@ void TestRepair::checks()
     QVERIFY(shown("NewHong"));
     QVERIFY(!shown("progressBar_2"));
     // The check changes no record and flashes nothing.
-    QCOMPARE(failRecord(), record);
+    QCOMPARE(SimBus::failRecord(), record);
     QCOMPARE(sim::callCount("UsbUpgrade_Start"), 0);
     QVERIFY(!RepairRunning);
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
@@ -258,7 +244,7 @@ void TestRepair::repairsReceiverThenMouse()
     QFETCH(int, mouseFailsAt);
     QFETCH(QString, record);
     plugFailedMouse();
-    setFailRecord(QStringLiteral("210,4,10,1"));
+    SimBus::setFailRecord(QStringLiteral("210,4,10,1"));
     openRepair();
     QCOMPARE(text("ToolText_2"), AutoRepairTexts.at(CurrentLanguage).at(12));
     sim::failUpgradeAt(m_cabled, mouseFailsAt);
@@ -285,7 +271,7 @@ void TestRepair::repairsReceiverThenMouse()
     QVERIFY(values.first() <= 50);
     QVERIFY(values.last() > 50);
     QCOMPARE(sim::usbVersion(m_receiver), uint16_t(0x0104));
-    QCOMPARE(failRecord(), record);
+    QCOMPARE(SimBus::failRecord(), record);
     QCOMPARE(button.count(), 1);
     QCOMPARE(button.first().first().toBool(), mouseFailsAt < 0);
     auto* repairButton = m_window->ChoicePage()->findChild<QPushButton*>(QStringLiteral("Repair"));
@@ -305,7 +291,7 @@ void TestRepair::repairsReceiverThenMouse()
 void TestRepair::refusedStart()
 {
     plugFailedMouse();
-    setFailRecord(QStringLiteral("210,4,10,1"));
+    SimBus::setFailRecord(QStringLiteral("210,4,10,1"));
     openRepair();
     // The receiver stops answering: the library refuses to start its image.
     QVERIFY(sim::setMute(m_receiver, true));
@@ -318,7 +304,7 @@ void TestRepair::refusedStart()
     QVERIFY(NoUpgradeRunning);
     QVERIFY(!RepairFlashing);
     // Nothing was touched: the old record stands, no new one.
-    QCOMPARE(failRecord(), QStringLiteral("210,4,10,1"));
+    QCOMPARE(SimBus::failRecord(), QStringLiteral("210,4,10,1"));
     QVERIFY(!sim::inBootMode(m_receiver));
     QVERIFY(sim::setMute(m_receiver, false));
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
@@ -333,7 +319,7 @@ void TestRepair::screenshots()
     for (int language = 0; language < 3; ++language) {
         CurrentLanguage = language;
         PostMsg::GetInstance()->PostSigAllLanguage(language);
-        setFailRecord(QStringLiteral("210,4,10,1"));
+        SimBus::setFailRecord(QStringLiteral("210,4,10,1"));
         sim::failUpgradeAt(m_cabled, 40);
         // The receiver flashed by the last run comes back through a queued plug change: the list shows it
         // again before Repair is clicked, as it does for a user.

@@ -179,8 +179,7 @@ void TestSettingsPage::setLanguage(int language)
 
 QString TestSettingsPage::failRecord()
 {
-    return platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
-        .toString();
+    return SimBus::failRecord();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,20 +27,6 @@ Q_DECLARE_METATYPE(UpdateMessage)
 
 namespace {
 
-QString failRecord()
-{
-    return platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
-        .toString();
-}
-
-void setFailRecord(const QString& record)
-{
-    if (record.isEmpty())
-        platform::registry::remove(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"));
-    else
-        platform::registry::setValue(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"), record);
-}
-
 std::atomic<int>& upgradeStateOf(int kind)
 {
     return kind == ReceiverImageKind ? ReceiverUpgradeState : MouseUpgradeState;
@@ -173,7 +159,7 @@ void TestUpdateRun::init()
         sim::unplug(id);
     sim::setFastTiming(true);
     sim::resetStats();
-    setFailRecord(QString());
+    SimBus::setFailRecord(QString());
     ReceiverUpgradeState = UpgradeIdle;
     MouseUpgradeState = UpgradeIdle;
     MouseUpdateAvailable = false;
@@ -328,7 +314,7 @@ void TestUpdateRun::checks()
     SetCurrentDevice(MainPageDeviceList.value(0));
     m_view->receiverVersion = versions.section(QLatin1Char(' '), 0, 0);
     m_view->mouseVersion = versions.section(QLatin1Char(' '), 1, 1);
-    setFailRecord(record);
+    SimBus::setFailRecord(record);
 
     const bool offered = m_run->check();
     QCOMPARE(offered, message.isEmpty());
@@ -342,7 +328,7 @@ void TestUpdateRun::checks()
     QCOMPARE(m_run->isReceiverUpToDate(), message == QLatin1String("VerNew"));
     // The check flashes nothing and keeps the record.
     QCOMPARE(sim::callCount("UsbUpgrade_Start"), inBootMode);
-    QCOMPARE(failRecord(), record);
+    QCOMPARE(SimBus::failRecord(), record);
 }
 
 // The receiver first, then the mouse on its cable: each fills half of the bar, one success at the end.
@@ -357,7 +343,7 @@ void TestUpdateRun::twoStages()
     QCOMPARE(UpdateStageCount.load(), 2);
     MouseUpdateAvailable = true;
     ReceiverUpdateAvailable = true;
-    setFailRecord(QStringLiteral("211,4,10,1"));
+    SimBus::setFailRecord(QStringLiteral("211,4,10,1"));
 
     m_run->start();
     QCOMPARE(m_view->panel, RecordingView::Busy);
@@ -377,7 +363,7 @@ void TestUpdateRun::twoStages()
     QCOMPARE(ReceiverUpgradeState.load(), int(UpgradeSucceeded));
     QCOMPARE(MouseUpgradeState.load(), int(UpgradeSucceeded));
     QVERIFY(!MouseUpdateAvailable && !ReceiverUpdateAvailable);
-    QVERIFY(failRecord().isEmpty());
+    QVERIFY(SimBus::failRecord().isEmpty());
     QVERIFY(m_view->markers.isEmpty() && m_view->warnings.isEmpty());
 }
 
@@ -422,7 +408,7 @@ void TestUpdateRun::stageFails()
     QTRY_COMPARE(m_view->results, QList<int>{1});
     QCOMPARE(m_view->timerLog, runs);
     QCOMPARE(upgradeStateOf(failingKind).load(), int(UpgradeFailed));
-    QCOMPARE(failRecord(), record);
+    QCOMPARE(SimBus::failRecord(), record);
     QVERIFY(!MouseUpdateAvailable && !ReceiverUpdateAvailable);
     QVERIFY(sim::inBootMode(failingKind == ReceiverImageKind ? receiver : cabled));
     if (failingKind == ReceiverImageKind)
@@ -453,7 +439,7 @@ void TestUpdateRun::refusedStart()
     runToEnd();
     QCOMPARE(m_view->results, QList<int>{1});
     QCOMPARE(sim::callCount("UsbUpgrade_Start"), 1);
-    QVERIFY(failRecord().isEmpty());
+    QVERIFY(SimBus::failRecord().isEmpty());
     QVERIFY(!RepairRunning);
     QVERIFY(!sim::inBootMode(receiver));
 }
@@ -602,7 +588,7 @@ void TestUpdateRun::resumes()
     const QString cabled = plugCabled();
     QVERIFY(SimBus::failIntoBootMode(mouseFailed ? cabled : receiver,
                                      shippedImage(mouseFailed ? MouseImageKind : ReceiverImageKind)));
-    setFailRecord(record);
+    SimBus::setFailRecord(record);
     showDevices(mouseFailed ? receiver : cabled);
     QCOMPARE(MainPageDeviceList.size(), 1);
     // The page shows the versions of the listed device; the one in boot mode tells none.
@@ -621,7 +607,7 @@ void TestUpdateRun::resumes()
     QVERIFY(!sim::inBootMode(receiver) && !sim::inBootMode(cabled));
     QCOMPARE(sim::usbVersion(receiver), uint16_t(0x0104));
     QCOMPARE(sim::mouseVersion(cabled), uint16_t(0x0106));
-    QVERIFY(failRecord().isEmpty());
+    QVERIFY(SimBus::failRecord().isEmpty());
 }
 
 QTEST_MAIN(TestUpdateRun)

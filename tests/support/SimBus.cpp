@@ -1,6 +1,7 @@
 #include "SimBus.h"
 
 #include "app/Timing.h"
+#include "platform/Registry.h"
 #include "platform/hidusb/DeviceMemoryFormat.h"
 #include "platform/hidusb/HIDUsb.h"
 
@@ -136,4 +137,18 @@ QStringList SimBus::callLog()
 void SimBus::resetStats()
 {
     hidusb::sim::resetStats();
+}
+
+QString SimBus::failRecord()
+{
+    return platform::registry::value(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"))
+        .toString();
+}
+
+void SimBus::setFailRecord(const QString& record)
+{
+    if (record.isEmpty())
+        platform::registry::remove(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"));
+    else
+        platform::registry::setValue(platform::registry::mouseDriveTestKey(), QStringLiteral("UpdateFailInfo"), record);
 }

@@ -39,6 +39,10 @@ class SimBus
     // there within 20 s.
     static bool failIntoBootMode(const QString& id, const QByteArray& image);
 
+    // The record of a failed firmware update that the program keeps in the registry; empty: none.
+    static QString failRecord();
+    static void setFailRecord(const QString& record);
+
     // The path as the library hands it out; the QByteArray form is what the C functions take.
     static QByteArray path(const QString& id);
 
