@@ -771,10 +771,11 @@ void TestButtonPage::resetConfirmed()
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
 
     const QStringList log = SimBus::callLog();
-    const int battery = log.indexOf(QStringLiteral("UsbServer_SetBatteryOptimizeEnable"));
-    const int send = log.indexOf(QStringLiteral("ProtocolDataUpdate"));
+    // The reset's own order; a connection pass of the worker may write the image before it starts.
     const int clear = log.indexOf(QStringLiteral("UsbServer_SetClearSetting"));
-    QVERIFY2(battery >= 0 && battery < send && send < clear, qPrintable(log.join(QLatin1Char(' '))));
+    const int send = log.lastIndexOf(QStringLiteral("ProtocolDataUpdate"), clear);
+    const int battery = log.lastIndexOf(QStringLiteral("UsbServer_SetBatteryOptimizeEnable"), send);
+    QVERIFY2(clear >= 0 && battery >= 0 && battery < send && send < clear, qPrintable(log.join(QLatin1Char(' '))));
     QCOMPARE(offline.count(), 0);
     const FlashDataMap defaults = SimBus::image(m_mouse);
     QCOMPARE(int(defaults.buttons[3].category), 1);
