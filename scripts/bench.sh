@@ -6,6 +6,8 @@
 #      memory at idle. Medians of each, ratios to the bare window, and the load average of the machine.
 #   2. The reports that one change of each kind costs against the demo's model-3 mouse.
 # Usage: scripts/bench.sh [rounds]   (default 15)
+# Its clock is bash's EPOCHREALTIME: started through sh, it starts itself again under bash.
+[ -n "$BASH_VERSION" ] || exec bash "$0" "$@"
 set -e
 cd "$(dirname "$0")/.."
 rounds="${1:-15}"

@@ -13,7 +13,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
 #include "support/SimBus.h"
-#include "windows/UpDataParam.h"
+#include "widgets/UpDataParam.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
