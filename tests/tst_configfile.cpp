@@ -1,4 +1,5 @@
 #include "device/ConfigFile.h"
+#include "support/ConfigFileBytes.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -10,24 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// A file as the writer lays it out, from blocks of any size: three length-prefixed blocks.
-QByteArray blocks(const QByteArray& tag, const QByteArray& sensor, const QByteArray& image)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.writeBytes(tag.constData(), uint(tag.size()));
-    stream.writeBytes(sensor.constData(), uint(sensor.size()));
-    stream.writeBytes(image.constData(), uint(image.size()));
-    return bytes;
-}
-
-QByteArray padded(const char* text)
-{
-    QByteArray block(text);
-    block.append(QByteArray(12 - block.size(), '\0'));
-    return block;
-}
 
 QByteArray bytesOf(const FlashDataMap& image)
 {
@@ -79,12 +62,12 @@ void TestConfigFile::layout()
     QCOMPARE(bytes.size(), ConfigFileSize);
     QCOMPARE(bytes.size(), 10464);
     QCOMPARE(bytes.mid(0, 4), QByteArray::fromHex("0000000C"));
-    QCOMPARE(bytes.mid(4, 12), padded("Brisq"));
+    QCOMPARE(bytes.mid(4, 12), configbytes::padded("Brisq"));
     QCOMPARE(bytes.mid(16, 4), QByteArray::fromHex("0000000C"));
-    QCOMPARE(bytes.mid(20, 12), padded("3395"));
+    QCOMPARE(bytes.mid(20, 12), configbytes::padded("3395"));
     QCOMPARE(bytes.mid(32, 4), QByteArray::fromHex("000028BC"));
     QCOMPARE(bytes.mid(36), bytesOf(image));
-    QCOMPARE(bytes, blocks(padded("Brisq"), padded("3395"), bytesOf(image)));
+    QCOMPARE(bytes, configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"), bytesOf(image)));
 
     const QString path = m_dir.filePath(QStringLiteral("layout.bin"));
     QVERIFY(WriteConfigFile(path, QStringLiteral("3395"), image));
@@ -126,42 +109,42 @@ void TestConfigFile::decode_data()
     QTest::addColumn<int>("verdict");
 
     const QByteArray good = bytesOf(sampleImage());
-    const QByteArray brisq = padded("Brisq");
-    const QByteArray sensor = padded("3395");
+    const QByteArray brisq = configbytes::padded("Brisq");
+    const QByteArray sensor = configbytes::padded("3395");
     const QString model = QStringLiteral("3395");
     QByteArray tagTail = brisq;
     tagTail[7] = 'x';
 
-    QTest::newRow("exported file") << blocks(brisq, sensor, good) << model << 8 << 0;
-    QTest::newRow("anything after the zero bytes") << blocks(tagTail, sensor, good) << model << 8 << 0;
-    QTest::newRow("the model's most DPI levels") << blocks(brisq, sensor, bytesOf(sampleImage(8))) << model << 8 << 0;
-    QTest::newRow("one DPI level too many") << blocks(brisq, sensor, bytesOf(sampleImage(9))) << model << 8 << 2;
-    QTest::newRow("model without a level limit") << blocks(brisq, sensor, good) << model << 0 << 2;
-    QTest::newRow("tag in other case") << blocks(padded("brisq"), sensor, good) << model << 8 << 1;
-    QTest::newRow("wrong tag before wrong sensor") << blocks(padded("Brisk"), padded("3950"), good) << model << 8 << 1;
-    QTest::newRow("tag without its last letter") << blocks(padded("Bris"), sensor, good) << model << 8 << 1;
-    QTest::newRow("another sensor") << blocks(brisq, padded("3950"), good) << model << 8 << 2;
+    QTest::newRow("exported file") << configbytes::blocks(brisq, sensor, good) << model << 8 << 0;
+    QTest::newRow("anything after the zero bytes") << configbytes::blocks(tagTail, sensor, good) << model << 8 << 0;
+    QTest::newRow("the model's most DPI levels") << configbytes::blocks(brisq, sensor, bytesOf(sampleImage(8))) << model << 8 << 0;
+    QTest::newRow("one DPI level too many") << configbytes::blocks(brisq, sensor, bytesOf(sampleImage(9))) << model << 8 << 2;
+    QTest::newRow("model without a level limit") << configbytes::blocks(brisq, sensor, good) << model << 0 << 2;
+    QTest::newRow("tag in other case") << configbytes::blocks(configbytes::padded("brisq"), sensor, good) << model << 8 << 1;
+    QTest::newRow("wrong tag before wrong sensor") << configbytes::blocks(configbytes::padded("Brisk"), configbytes::padded("3950"), good) << model << 8 << 1;
+    QTest::newRow("tag without its last letter") << configbytes::blocks(configbytes::padded("Bris"), sensor, good) << model << 8 << 1;
+    QTest::newRow("another sensor") << configbytes::blocks(brisq, configbytes::padded("3950"), good) << model << 8 << 2;
     QTest::newRow("sensor name of twelve bytes without a zero")
-        << blocks(brisq, QByteArray("3395ABCDEFGH"), good) << model << 8 << 2;
-    QTest::newRow("sensor name with a longer prefix") << blocks(brisq, padded("33950"), good) << model << 8 << 2;
+        << configbytes::blocks(brisq, QByteArray("3395ABCDEFGH"), good) << model << 8 << 2;
+    QTest::newRow("sensor name with a longer prefix") << configbytes::blocks(brisq, configbytes::padded("33950"), good) << model << 8 << 2;
     QTest::newRow("model name longer than its block")
-        << blocks(brisq, QByteArray("ABCDEFGHIJKL"), good) << QStringLiteral("ABCDEFGHIJKLM") << 8 << 0;
-    QTest::newRow("image one byte short") << blocks(brisq, sensor, good.left(good.size() - 1)) << model << 8 << 1;
-    QTest::newRow("short image block") << blocks(brisq, sensor, good.left(10000)) << model << 8 << 1;
-    QTest::newRow("image one byte long") << blocks(brisq, sensor, good + '\0') << model << 8 << 1;
-    QTest::newRow("no image block") << blocks(brisq, sensor, good).left(32) << model << 8 << 1;
-    QTest::newRow("cut file") << blocks(brisq, sensor, good).left(5000) << model << 8 << 1;
-    QTest::newRow("image cut in the middle") << blocks(brisq, sensor, good).left(36 + 5000) << model << 8 << 1;
-    QTest::newRow("bytes after the image") << blocks(brisq, sensor, good) + "x" << model << 8 << 1;
+        << configbytes::blocks(brisq, QByteArray("ABCDEFGHIJKL"), good) << QStringLiteral("ABCDEFGHIJKLM") << 8 << 0;
+    QTest::newRow("image one byte short") << configbytes::blocks(brisq, sensor, good.left(good.size() - 1)) << model << 8 << 1;
+    QTest::newRow("short image block") << configbytes::blocks(brisq, sensor, good.left(10000)) << model << 8 << 1;
+    QTest::newRow("image one byte long") << configbytes::blocks(brisq, sensor, good + '\0') << model << 8 << 1;
+    QTest::newRow("no image block") << configbytes::blocks(brisq, sensor, good).left(32) << model << 8 << 1;
+    QTest::newRow("cut file") << configbytes::blocks(brisq, sensor, good).left(5000) << model << 8 << 1;
+    QTest::newRow("image cut in the middle") << configbytes::blocks(brisq, sensor, good).left(36 + 5000) << model << 8 << 1;
+    QTest::newRow("bytes after the image") << configbytes::blocks(brisq, sensor, good) + "x" << model << 8 << 1;
     QTest::newRow("empty file") << QByteArray("") << model << 8 << 1;
-    QByteArray hugeBlock = blocks(brisq, sensor, good);
+    QByteArray hugeBlock = configbytes::blocks(brisq, sensor, good);
     hugeBlock.replace(32, 4, QByteArray::fromHex("80000000"));
     QTest::newRow("image block declaring 2 GiB") << hugeBlock << model << 8 << 1;
-    QByteArray hugeTag = blocks(brisq, sensor, good);
+    QByteArray hugeTag = configbytes::blocks(brisq, sensor, good);
     hugeTag.replace(0, 4, QByteArray::fromHex("FFFFFFF0"));
     QTest::newRow("tag block declaring 4 GiB") << hugeTag << model << 8 << 1;
     QTest::newRow("tag block of another size")
-        << blocks(brisq + QByteArray(4, '\0'), sensor, good).left(10464) << model << 8 << 1;
+        << configbytes::blocks(brisq + QByteArray(4, '\0'), sensor, good).left(10464) << model << 8 << 1;
 }
 
 // Each kind of file: the verdict, the image handed back when it is accepted, nothing touched otherwise.

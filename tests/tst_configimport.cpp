@@ -10,6 +10,7 @@
 #include "pages/sensor/Sensor.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
+#include "support/ConfigFileBytes.h"
 #include "support/CoreSession.h"
 #include "support/FileSizeLimit.h"
 #include "support/HubRecorder.h"
@@ -35,24 +36,6 @@
 #include <memory>
 
 namespace {
-
-// An exported configuration as the export writes it: three length-prefixed blocks.
-QByteArray exportFile(const QByteArray& tag, const QByteArray& sensor, const QByteArray& image)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.writeBytes(tag.constData(), uint(tag.size()));
-    stream.writeBytes(sensor.constData(), uint(sensor.size()));
-    stream.writeBytes(image.constData(), uint(image.size()));
-    return bytes;
-}
-
-QByteArray padded(const char* text)
-{
-    QByteArray block(text);
-    block.append(QByteArray(12 - block.size(), '\0'));
-    return block;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -190,7 +173,7 @@ void TestConfigImport::refusedFileShowsWhy()
 {
     FlashDataMap image = coretest::currentImage();
     image.dpiLevelCount = 4;
-    const QByteArray file = exportFile(padded("Brisq"), padded("3950"), coretest::bytesOf(image));
+    const QByteArray file = configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3950"), coretest::bytesOf(image));
     const QString path = m_dir.filePath(QStringLiteral("refused.bin"));
     QVERIFY(writeFile(path, file));
     const QByteArray before = coretest::bytesOf(coretest::currentImage());
@@ -214,9 +197,9 @@ void TestConfigImport::accepted()
     const FlashDataMap image = editedImage();
     const QString path = m_dir.filePath(QStringLiteral("accepted.bin"));
     // The tag block may carry anything after its zero byte.
-    QByteArray tag = padded("Brisq");
+    QByteArray tag = configbytes::padded("Brisq");
     tag[8] = 'x';
-    QVERIFY(writeFile(path, exportFile(tag, padded("3395"), coretest::bytesOf(image))));
+    QVERIFY(writeFile(path, configbytes::blocks(tag, configbytes::padded("3395"), coretest::bytesOf(image))));
 
     runImport(path, nullptr);
 
@@ -301,7 +284,7 @@ void TestConfigImport::offlineAtApplyChangesNothing()
 void TestConfigImport::oversizedFileIsRefused()
 {
     const QString path = m_dir.filePath(QStringLiteral("oversized.bin"));
-    QVERIFY(writeFile(path, exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(editedImage()))));
+    QVERIFY(writeFile(path, configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"), coretest::bytesOf(editedImage()))));
     {
         QFile file(path);
         QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: no disk space taken
@@ -321,7 +304,7 @@ void TestConfigImport::oversizedFileIsRefused()
 void TestConfigImport::failedExportIsShown()
 {
     const QString path = m_dir.filePath(QStringLiteral("kept.bin"));
-    const QByteArray before = exportFile(padded("Brisq"), padded("3395"), coretest::bytesOf(editedImage()));
+    const QByteArray before = configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"), coretest::bytesOf(editedImage()));
     QVERIFY(writeFile(path, before));
 
     ModalDriver driver;
