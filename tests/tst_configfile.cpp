@@ -117,24 +117,32 @@ void TestConfigFile::decode_data()
 
     QTest::newRow("exported file") << configbytes::blocks(brisq, sensor, good) << model << 8 << 0;
     QTest::newRow("anything after the zero bytes") << configbytes::blocks(tagTail, sensor, good) << model << 8 << 0;
-    QTest::newRow("the model's most DPI levels") << configbytes::blocks(brisq, sensor, bytesOf(sampleImage(8))) << model << 8 << 0;
-    QTest::newRow("one DPI level too many") << configbytes::blocks(brisq, sensor, bytesOf(sampleImage(9))) << model << 8 << 2;
+    QTest::newRow("the model's most DPI levels")
+        << configbytes::blocks(brisq, sensor, bytesOf(sampleImage(8))) << model << 8 << 0;
+    QTest::newRow("one DPI level too many")
+        << configbytes::blocks(brisq, sensor, bytesOf(sampleImage(9))) << model << 8 << 2;
     QTest::newRow("model without a level limit") << configbytes::blocks(brisq, sensor, good) << model << 0 << 2;
-    QTest::newRow("tag in other case") << configbytes::blocks(configbytes::padded("brisq"), sensor, good) << model << 8 << 1;
-    QTest::newRow("wrong tag before wrong sensor") << configbytes::blocks(configbytes::padded("Brisk"), configbytes::padded("3950"), good) << model << 8 << 1;
-    QTest::newRow("tag without its last letter") << configbytes::blocks(configbytes::padded("Bris"), sensor, good) << model << 8 << 1;
+    QTest::newRow("tag in other case") << configbytes::blocks(configbytes::padded("brisq"), sensor, good) << model << 8
+                                       << 1;
+    QTest::newRow("wrong tag before wrong sensor")
+        << configbytes::blocks(configbytes::padded("Brisk"), configbytes::padded("3950"), good) << model << 8 << 1;
+    QTest::newRow("tag without its last letter")
+        << configbytes::blocks(configbytes::padded("Bris"), sensor, good) << model << 8 << 1;
     QTest::newRow("another sensor") << configbytes::blocks(brisq, configbytes::padded("3950"), good) << model << 8 << 2;
     QTest::newRow("sensor name of twelve bytes without a zero")
         << configbytes::blocks(brisq, QByteArray("3395ABCDEFGH"), good) << model << 8 << 2;
-    QTest::newRow("sensor name with a longer prefix") << configbytes::blocks(brisq, configbytes::padded("33950"), good) << model << 8 << 2;
+    QTest::newRow("sensor name with a longer prefix")
+        << configbytes::blocks(brisq, configbytes::padded("33950"), good) << model << 8 << 2;
     QTest::newRow("model name longer than its block")
         << configbytes::blocks(brisq, QByteArray("ABCDEFGHIJKL"), good) << QStringLiteral("ABCDEFGHIJKLM") << 8 << 0;
-    QTest::newRow("image one byte short") << configbytes::blocks(brisq, sensor, good.left(good.size() - 1)) << model << 8 << 1;
+    QTest::newRow("image one byte short")
+        << configbytes::blocks(brisq, sensor, good.left(good.size() - 1)) << model << 8 << 1;
     QTest::newRow("short image block") << configbytes::blocks(brisq, sensor, good.left(10000)) << model << 8 << 1;
     QTest::newRow("image one byte long") << configbytes::blocks(brisq, sensor, good + '\0') << model << 8 << 1;
     QTest::newRow("no image block") << configbytes::blocks(brisq, sensor, good).left(32) << model << 8 << 1;
     QTest::newRow("cut file") << configbytes::blocks(brisq, sensor, good).left(5000) << model << 8 << 1;
-    QTest::newRow("image cut in the middle") << configbytes::blocks(brisq, sensor, good).left(36 + 5000) << model << 8 << 1;
+    QTest::newRow("image cut in the middle")
+        << configbytes::blocks(brisq, sensor, good).left(36 + 5000) << model << 8 << 1;
     QTest::newRow("bytes after the image") << configbytes::blocks(brisq, sensor, good) + "x" << model << 8 << 1;
     QTest::newRow("empty file") << QByteArray("") << model << 8 << 1;
     QByteArray hugeBlock = configbytes::blocks(brisq, sensor, good);

@@ -173,7 +173,8 @@ void TestConfigImport::refusedFileShowsWhy()
 {
     FlashDataMap image = coretest::currentImage();
     image.dpiLevelCount = 4;
-    const QByteArray file = configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3950"), coretest::bytesOf(image));
+    const QByteArray file =
+        configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3950"), coretest::bytesOf(image));
     const QString path = m_dir.filePath(QStringLiteral("refused.bin"));
     QVERIFY(writeFile(path, file));
     const QByteArray before = coretest::bytesOf(coretest::currentImage());
@@ -284,7 +285,8 @@ void TestConfigImport::offlineAtApplyChangesNothing()
 void TestConfigImport::oversizedFileIsRefused()
 {
     const QString path = m_dir.filePath(QStringLiteral("oversized.bin"));
-    QVERIFY(writeFile(path, configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"), coretest::bytesOf(editedImage()))));
+    QVERIFY(writeFile(path, configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"),
+                                                coretest::bytesOf(editedImage()))));
     {
         QFile file(path);
         QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: no disk space taken
@@ -304,7 +306,8 @@ void TestConfigImport::oversizedFileIsRefused()
 void TestConfigImport::failedExportIsShown()
 {
     const QString path = m_dir.filePath(QStringLiteral("kept.bin"));
-    const QByteArray before = configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"), coretest::bytesOf(editedImage()));
+    const QByteArray before = configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"),
+                                                  coretest::bytesOf(editedImage()));
     QVERIFY(writeFile(path, before));
 
     ModalDriver driver;

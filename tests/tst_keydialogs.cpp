@@ -30,7 +30,7 @@
 namespace {
 
 const QStringList Dialogs = {QStringLiteral("GroupKey"), QStringLiteral("addKey"), QStringLiteral("FireKey"),
-                              QStringLiteral("AddDelayTime")};
+                             QStringLiteral("AddDelayTime")};
 
 QDialog* makeDialog(const QString& name)
 {

@@ -18,8 +18,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QProgressBar>
-#include <QSlider>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 

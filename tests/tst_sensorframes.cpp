@@ -131,7 +131,7 @@ QVector<SwitchCase> switchCases()
 }
 
 const char* const SwitchNames[] = {"RippeControl",  "RippeControlB", "StraightLine",
-                                    "StraightLineB", "MotionSync",    "MotionSyncB"};
+                                   "StraightLineB", "MotionSync",    "MotionSyncB"};
 
 } // namespace
 

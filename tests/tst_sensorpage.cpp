@@ -42,7 +42,7 @@ using hidusb::DeviceKind;
 
 namespace {
 const char* const LevelButtons[8] = {"BlueButton",  "BrightRedButton", "RedButton",       "YellowButton",
-                                      "GreenButton", "PurpleButton",    "LightBlueButton", "LightYellowButton"};
+                                     "GreenButton", "PurpleButton",    "LightBlueButton", "LightYellowButton"};
 
 QByteArray recordBytes(const FlashDataMap& image, int level)
 {

@@ -1,8 +1,8 @@
 // Prints the reports that one change of each kind costs on the wire, against the demo's model-3 mouse
 // behind its 8K receiver: the echo after the whole read, a setter, a DPI level, a button assignment
 // and an import. Run by scripts/bench.sh; not a test.
-#include "app/LanguageLoader.h"
 #include "app/EventLoopWait.h"
+#include "app/LanguageLoader.h"
 #include "app/StartUp.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"

@@ -12,8 +12,7 @@ namespace {
 // Single bits, not in rate order: 1000 Hz is 0x01.
 constexpr int Codes[RateCount] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20, 0x40};
 // Which of the 2000, 4000 and 8000 Hz rows each receiver class carries.
-constexpr bool HighRates[4][3] = {
-    {false, false, false}, {true, true, false}, {true, false, false}, {true, true, true}};
+constexpr bool HighRates[4][3] = {{false, false, false}, {true, true, false}, {true, false, false}, {true, true, true}};
 } // namespace
 
 int codeOf(int index)
