@@ -20,6 +20,29 @@ QString OptionColour(const QString& key)
     return QStringList(items.mid(0, 3)).join(QLatin1Char(','));
 }
 
+QString OptionComboStyle(const QString& pictureDir)
+{
+    const QString text = OptionColour(QStringLiteral("ComboxTextColor"));
+    const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
+    const QString back = OptionColour(QStringLiteral("ComboxBackGroundColor"));
+    return QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + text +
+           QStringLiteral("); border-image: url(") + pictureDir +
+           QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius:5px; background:rgb(") + back +
+           QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
+           QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
+           QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
+                          "QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
+           text + QStringLiteral("); border-image: url(") + pictureDir +
+           QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select + QStringLiteral("); }");
+}
+
+QString OptionComboPopupStyle()
+{
+    const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
+    return QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
+           QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select + QStringLiteral(");}");
+}
+
 QString MessageLabelStyle(const QString& labelColour)
 {
     return QStringLiteral("QLabel{color: rgb(") + labelColour + QStringLiteral(";);}");

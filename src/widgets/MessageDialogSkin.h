@@ -18,6 +18,11 @@ QString WarningDialogPictureDir();
 // the items it has (an empty text for a missing key), so a bad entry never reads past the list.
 QString OptionColour(const QString& key);
 
+// The skinned drop-down list of the pages (box, arrow and list in the option colours), and the style
+// of its popup's highlighted row.
+QString OptionComboStyle(const QString& pictureDir);
+QString OptionComboPopupStyle();
+
 // "QLabel{color: rgb(L;);}"
 QString MessageLabelStyle(const QString& labelColour);
 

@@ -330,24 +330,10 @@ void Buttoninterface::applySkin()
         pictureDir + QStringLiteral("LabelNumber.png);}"));
     ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
 
-    const QString text = OptionColour(QStringLiteral("ComboxTextColor"));
-    const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
-    const QString back = OptionColour(QStringLiteral("ComboxBackGroundColor"));
-    ui->ProjectChoose->setStyleSheet(
-        QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + text +
-        QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius:5px; background:rgb(") + back +
-        QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
-        QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
-        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
-                       "QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
-        text + QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select +
-        QStringLiteral("); }QComboBox:disabled{color: rgb(0, 0, 0);}"));
+    ui->ProjectChoose->setStyleSheet(OptionComboStyle(pictureDir) +
+                                     QStringLiteral("QComboBox:disabled{color: rgb(0, 0, 0);}"));
     auto* popup = new QListView;
-    popup->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
-                         QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
-                         QStringLiteral(");}"));
+    popup->setStyleSheet(OptionComboPopupStyle());
     ui->ProjectChoose->setView(popup);
 
     ui->label_3->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));

@@ -20,23 +20,9 @@ void DpiLevelEditor::takeCountList(QComboBox* countList, QLabel* title)
 
 void DpiLevelEditor::skinCountList(const QString& pictureDir)
 {
-    const QString text = OptionColour(QStringLiteral("ComboxTextColor"));
-    const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
-    const QString back = OptionColour(QStringLiteral("ComboxBackGroundColor"));
-    m_countList->setStyleSheet(
-        QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + text +
-        QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius:5px; background:rgb(") + back +
-        QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
-        QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
-        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
-                       "QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
-        text + QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select + QStringLiteral("); }"));
+    m_countList->setStyleSheet(OptionComboStyle(pictureDir));
     auto* view = new QListView(m_countList);
-    view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
-                        QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
-                        QStringLiteral(");}"));
+    view->setStyleSheet(OptionComboPopupStyle());
     m_countList->setView(view);
     m_countList->setMaxVisibleItems(5);
 }
