@@ -13,8 +13,9 @@
 class SimBus
 {
   public:
-    // A tenth: every delay of the program keeps its order among the others.
-    static constexpr double FastTimingScale = 0.1;
+    // A quarter: every delay keeps its order among the others, and the wait dialog still gives a busy
+    // machine about two seconds to fill the pages.
+    static constexpr double FastTimingScale = 0.25;
 
     SimBus();
     ~SimBus();
