@@ -211,6 +211,7 @@ class TestMacroPage : public QObject
     void exportFailureKeepsFile();
     void modeLineFailureKeepsFile();
     void importNeverOpensNamedFiles();
+    void editDuringSendReachesMouse();
 
   private:
     template <typename T> T* page(const char* name) const
@@ -1454,6 +1455,36 @@ void TestMacroPage::screenshots()
         }
     }
     PostMsg::GetInstance()->PostSigAllLanguage(0);
+}
+
+// An edit made while the button page still waits to send a saved macro, then saved after the wait: the
+// mouse ends with what the file holds, not with the first save's events.
+void TestMacroPage::editDuringSendReachesMouse()
+{
+    loadMacro(QStringLiteral("Q1"), "1\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n10ms\r\n0x05 1 0\r\n");
+    bindToButton1(QStringLiteral("Q1"));
+    clickMacro(QStringLiteral("Q1"));
+    choose(4);
+    QCOMPARE(listText(events()).left(17), QStringLiteral("A+, 10, A-, 10, B"));
+    const int duringWait = timing::MacroPageAnswer.ms() / 5;
+    bool deleted = false;
+    QTimer::singleShot(duringWait, this, [&] {
+        events()->setCurrentRow(4);
+        QTest::mouseClick(page<QToolButton>("DeleteKey"), Qt::LeftButton);
+        deleted = true;
+    });
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QVERIFY(deleted);
+    QVERIFY(page<QToolButton>("Save")->isEnabled());
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    const QByteArray file = readAll(macroPath("Q1"));
+    QVERIFY2(!file.contains("0x05 1 0"), file.constData());
+    macrofile::Content content;
+    QVERIFY(macrofile::read(macroPath("Q1"), &content));
+    const QStringList expected = blockEvents(macrofile::block(QStringLiteral("Q1"), content.events));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), expected, 10000);
+    QVERIFY(coretest::waitForWorkerIdle());
+    QCOMPARE(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), expected);
 }
 
 QTEST_MAIN(TestMacroPage)

@@ -1,7 +1,9 @@
 #include "app/ConfigIni.h"
 #include "app/LanguageTables.h"
+#include "app/MacroFile.h"
 #include "app/MacroIni.h"
 #include "app/StartUp.h"
+#include "app/Timing.h"
 #include "app/state/FirmwareState.h"
 #include "app/state/MacroRecordingState.h"
 #include "app/state/SettingsPageState.h"
@@ -220,6 +222,9 @@ class TestMainWindow : public QObject
     void keysAreIgnoredWhileAMacroIsRecorded();
     void backArrowEndsARecording();
     void everyPictureExists();
+    void savedMacroStaysOffAnotherMouse();
+    void macroSavedOnAnotherMouseReachesItsOwn();
+    void macroSavedWhileAsleepReachesTheMouse();
     void closeEndsTheProgram_data();
     void closeEndsTheProgram();
 
@@ -258,6 +263,14 @@ class TestMainWindow : public QObject
     bool openDevice(const QString& id);
     // The device window of the demo pair's receiver mouse, opened unless it is already shown.
     bool deviceWindow();
+    // Plugs a mouse whose button 1 holds the macro `name`: a press and a release of the key `usage`.
+    QString plugWithMacro(const hidusb::DeviceSpec& spec, const QByteArray& name, uint16_t usage);
+    // On the macro page: clicks the macro, inserts a left click and saves; `duringWait` runs inside the save
+    // while the button page waits to send the macro.
+    void editAndSave(const QString& name, const std::function<void()>& duringWait = {});
+    QString macroPath(const QString& name) const { return MacroFolder() + QLatin1Char('/') + name + ".ini"; }
+    // Whether button 1 of the mouse holds the macro as its file holds it now.
+    bool holdsFile(const QString& id, const QString& name) const;
     // Arms a driver that closes whatever modal window comes up; returns its object name through *name.
     void closeAnyModal(ModalDriver* driver, QString* name, int timeoutMs = 800);
 
@@ -313,6 +326,59 @@ bool TestMainWindow::toDeviceList()
         return true;
     QTest::mouseClick(deviceButton("UpArrow"), Qt::LeftButton);
     return QTest::qWaitFor([this] { return pageIndex() == 0; }, 5000) && coretest::waitForWorkerIdle();
+}
+
+QString TestMainWindow::plugWithMacro(const hidusb::DeviceSpec& spec, const QByteArray& name, uint16_t usage)
+{
+    const QString id = m_bus->plug(spec);
+    FlashDataMap image = SimBus::image(id);
+    image.buttons[1] = {6, 1, 1};
+    MacroBlock& block = image.macroBlocks[1];
+    std::memset(&block, 0, sizeof(block));
+    block.nameLength = uint8_t(name.size());
+    std::memcpy(block.name, name.constData(), size_t(name.size()));
+    block.eventCount = 2;
+    block.events[0] = {0, 1, usage, 10};
+    block.events[1] = {1, 1, usage, 0};
+    return SimBus::setImage(id, image) ? id : QString();
+}
+
+void TestMainWindow::editAndSave(const QString& name, const std::function<void()>& duringWait)
+{
+    QTest::mouseClick(deviceButton("MacroButton"), Qt::LeftButton);
+    Macro* page = m_window->DevicePage()->MacroPage();
+    auto* macros = page->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    const QList<QListWidgetItem*> found = macros->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    QTest::mouseClick(macros->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      macros->visualItemRect(found.first()).center());
+    auto* events = page->findChild<QComboBox*>(QStringLiteral("ChooseEvent"));
+    events->setCurrentIndex(4);
+    emit events->activated(4);
+    bool ran = !duringWait;
+    if (duringWait) {
+        QTimer::singleShot(timing::MacroPageAnswer.ms() / 5, this, [&] {
+            duringWait();
+            ran = true;
+        });
+    }
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("Save")), Qt::LeftButton);
+    QVERIFY(ran);
+    // The left click is in the file.
+    QFile file(macroPath(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("0x01 4 0"));
+}
+
+bool TestMainWindow::holdsFile(const QString& id, const QString& name) const
+{
+    macrofile::Content content;
+    if (!macrofile::read(macroPath(name), &content))
+        return false;
+    const FlashDataMap image = SimBus::image(id);
+    const MacroBlock& block = image.macroBlocks[1];
+    return image.buttons[1].category == 6 && QByteArray(block.name) == name.toUtf8() &&
+           macrofile::sameEvents(block, macrofile::block(name, content.events));
 }
 
 int TestMainWindow::tileOf(const QString& id) const
@@ -1194,6 +1260,107 @@ void TestMainWindow::closeEndsTheProgram()
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     PostMsg::GetInstance()->PostSigChangeMainDialog(0);
     QCOMPARE(pageIndex(), 0);
+}
+
+// A macro saved on one mouse while another is opened before the save is sent: the other mouse keeps its
+// own macro, and the first gets the saved one when it is next opened.
+void TestMainWindow::savedMacroStaysOffAnotherMouse()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString bound = plugWithMacro(SimBus::cabledSpec(1), "Xs", 0x04);
+    const QString other = plugWithMacro(SimBus::receiverSpec(2, DeviceKind::Receiver4K), "Others", 0x05);
+    QVERIFY(!bound.isEmpty() && !other.isEmpty());
+    const MacroBlock otherBlock = SimBus::image(other).macroBlocks[1];
+    QVERIFY(openDevice(bound));
+    QVERIFY(holdsFile(bound, QStringLiteral("Xs")));
+
+    QByteArray saved;
+    editAndSave(QStringLiteral("Xs"), [&] {
+        QFile file(macroPath(QStringLiteral("Xs")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        saved = file.readAll();
+        QVERIFY(toDeviceList());
+        QVERIFY(openDevice(other));
+    });
+    QVERIFY(coretest::waitForWorkerIdle());
+    QCOMPARE(GetCurrentDevicePath(), SimBus::path(other));
+    const MacroBlock now = SimBus::image(other).macroBlocks[1];
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&now), sizeof(now)).toHex(' '),
+             QByteArray(reinterpret_cast<const char*>(&otherBlock), sizeof(otherBlock)).toHex(' '));
+    QVERIFY(holdsFile(other, QStringLiteral("Others")));
+
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(bound));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(bound, QStringLiteral("Xs")), 10000);
+    QFile file(macroPath(QStringLiteral("Xs")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
+}
+
+// A macro edited and saved while another mouse is open: the file keeps the edit when the mouse it is
+// bound on is read again, and that mouse gets it.
+void TestMainWindow::macroSavedOnAnotherMouseReachesItsOwn()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString bound = plugWithMacro(SimBus::cabledSpec(1), "Xt", 0x04);
+    const QString other = m_bus->plugReceiver(2, DeviceKind::Receiver4K);
+    QVERIFY(!bound.isEmpty());
+    QVERIFY(openDevice(bound));
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(other));
+    editAndSave(QStringLiteral("Xt"));
+    QFile file(macroPath(QStringLiteral("Xt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(bound));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(bound, QStringLiteral("Xt")), 10000);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
+}
+
+// A macro saved while its mouse sleeps: the offline message shows and the file is written; woken and
+// opened again, the mouse gets the saved macro and the file keeps it.
+void TestMainWindow::macroSavedWhileAsleepReachesTheMouse()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString id = plugWithMacro(SimBus::receiverSpec(2, DeviceKind::Receiver4K), "Xw", 0x04);
+    QVERIFY(!id.isEmpty());
+    QVERIFY(openDevice(id));
+    QVERIFY(hidusb::sim::setOnline(id, false));
+
+    // Every offline message that comes up is answered.
+    int offline = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto* message = qobject_cast<MouseOffLine*>(QApplication::activeModalWidget())) {
+            ++offline;
+            message->close();
+        }
+    });
+    closer.start(50);
+    editAndSave(QStringLiteral("Xw"));
+    QTRY_VERIFY_WITH_TIMEOUT(offline > 0, 10000);
+    QFile file(macroPath(QStringLiteral("Xw")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    QVERIFY(!holdsFile(id, QStringLiteral("Xw")));
+
+    QVERIFY(hidusb::sim::setOnline(id, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!OfflineDetected, 2 * (1300 + 2500 + 12 * 500));
+    QVERIFY(coretest::waitForWorkerIdle());
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(id));
+    closer.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(id, QStringLiteral("Xw")), 10000);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
 }
 
 int main(int argc, char** argv)

@@ -17,6 +17,7 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "device/ParseSensorHeader.h"
+#include "device/PendingMacros.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/button/ButtonFunctions.h"
@@ -43,6 +44,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -486,6 +488,11 @@ void Buttoninterface::UpdateButtonLabel(int button, int category, int value, int
     case FunctionCategory::Macro: {
         const QString name = macroName(image.macroBlocks[button]);
         selector->setText(macroLabelPrefix + name);
+        // A macro saved since this mouse last received it keeps its file: the mouse is sent the file
+        // (deliverDueMacros), never the other way round.
+        if (PendingMacros::instance().due(PendingMacros::currentMouse(), name) &&
+            QFileInfo::exists(MacroFilePathOf(name)))
+            break;
         // A name from an image becomes a file name only when it names a file of the macro folder.
         if (WriteMacroModeIni(name, QString::number(extra)))
             PostMsg::GetInstance()->PostSigButtonToMacro(image, button);
@@ -537,6 +544,7 @@ void Buttoninterface::SlotUpDataButtonUIButton(FlashDataMap image)
     sensorName = ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor"));
     fillFromImage(image);
     ui->DebunceButton->SetIndex(image.debounceTime);
+    deliverDueMacros();
     ButtonPageUpdated = true;
     ButtonPageRefreshing = false;
 }
@@ -548,6 +556,7 @@ void Buttoninterface::SlotUpDataButtonUIB(FlashDataMap image)
     PostMsg::GetInstance()->PostSigLightToFrom(image.idleLightOffTime * 10);
     fillFromImage(image);
     ui->DebunceButton->SetIndex(image.debounceTime);
+    deliverDueMacros();
     ButtonPageRefreshing = false;
 }
 
@@ -1788,13 +1797,19 @@ QList<int> Buttoninterface::buttonsBoundTo(const QString& name) const
 
 void Buttoninterface::SlotUpDataMacro(QString name, int button)
 {
-    // `button` says what changed: 0 the events, 1 the repeat mode.
+    // `button` says what changed: 0 the events, 1 the repeat mode. The buttons are those of the mouse
+    // open at the save, and only that mouse is written.
     const QList<int> bound = buttonsBoundTo(name);
+    const QString mouse = PendingMacros::currentMouse();
     if (button == 0) {
-        // The macro page answers each signal with the block of its open event list.
+        // The macro page answers each signal with the block of the macro's file as it is then.
         WaitProcessingEvents(timing::MacroPageAnswer.ms());
+        // Another mouse opened meanwhile, or none is open: this one gets the macro when next opened.
+        if (PendingMacros::currentMouse() != mouse || ConnectionActive == 0)
+            return;
         for (int index : bound)
             PostMsg::GetInstance()->PostSigMacroDownLoadData(name, index);
+        noteIfReceived(mouse, name, bound);
     } else if (button == 1) {
         const int repeat = ReadMacroFileHead(name).toInt() & 0xFF;
         for (int index : bound) {
@@ -1804,7 +1819,70 @@ void Buttoninterface::SlotUpDataMacro(QString name, int button)
             const MacroBlock block = image.macroBlocks[index];
             SetButtonMacro(index, &assignment, &block);
         }
+        noteIfReceived(mouse, name, bound);
     }
+}
+
+bool Buttoninterface::holdsMacroFile(const FlashDataMap& image, int button, const QString& name) const
+{
+    bool ok = false;
+    const MacroBlock block = LoadMacroRecord(name, &ok);
+    return ok && image.buttons[button].category == 6 && macroName(image.macroBlocks[button]) == name &&
+           image.buttons[button].extra == uint8_t(ReadMacroFileHead(name).toInt() & 0xFF) &&
+           macrofile::sameEvents(image.macroBlocks[button], block);
+}
+
+void Buttoninterface::noteIfReceived(const QString& mouse, const QString& name, const QList<int>& buttons)
+{
+    if (buttons.isEmpty() || !ImageHoldsCurrentDevice || PendingMacros::currentMouse() != mouse)
+        return;
+    const FlashDataMap image = CopyCurrentImage();
+    for (int button : buttons) {
+        if (!holdsMacroFile(image, button, name))
+            return;
+    }
+    PendingMacros::instance().received(mouse, name);
+}
+
+void Buttoninterface::deliverMacro(const QString& mouse, const QString& name, const QList<int>& buttons)
+{
+    bool ok = false;
+    const MacroBlock block = LoadMacroRecord(name, &ok);
+    if (!ok)
+        return;
+    const uint8_t repeat = uint8_t(ReadMacroFileHead(name).toInt() & 0xFF);
+    for (int button : buttons) {
+        const FlashDataMap image = CopyCurrentImage();
+        if (holdsMacroFile(image, button, name))
+            continue;
+        const ButtonAssignment assignment{image.buttons[button].category, image.buttons[button].value, repeat};
+        if (!SetButtonMacro(button, &assignment, &block))
+            return;
+        SetAssignment(button, assignment.category, assignment.value, repeat);
+    }
+    noteIfReceived(mouse, name, buttons);
+}
+
+void Buttoninterface::deliverDueMacros()
+{
+    if (!ImageHoldsCurrentDevice)
+        return;
+    const QString mouse = PendingMacros::currentMouse();
+    const FlashDataMap image = CopyCurrentImage();
+    QStringList names;
+    QHash<QString, QList<int>> holding;
+    for (int button = 0; button < modelKeyCount(); ++button) {
+        if (FunctionCategory(image.buttons[button].category) != FunctionCategory::Macro)
+            continue;
+        const QString name = macroName(image.macroBlocks[button]);
+        if (!PendingMacros::instance().due(mouse, name))
+            continue;
+        if (!holding.contains(name))
+            names.append(name);
+        holding[name].append(button);
+    }
+    for (const QString& name : names)
+        deliverMacro(mouse, name, holding.value(name));
 }
 
 void Buttoninterface::SlotMacroRename(QString oldName, QString newName)

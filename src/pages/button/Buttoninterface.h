@@ -259,6 +259,15 @@ class Buttoninterface : public QWidget
     void addMacroButtons(double fontScale);
     // Button indexes whose label, without NULs and the macro prefix, is the macro's name; test order.
     QList<int> buttonsBoundTo(const QString& name) const;
+    // Sends every macro that is due on the mouse now open (saved since it last received it) to the buttons
+    // that hold it. Only for an image read from that mouse.
+    void deliverDueMacros();
+    // Writes the macro's file (events and repeat mode) into those buttons of the current image where they
+    // hold something else; once all hold it, the mouse has received the macro.
+    void deliverMacro(const QString& mouse, const QString& name, const QList<int>& buttons);
+    // Notes that the mouse has received the macro when each of those buttons holds what its file holds.
+    void noteIfReceived(const QString& mouse, const QString& name, const QList<int>& buttons);
+    bool holdsMacroFile(const FlashDataMap& image, int button, const QString& name) const;
     void runModal(QDialog* dialog);
     // Places a dialog made for this page: centred on it, shifted up and left.
     void placeOverPage(QWidget* dialog) const;

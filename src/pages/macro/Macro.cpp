@@ -10,6 +10,7 @@
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
+#include "device/PendingMacros.h"
 #include "device/PostMsg.h"
 #include "pages/macro/MacroKeyNames.h"
 #include "pages/macro/QuestionDialog.h"
@@ -38,6 +39,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+
+#include <utility>
 
 namespace {
 
@@ -495,16 +498,16 @@ void Macro::on_Save_clicked()
         warning.exec();
         return;
     }
-    savedMacros.insert(name, entries);
+    PendingMacros::instance().saved(name);
     takeName(name);
-    if (EventsModified) {
+    // Cleared before the button page's wait inside the first signal: an edit made during it is one for
+    // the next save.
+    const bool eventsChanged = std::exchange(EventsModified, false);
+    const bool repeatChanged = std::exchange(RepeatModified, false);
+    if (eventsChanged)
         PostMsg::GetInstance()->PostSigUpDataMacro(name, 0);
-        EventsModified = false;
-    }
-    if (RepeatModified) {
+    if (repeatChanged)
         PostMsg::GetInstance()->PostSigUpDataMacro(name, 1);
-        RepeatModified = false;
-    }
 }
 
 bool Macro::AppendMacroEvents(const QString& name)
@@ -592,8 +595,7 @@ void Macro::RenameMacro()
     item->setText(newName);
     if (shownMacro == oldName)
         shownMacro = newName;
-    if (savedMacros.contains(oldName))
-        savedMacros.insert(newName, savedMacros.take(oldName));
+    PendingMacros::instance().renamed(oldName, newName);
     // A send of the old name still waiting in the button page goes out under the new one.
     renamedTo.remove(newName);
     renamedTo.insert(oldName, newName);
@@ -627,7 +629,7 @@ void Macro::DeleteMacro()
     const QString path = MacroFilePathOf(name);
     if (!path.isEmpty())
         QFile::remove(path);
-    savedMacros.remove(name);
+    PendingMacros::instance().removed(name);
     PostMsg::GetInstance()->PostSigDeleteMacroButton(MacroRealText + name);
     delete ui->listWidgetHong->takeItem(ui->listWidgetHong->row(item));
     ui->listWidgetKey->clear();
@@ -1052,16 +1054,11 @@ void Macro::SlotMacroDownLoadData(QString name, int button)
     // The button page asks by the name the macro had when it was saved; it may have been renamed while
     // the button page waited.
     name = currentNameOf(name);
-    // The macro as saved; a macro not saved since the start goes as the page shows it.
-    QVector<EventEntry> entries;
-    if (savedMacros.contains(name))
-        entries = savedMacros.value(name);
-    else if (shownMacro == name)
-        entries = eventEntries();
-    else
+    // What the macro's file holds now: the mouse holds what the file holds.
+    macrofile::Content content;
+    if (!macrofile::read(MacroFilePathOf(name), &content))
         return;
-    // Every key and pause of the list, by its kind, whatever the rows' order.
-    const MacroBlock block = macrofile::block(name, fileEvents(entries));
+    const MacroBlock block = macrofile::block(name, content.events);
     const ButtonAssignment assignment = CurrentFlashDataMap.buttons[button];
     SetButtonMacro(button, &assignment, &block);
 }

@@ -154,9 +154,6 @@ class Macro : public QWidget
 
     // The macro whose events the event list shows; empty when it shows none.
     QString shownMacro;
-    // Each macro as the last successful save in this session wrote it: what the button page's later
-    // download sends.
-    QHash<QString, QVector<EventEntry>> savedMacros;
     // Old name -> new name of the renames made in this session.
     QHash<QString, QString> renamedTo;
 };
