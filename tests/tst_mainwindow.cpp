@@ -269,7 +269,7 @@ class TestMainWindow : public QObject
     // while the button page waits to send the macro.
     void editAndSave(const QString& name, const std::function<void()>& duringWait = {});
     QString macroPath(const QString& name) const { return MacroFolder() + QLatin1Char('/') + name + ".ini"; }
-    // Whether button 1 of the mouse holds the macro as its file holds it now.
+    // Whether button 1 of the mouse holds the macro as its file holds it now, repeat mode included.
     bool holdsFile(const QString& id, const QString& name) const;
     // Arms a driver that closes whatever modal window comes up; returns its object name through *name.
     void closeAnyModal(ModalDriver* driver, QString* name, int timeoutMs = 800);
@@ -377,7 +377,8 @@ bool TestMainWindow::holdsFile(const QString& id, const QString& name) const
         return false;
     const FlashDataMap image = SimBus::image(id);
     const MacroBlock& block = image.macroBlocks[1];
-    return image.buttons[1].category == 6 && QByteArray(block.name) == name.toUtf8() &&
+    return image.buttons[1].category == 6 && image.buttons[1].extra == (content.repeat.toInt() & 0xFF) &&
+           QByteArray(block.name, int(qstrnlen(block.name, sizeof(block.name)))) == name.toUtf8() &&
            macrofile::sameEvents(block, macrofile::block(name, content.events));
 }
 
