@@ -11,6 +11,7 @@
 #include "device/DeviceImage.h"
 #include "device/FirmwareImages.h"
 #include "device/ImageSetters.h"
+#include "device/PendingMacros.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/macro/Macro.h"
@@ -1352,6 +1353,10 @@ void TestMainWindow::macroSavedWhileAsleepReachesTheMouse()
     const QByteArray saved = file.readAll();
     file.close();
     QVERIFY(!holdsFile(id, QStringLiteral("Xw")));
+    // The next start reads the same record: the mouse's older copy will not replace the file then either.
+    const QString mouse = PendingMacros::currentMouse();
+    const QString recordPath = platform::userFolder() + QStringLiteral("/usersetting/PendingMacros.dat");
+    QVERIFY(PendingMacros(recordPath).due(mouse, QStringLiteral("Xw")));
 
     QVERIFY(hidusb::sim::setOnline(id, true));
     QTRY_VERIFY_WITH_TIMEOUT(!OfflineDetected, 2 * (1300 + 2500 + 12 * 500));
@@ -1362,6 +1367,7 @@ void TestMainWindow::macroSavedWhileAsleepReachesTheMouse()
     QTRY_VERIFY_WITH_TIMEOUT(holdsFile(id, QStringLiteral("Xw")), 10000);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), saved);
+    QVERIFY(!PendingMacros(recordPath).due(mouse, QStringLiteral("Xw")));
 }
 
 int main(int argc, char** argv)
