@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -69,6 +70,18 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The same bytes on every run, words and line ends among them as in any larger stretch of noise.
+QByteArray randomBytes()
+{
+    QRandomGenerator random(28);
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i) {
+        const quint32 pick = random.bounded(256u);
+        bytes.append(pick < 16 ? ' ' : pick < 20 ? '\n' : char(random.bounded(256u)));
+    }
+    return bytes;
 }
 
 // The child: two receivers of one class plugged (of models that a cut Config.ini no longer lists), the
@@ -145,6 +158,12 @@ void TestDamagedFiles::namedOnce_data()
                                                     << "no total" << 0;
     QTest::newRow("driver_sensor.h empty") << "sensor"
                                            << "empty" << 3;
+    QTest::newRow("driver_sensor.h cut in half") << "sensor"
+                                                 << "half" << 3;
+    QTest::newRow("driver_sensor.h random bytes") << "sensor"
+                                                  << "random" << 3;
+    QTest::newRow("driver_sensor.h of C code") << "sensor"
+                                               << "c code" << 3;
 }
 
 void TestDamagedFiles::namedOnce()
@@ -164,6 +183,10 @@ void TestDamagedFiles::namedOnce()
         bytes = sound.left(sound.size() / 2);
     else if (damage == QLatin1String("garbage"))
         bytes = QByteArray("\x89\x01\xfe[\x00\x7f]=\n\xff\xff", 12).repeated(64);
+    else if (damage == QLatin1String("random"))
+        bytes = randomBytes();
+    else if (damage == QLatin1String("c code"))
+        bytes = "// nothing here\nint x;\n";
     else if (damage == QLatin1String("no total"))
         bytes = QByteArray(sound).replace("DeviceTotal=3\n", "");
     QVERIFY(bytes != sound);

@@ -21,6 +21,7 @@ class TestInstall : public QObject
     void layout();
     void startsFromLauncher_data();
     void startsFromLauncher();
+    void removedByTheManifest();
 
   private:
     void addProducts();
@@ -146,6 +147,25 @@ void TestInstall::startsFromLauncher()
     }
     QCOMPARE(state, QProcess::Running);
     QVERIFY2(searched && stats.contains(QStringLiteral("device dev1 ")), qPrintable(stats));
+}
+
+// Every file the install wrote is in install_manifest.txt, so removing what it lists leaves nothing behind
+// (the menu entries included). Last: it empties the prefix.
+void TestInstall::removedByTheManifest()
+{
+    QFile manifest(QStringLiteral(MOUSE_BUILD_DIR "/install_manifest.txt"));
+    QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList listed = QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(listed.size() > 100);
+    for (const QString& file : listed) {
+        QVERIFY2(file.startsWith(m_prefix + QLatin1Char('/')), qPrintable(file));
+        QVERIFY2(QFile::remove(file), qPrintable(file));
+    }
+    QStringList left;
+    QDirIterator it(m_prefix, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left.append(it.next());
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestInstall)

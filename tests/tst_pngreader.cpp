@@ -81,6 +81,8 @@ class TestPngReader : public QObject
     void roundTrip_data();
     void roundTrip();
     void damagedPictures();
+    void absurdSizesAreRefused_data();
+    void absurdSizesAreRefused();
     void programPicturesDecodeAsQtDoes();
     void pictureFromTheMiddleOfAStream_data();
     void pictureFromTheMiddleOfAStream();
@@ -204,6 +206,38 @@ void TestPngReader::damagedPictures()
         const QImage image = reader.read();
         QVERIFY2(image.isNull() || image.size() == QSize(284, 360), damaged.first);
     }
+}
+
+void TestPngReader::absurdSizesAreRefused_data()
+{
+    QTest::addColumn<quint32>("width");
+    QTest::addColumn<quint32>("height");
+    QTest::newRow("one pixel over the limit") << quint32(4097) << quint32(4096);
+    QTest::newRow("widest times one") << quint32(0x80000000u) << quint32(1);
+    QTest::newRow("largest squared") << quint32(0xffffffffu) << quint32(0xffffffffu);
+    QTest::newRow("product past 64 bits") << quint32(0xffffffffu) << quint32(0x80000001u);
+}
+
+// A header announcing more pixels than a picture can have: no size or format is announced from it and
+// the read fails, whatever the product of the two would come to.
+void TestPngReader::absurdSizesAreRefused()
+{
+    QFETCH(quint32, width);
+    QFETCH(quint32, height);
+    QByteArray bytes = fileBytes(programPicture());
+    QVERIFY(bytes.size() > 33);
+    qToBigEndian(width, bytes.data() + 16);
+    qToBigEndian(height, bytes.data() + 20);
+    const QString path = m_folder.filePath(QStringLiteral("absurd.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    QImageReader reader(path);
+    QCOMPARE(reader.imageFormat(), QImage::Format_Invalid);
+    QCOMPARE(reader.size(), QSize());
+    QVERIFY(reader.read().isNull());
 }
 
 void TestPngReader::programPicturesDecodeAsQtDoes()

@@ -27,6 +27,7 @@
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
+#include "support/SkinCheck.h"
 #include "support/Texts.h"
 #include "widgets/FrameSkin.h"
 #include "widgets/StopCloseTime.h"
@@ -1058,16 +1059,13 @@ void TestSensorFrames::skinsNameExistingPictures()
     frames.emplace_back(new StopCloseTime);
     frames.emplace_back(new StopCloseTimeB);
     frames.emplace_back(new LessThree);
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
     QStringList missing;
     int named = 0;
     for (const auto& frame : frames) {
         QList<QWidget*> widgets = frame->findChildren<QWidget*>();
         widgets.prepend(frame.get());
         for (QWidget* w : widgets) {
-            auto it = url.globalMatch(w->styleSheet());
-            while (it.hasNext()) {
-                const QString path = it.next().captured(1);
+            for (const QString& path : skincheck::styleSheetFiles(w->styleSheet())) {
                 ++named;
                 if (!QFileInfo::exists(path))
                     missing << path.mid(QCoreApplication::applicationDirPath().size());

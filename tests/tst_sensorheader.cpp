@@ -15,6 +15,8 @@ class TestSensorHeader : public QObject
     void initTestCase();
     void readsLines_data();
     void readsLines();
+    void damagedLine_data();
+    void damagedLine();
     void features_data();
     void features();
     void listedIsSubstring();
@@ -117,6 +119,33 @@ void TestSensorHeader::readsLines()
     const SensorHeaderContents strict = read(file, true);
     QCOMPARE(strict.names, strictNames);
     QCOMPARE(strict.values, strictValues);
+}
+
+void TestSensorHeader::damagedLine_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line"); // the first line that is not a definition; 0: none
+
+    QTest::newRow("as shipped") << QByteArray("#define SUPPORT_LOD_CAL\t3395,3950\n#define SENSOR_3950_DPI_100\t0x05\n")
+                                << 0;
+    QTest::newRow("space, decimal, comment, CR LF, blank line")
+        << QByteArray("#define A 5\r\n\n#define B\t7 //x\r\n") << 0;
+    QTest::newRow("empty file") << QByteArray() << 0;
+    QTest::newRow("C code") << QByteArray("// nothing here\nint x;\n") << 1;
+    QTest::newRow("cut in a value") << QByteArray("#define A\t0x01\n#define B\t0x0") << 2;
+    QTest::newRow("cut in a name") << QByteArray("#define A\t0x01\n#define SENS") << 2;
+    QTest::newRow("not a number") << QByteArray("#define A\t0x01\n\n#define B\t0xZZ\n") << 3;
+    QTest::newRow("three words") << QByteArray("#define A\t1\nsome three words\n") << 2;
+    QTest::newRow("no value") << QByteArray("#define SENSOR_3395_DPI_900\n") << 1;
+}
+
+// Read under either rule, the same line is named.
+void TestSensorHeader::damagedLine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QCOMPARE(read(file, false).damagedLine, line);
+    QCOMPARE(read(file, true).damagedLine, line);
 }
 
 void TestSensorHeader::features_data()

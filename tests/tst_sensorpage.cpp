@@ -18,6 +18,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/PageHost.h"
 #include "support/SimBus.h"
+#include "support/SkinCheck.h"
 #include "support/Texts.h"
 #include "widgets/MyConmboBox.h"
 #include "widgets/MySlider.h"
@@ -808,12 +809,9 @@ void TestSensorPage::picturesExist()
     open(MorvaneProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
     QList<QWidget*> widgets = m_page->findChildren<QWidget*>();
     widgets << m_page;
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
     int named = 0;
     for (QWidget* widget : widgets) {
-        auto it = url.globalMatch(widget->styleSheet());
-        while (it.hasNext()) {
-            const QString file = it.next().captured(1).trimmed();
+        for (const QString& file : skincheck::styleSheetFiles(widget->styleSheet())) {
             QVERIFY2(QFileInfo(file).isFile(), qPrintable(widget->objectName() + QLatin1String(": ") + file));
             ++named;
         }

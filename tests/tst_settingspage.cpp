@@ -279,15 +279,12 @@ void TestSettingsPage::skinPicturesExist()
         }
     }
     QCOMPARE(held, 4);
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
     int named = 0;
     for (QWidget* root : roots) {
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
         widgets.prepend(root);
         for (QWidget* w : widgets) {
-            auto it = url.globalMatch(w->styleSheet());
-            while (it.hasNext()) {
-                const QString file = it.next().captured(1).trimmed();
+            for (const QString& file : skincheck::styleSheetFiles(w->styleSheet())) {
                 QVERIFY2(QFileInfo(file).isFile(), qPrintable(w->objectName() + QLatin1Char(' ') + file));
                 ++named;
             }

@@ -11,7 +11,9 @@ QString SensorHeaderPath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/driver_sensor.h");
 }
 
-SensorHeader ParseSensorHeader(const QString& path, bool commentedThreeFieldsOnly)
+namespace {
+
+SensorHeader readHeader(const QString& path, bool commentedThreeFieldsOnly, int* damagedLine)
 {
     SensorHeader header;
     QFile file(path);
@@ -24,22 +26,34 @@ SensorHeader ParseSensorHeader(const QString& path, bool commentedThreeFieldsOnl
     header.SensorDefineNames = contents.names;
     header.SensorDefineValues = contents.values;
     header.SensorFeatureLists = contents.features;
+    if (damagedLine)
+        *damagedLine = contents.damagedLine;
     return header;
 }
 
-void CheckSensorHeader(const QString& path, int definitions)
+} // namespace
+
+SensorHeader ParseSensorHeader(const QString& path, bool commentedThreeFieldsOnly)
+{
+    return readHeader(path, commentedThreeFieldsOnly, nullptr);
+}
+
+void CheckSensorHeader(const QString& path, int definitions, int damagedLine)
 {
     // Without it the DPI codes of the sensors that need a table would be worked out wrongly.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         SayFileDamaged(path, file.errorString());
+    else if (damagedLine > 0)
+        SayFileDamaged(path, QStringLiteral("line %1 is not \"#define NAME VALUE\"").arg(damagedLine));
     else if (definitions == 0)
         SayFileDamaged(path, QStringLiteral("it defines no DPI code"));
 }
 
 SensorHeader ParseSensorHeader(bool commentedThreeFieldsOnly)
 {
-    const SensorHeader header = ParseSensorHeader(SensorHeaderPath(), commentedThreeFieldsOnly);
-    CheckSensorHeader(SensorHeaderPath(), header.SensorDefineNames.size());
+    int damagedLine = 0;
+    const SensorHeader header = readHeader(SensorHeaderPath(), commentedThreeFieldsOnly, &damagedLine);
+    CheckSensorHeader(SensorHeaderPath(), header.SensorDefineNames.size(), damagedLine);
     return header;
 }

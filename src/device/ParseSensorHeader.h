@@ -20,9 +20,10 @@ QString SensorHeaderPath();
 // Reads the file (a missing file gives empty lists). With commentedThreeFieldsOnly a three-field line
 // counts only as "NAME<TAB>decimal //..." (the sensor page of one product reads it so).
 SensorHeader ParseSensorHeader(const QString& path, bool commentedThreeFieldsOnly = false);
-// The program folder's file; one that cannot be read or defines nothing is said to be damaged.
+// The program folder's file; one that cannot be read, holds a line that is not a definition or defines
+// nothing is said to be damaged.
 SensorHeader ParseSensorHeader(bool commentedThreeFieldsOnly = false);
 
-// Says once (SayFileDamaged) that the capability file at `path` is damaged when it cannot be read or
-// gave no definition.
-void CheckSensorHeader(const QString& path, int definitions);
+// Says once (SayFileDamaged) that the capability file at `path` is damaged when it cannot be read, holds a
+// line that is not a definition (damagedLine, from 1; 0: none) or gave no definition.
+void CheckSensorHeader(const QString& path, int definitions, int damagedLine);

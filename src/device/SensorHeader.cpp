@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
+#include <QRegularExpression>
 
 QStringList SensorDefineNames;
 QVector<int> SensorDefineValues;
@@ -94,6 +95,22 @@ void readLine(const QString& line, bool threeFieldNeedsComment, SensorHeaderCont
         append(contents, parts.at(0), readValue(third, true));
 }
 
+// What the file is made of: "#define NAME VALUE", a feature key's value being a list of sensors and any
+// other a number; a comment may follow. Blank lines pass. Anything else is a sign of a damaged file, even
+// where the reader above would make a definition of it.
+bool wellFormed(const QString& line)
+{
+    static const QRegularExpression define(
+        QStringLiteral("^#define[ \\t]+([A-Za-z_][A-Za-z0-9_]*)[ \\t]+(\\S+)[ \\t]*(//[^\\r\\n]*)?\\r?\\n$"));
+    static const QRegularExpression number(QStringLiteral("^(0[xX][0-9A-Fa-f]+|[0-9]+)$"));
+    if (line.trimmed().isEmpty() && line.endsWith(QLatin1Char('\n')))
+        return true;
+    const QRegularExpressionMatch match = define.match(line);
+    if (!match.hasMatch())
+        return false;
+    return SensorFeatureKeys().contains(match.captured(1)) || number.match(match.captured(2)).hasMatch();
+}
+
 } // namespace
 
 const QStringList& SensorFeatureKeys()
@@ -106,8 +123,12 @@ const QStringList& SensorFeatureKeys()
 
 void ReadSensorHeader(QIODevice* file, bool threeFieldNeedsComment, SensorHeaderContents* contents)
 {
+    int number = 0;
     while (!file->atEnd()) {
         const QString line = QString::fromUtf8(file->readLine());
+        ++number;
+        if (contents->damagedLine == 0 && !wellFormed(line))
+            contents->damagedLine = number;
         readLine(line, threeFieldNeedsComment, contents);
     }
 }
@@ -116,14 +137,14 @@ void ParseSensorHeader(QStringList* featureLists)
 {
     QFile file(SensorHeaderPath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        CheckSensorHeader(file.fileName(), 0);
+        CheckSensorHeader(file.fileName(), 0, 0);
         return;
     }
     SensorHeaderContents contents;
     if (featureLists && featureLists->size() == SensorFeatureCount)
         contents.features = *featureLists;
     ReadSensorHeader(&file, CurrentProduct().sensorThreeFieldNeedsComment, &contents);
-    CheckSensorHeader(file.fileName(), contents.names.size());
+    CheckSensorHeader(file.fileName(), contents.names.size(), contents.damagedLine);
     SensorDefineNames += contents.names;
     SensorDefineValues += contents.values;
     if (featureLists)

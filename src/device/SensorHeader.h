@@ -43,6 +43,8 @@ struct SensorHeaderContents
     QStringList names;
     QVector<int> values;
     QStringList features = QStringList{QString(), QString(), QString(), QString(), QString(), QString()};
+    // The first line (from 1) that is not "#define NAME VALUE" ending in a line feed; 0: none.
+    int damagedLine = 0;
 };
 void ReadSensorHeader(QIODevice* file, bool threeFieldNeedsComment, SensorHeaderContents* contents);
 

@@ -71,8 +71,10 @@ bool readPlainHeader(const QByteArray& bytes, PlainPng* png)
     const quint32 height = qFromBigEndian<quint32>(bytes.constData() + 20);
     const int depth = quint8(bytes.at(24));
     const int colourType = quint8(bytes.at(25));
+    // Each side is bounded first: then the unsigned product cannot overflow.
     if (depth != 8 || (colourType != 2 && colourType != 6) || width == 0 || height == 0 ||
-        qint64(width) * height > LargestPixelCount)
+        width > quint64(LargestPixelCount) || height > quint64(LargestPixelCount) ||
+        quint64(width) * height > quint64(LargestPixelCount))
         return false;
     png->width = int(width);
     png->height = int(height);

@@ -1,6 +1,7 @@
 #include "widgets/FrameSkin.h"
 
 #include "app/ConfigIni.h"
+#include "widgets/StyleUrl.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,15 +40,17 @@ QString FrameComboStyle(const QString& pictureDir)
     const QString select = FrameColour(QStringLiteral("ComboxSelectColor"), QStringLiteral("0,190,200"));
     const QString button = FrameColour(QStringLiteral("ComboxBackGroundColor"), QStringLiteral("40,40,40"));
     return QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + text +
-           QStringLiteral("); border-image: url(") + pictureDir +
-           QStringLiteral("ComboboxBack.png);}QComboBox:disabled{color: rgb(0,0,0);}"
+           QStringLiteral("); border-image: ") + StyleUrl(pictureDir + QStringLiteral("ComboboxBack.png")) +
+           QStringLiteral(";}QComboBox:disabled{color: rgb(0,0,0);}"
                           "QComboBox::drop-down:button{border-radius:5px; background:rgb(") +
-           button + QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
-           QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
-           QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}"
+           button + QStringLiteral(");} QComboBox::down-arrow{image: ") +
+           StyleUrl(pictureDir + QStringLiteral("Menu.png")) +
+           QStringLiteral("; right: 8px; }QComboBox::down-arrow:on{ image: ") +
+           StyleUrl(pictureDir + QStringLiteral("MenuClicked.png")) +
+           QStringLiteral(";}QComboBox QAbstractItemView::item{height:25px;}"
                           "QComboBox QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
-           text + QStringLiteral("); border-image: url(") + pictureDir +
-           QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select + QStringLiteral("); }");
+           text + QStringLiteral("); border-image: ") + StyleUrl(pictureDir + QStringLiteral("ComboboxTextBack.png")) +
+           QStringLiteral(";selection-background-color: rgb(") + select + QStringLiteral("); }");
 }
 
 void SetFrameComboList(QComboBox* combo, int maxVisibleItems)
@@ -65,19 +68,19 @@ QString FrameSliderStyle(const QString& pictureDir)
 {
     return QStringLiteral("QSlider::groove:horizontal { border-radius: 2px;  height: 5px;background:#ffffff}"
                           "QSlider::handle:horizontal{ border-radius: 2px;width:  6px;height: 18px;  margin-top: -9px;"
-                          "margin-left: 0px; margin-bottom: -9px;margin-right: 0px; border-image: url(") +
-           pictureDir +
-           QStringLiteral("HuaKuai.png);} QSlider::sub-page:horizontal{border-radius: 2px;background-color: rgb(") +
+                          "margin-left: 0px; margin-bottom: -9px;margin-right: 0px; border-image: ") +
+           StyleUrl(pictureDir + QStringLiteral("HuaKuai.png")) +
+           QStringLiteral(";} QSlider::sub-page:horizontal{border-radius: 2px;background-color: rgb(") +
            FrameColour(QStringLiteral("SliderColor"), QStringLiteral("0,190,200")) +
            QStringLiteral(");}QSlider::add-page:horizontal{border-radius: 2px;background-color: rgb(255, 255, 255);}");
 }
 
 QString FrameThinSliderStyle(const QString& pictureDir)
 {
-    return QStringLiteral(
-               "QSlider::groove:horizontal{height: 2px;background: rgba(0,0,0,50);border-radius: 6px;}"
-               "QSlider::handle:horizontal{width: 5px;margin-top: -8px;margin-bottom: -8px;border-image: url(") +
-           pictureDir + QStringLiteral("HuaKuai.png);}QSlider::sub-page:horizontal{background-color: rgb(") +
+    return QStringLiteral("QSlider::groove:horizontal{height: 2px;background: rgba(0,0,0,50);border-radius: 6px;}"
+                          "QSlider::handle:horizontal{width: 5px;margin-top: -8px;margin-bottom: -8px;border-image: ") +
+           StyleUrl(pictureDir + QStringLiteral("HuaKuai.png")) +
+           QStringLiteral(";}QSlider::sub-page:horizontal{background-color: rgb(") +
            FrameColour(QStringLiteral("SliderColor"), QStringLiteral("0,190,200")) +
            QStringLiteral(");}QSlider::add-page:horizontal{background-color: rgb(255, 255, 255);}");
 }
@@ -92,18 +95,19 @@ QString FrameDisplayStyle(const QString& colourKey, bool border)
 QString FrameCheckStyle(const QString& pictureDir)
 {
     return QStringLiteral("QCheckBox{color: rgb(") + FrameColour(QStringLiteral("LabelColor")) +
-           QStringLiteral(");}QCheckBox::indicator:unchecked{image: url(") + pictureDir +
-           QStringLiteral("LOD.png);}QCheckBox::indicator:checked{image: url(") + pictureDir +
-           QStringLiteral("LODCheck.png);}");
+           QStringLiteral(");}QCheckBox::indicator:unchecked{image: ") +
+           StyleUrl(pictureDir + QStringLiteral("LOD.png")) + QStringLiteral(";}QCheckBox::indicator:checked{image: ") +
+           StyleUrl(pictureDir + QStringLiteral("LODCheck.png")) + QStringLiteral(";}");
 }
 
 QString FrameSwitchStyle(const QString& objectName, const QString& pictureDir)
 {
     const QString base = QStringLiteral("color: rgb(255, 255, 255);border:0px;background-position:center;"
-                                        "background-repeat:no-repeat;background-image: url(") +
-                         pictureDir;
-    return QLatin1Char('#') + objectName + QStringLiteral("{") + base + QStringLiteral("Close.png);}#") + objectName +
-           QStringLiteral(":checked{") + base + QStringLiteral("Open.png);}");
+                                        "background-repeat:no-repeat;background-image: ");
+    return QLatin1Char('#') + objectName + QStringLiteral("{") + base +
+           StyleUrl(pictureDir + QStringLiteral("Close.png")) + QStringLiteral(";}#") + objectName +
+           QStringLiteral(":checked{") + base + StyleUrl(pictureDir + QStringLiteral("Open.png")) +
+           QStringLiteral(";}");
 }
 
 void ClearFrameBorder(QWidget* frame)

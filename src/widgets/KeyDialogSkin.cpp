@@ -1,6 +1,7 @@
 #include "widgets/KeyDialogSkin.h"
 
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 
 namespace {
 
@@ -24,13 +25,14 @@ QString KeyCheckBoxStyle(const QString& pictureDir)
 {
     return QStringLiteral("QCheckBox{color: ") + rgb(QStringLiteral("LabelColor")) +
            QStringLiteral(";spacing: 4px;}QCheckBox::indicator{width: 14px;height: 14px;}"
-                          "QCheckBox::indicator:unchecked{image: url(") +
-           pictureDir + QStringLiteral("CheckBox.png);}QCheckBox::indicator:checked{image: url(") + pictureDir +
-           QStringLiteral("CheckBoxCheck.png);}");
+                          "QCheckBox::indicator:unchecked{image: ") +
+           StyleUrl(pictureDir + QStringLiteral("CheckBox.png")) +
+           QStringLiteral(";}QCheckBox::indicator:checked{image: ") +
+           StyleUrl(pictureDir + QStringLiteral("CheckBoxCheck.png")) + QStringLiteral(";}");
 }
 
 QString StretchedFrameStyle(const QString& frameName, const QString& pictureDir)
 {
-    return QLatin1Char('#') + frameName + QStringLiteral("{border: 0px;border-image: url(") + pictureDir +
-           QStringLiteral("BackGround.png);}");
+    return QLatin1Char('#') + frameName + QStringLiteral("{border: 0px;border-image: ") +
+           StyleUrl(pictureDir + QStringLiteral("BackGround.png")) + QStringLiteral(";}");
 }

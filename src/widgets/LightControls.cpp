@@ -1,6 +1,7 @@
 #include "widgets/LightControls.h"
 
 #include "widgets/FrameSkin.h"
+#include "widgets/StyleUrl.h"
 
 #include <QImage>
 #include <QLabel>
@@ -59,8 +60,8 @@ QString LightPreviewStyle(int red, int green, int blue)
 
 QString LightPictureStyle(const QString& widgetClass, const QString& picture)
 {
-    return widgetClass + QStringLiteral("{border:0px;background-image: url(") + picture +
-           QStringLiteral(");background-position:center;background-repeat:no-repeat;}");
+    return widgetClass + QStringLiteral("{border:0px;background-image: ") + StyleUrl(picture) +
+           QStringLiteral(";background-position:center;background-repeat:no-repeat;}");
 }
 
 QString LightColourBoxStyle()
@@ -76,8 +77,9 @@ QString LightSliderStyle(const QString& handle, int sideMargin)
     return QStringLiteral("QSlider::groove:horizontal{border-radius: 2px;height: 5px;background: #ffffff;}"
                           "QSlider::handle:horizontal{border-radius: 2px;width: 6px;height: 18px;margin-top: -9px;"
                           "margin-bottom: -9px;margin-left: ") +
-           margin + QStringLiteral("px;margin-right: ") + margin + QStringLiteral("px;border-image: url(") + handle +
-           QStringLiteral(");}QSlider::sub-page:horizontal{border-radius: 2px;background-color: rgb(") +
+           margin + QStringLiteral("px;margin-right: ") + margin + QStringLiteral("px;border-image: ") +
+           StyleUrl(handle) +
+           QStringLiteral(";}QSlider::sub-page:horizontal{border-radius: 2px;background-color: rgb(") +
            FrameColour(QStringLiteral("SliderColor"), QStringLiteral("0,190,200")) +
            QStringLiteral(");}QSlider::add-page:horizontal{border-radius: 2px;background-color: rgb(255,255,255);}");
 }

@@ -12,6 +12,7 @@
 #include "platform/hidusb/Protocol.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/PictureButtonStyle.h"
+#include "widgets/StyleUrl.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -90,13 +91,13 @@ Match::Match(QWidget* parent) : QDialog(parent), ui(new Ui::Match)
     ui->MatchButton->setStyleSheet(buttonStyle(QStringLiteral("Pair.png"), PairButtonColor + QLatin1Char(';')));
     ui->toolButton_2->setStyleSheet(
         QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:"
-                       "no-repeat;color: rgb(255,255,255);background-image: url(") +
-        p + QStringLiteral("Picture.png);}"));
+                       "no-repeat;color: rgb(255,255,255);background-image: ") +
+        StyleUrl(p + QStringLiteral("Picture.png")) + QStringLiteral(";}"));
     ui->CloseButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("CloseSecondPage")));
     ui->MatchA->setStyleSheet(
         QStringLiteral("#MatchA{border:0px;background-position:center;background-repeat:no-repeat;"
-                       "background-image: url(") +
-        p + QStringLiteral("BackSecondPage.png); }"));
+                       "background-image: ") +
+        StyleUrl(p + QStringLiteral("BackSecondPage.png")) + QStringLiteral("; }"));
 
     openDevicePath = GetCurrentDevice().devicePath;
 
@@ -140,7 +141,7 @@ Match::~Match()
 QString Match::buttonStyle(const QString& picture, const QString& colour) const
 {
     return QStringLiteral("QPushButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
-           colour + QStringLiteral(");background-image: url(") + PairPictureDir + picture + QStringLiteral(");}");
+           colour + QStringLiteral(");background-image: ") + StyleUrl(PairPictureDir + picture) + QStringLiteral(";}");
 }
 
 void Match::setButtonText(const QString& text)

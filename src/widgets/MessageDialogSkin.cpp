@@ -4,6 +4,7 @@
 
 #include "app/ConfigIni.h"
 #include "widgets/PictureButtonStyle.h"
+#include "widgets/StyleUrl.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -26,14 +27,15 @@ QString OptionComboStyle(const QString& pictureDir)
     const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
     const QString back = OptionColour(QStringLiteral("ComboxBackGroundColor"));
     return QStringLiteral("QComboBox{border: 1px solid gray; color: rgb(") + text +
-           QStringLiteral("); border-image: url(") + pictureDir +
-           QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius:5px; background:rgb(") + back +
-           QStringLiteral(");} QComboBox::down-arrow{image: url(") + pictureDir +
-           QStringLiteral("Menu.png); right: 8px; }QComboBox::down-arrow:on{ image: url(") + pictureDir +
-           QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
+           QStringLiteral("); border-image: ") + StyleUrl(pictureDir + QStringLiteral("ComboboxBack.png")) +
+           QStringLiteral(";}QComboBox::drop-down:button{border-radius:5px; background:rgb(") + back +
+           QStringLiteral(");} QComboBox::down-arrow{image: ") + StyleUrl(pictureDir + QStringLiteral("Menu.png")) +
+           QStringLiteral("; right: 8px; }QComboBox::down-arrow:on{ image: ") +
+           StyleUrl(pictureDir + QStringLiteral("MenuClicked.png")) +
+           QStringLiteral(";}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
                           "QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
-           text + QStringLiteral("); border-image: url(") + pictureDir +
-           QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select + QStringLiteral("); }");
+           text + QStringLiteral("); border-image: ") + StyleUrl(pictureDir + QStringLiteral("ComboboxTextBack.png")) +
+           QStringLiteral(";selection-background-color: rgb(") + select + QStringLiteral("); }");
 }
 
 QString OptionComboPopupStyle()
@@ -56,9 +58,10 @@ void SetMessageMargins(QLabel* label)
 QString MessageButtonStyle(const QString& pictureDir, const QString& buttonColour, const QString& picture)
 {
     return QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
-           buttonColour + QStringLiteral(";);border-image: url(") + pictureDir + picture +
-           QStringLiteral(".png);}QToolButton:pressed{border-image: url(") + pictureDir + picture +
-           QStringLiteral("Click.png); }");
+           buttonColour + QStringLiteral(";);border-image: ") +
+           StyleUrl(pictureDir + picture + QStringLiteral(".png")) +
+           QStringLiteral(";}QToolButton:pressed{border-image: ") +
+           StyleUrl(pictureDir + picture + QStringLiteral("Click.png")) + QStringLiteral("; }");
 }
 
 QString MessageCloseStyle(const QString& pictureDir)
@@ -69,8 +72,8 @@ QString MessageCloseStyle(const QString& pictureDir)
 QString MessageFrameStyle(const QString& frameName, const QString& pictureDir)
 {
     return QLatin1Char('#') + frameName +
-           QStringLiteral("{border:0px;background-position:center;background-repeat:no-repeat;background-image: url(") +
-           pictureDir + QStringLiteral("BackGround.png);}");
+           QStringLiteral("{border:0px;background-position:center;background-repeat:no-repeat;background-image: ") +
+           StyleUrl(pictureDir + QStringLiteral("BackGround.png")) + QStringLiteral(";}");
 }
 
 QString UpgradeBarStyle()

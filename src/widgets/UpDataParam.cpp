@@ -18,6 +18,7 @@
 #include "widgets/MessageDialogSkin.h"
 
 #include "widgets/InportFail.h"
+#include "widgets/StyleUrl.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -44,8 +45,8 @@ UpDataParam::UpDataParam(QWidget* parent) : QDialog(parent), ui(new Ui::UpDataPa
     ui->label->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));
     ui->UpDataParamA->setStyleSheet(
         QStringLiteral("#UpDataParamA{border:0px;background-position:center;background-repeat:no-repeat;"
-                       "background-image: url(") +
-        m_pictureDir + QStringLiteral("BackGround.png);}"));
+                       "background-image: ") +
+        StyleUrl(m_pictureDir + QStringLiteral("BackGround.png")) + QStringLiteral(";}"));
 
     connect(m_closeTimer, &QTimer::timeout, this, &UpDataParam::onTimeupDestroy);
     connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &UpDataParam::SlotAllLanguage);

@@ -13,6 +13,7 @@
 #include "device/Worker.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 
 #include <QKeySequence>
 
@@ -53,16 +54,16 @@ void UpDateRepair::applySkin()
     ui->ToolText_2->setStyleSheet(QStringLiteral("#ToolText_2{color: rgb(255,0,0);background-color:rgba(0,0,0,0);}"));
     const QString button =
         QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
-        buttonColour + QStringLiteral(";);border-image: url(") + pictureDir +
-        QStringLiteral("ok_nr.png);}QToolButton:hover{border-image: url(") + pictureDir +
-        QStringLiteral("ok_enter.png); }");
+        buttonColour + QStringLiteral(";);border-image: ") + StyleUrl(pictureDir + QStringLiteral("ok_nr.png")) +
+        QStringLiteral(";}QToolButton:hover{border-image: ") + StyleUrl(pictureDir + QStringLiteral("ok_enter.png")) +
+        QStringLiteral("; }");
     ui->NewHong->setStyleSheet(button);
     ui->NewHong_2->setStyleSheet(button);
     ui->CloseButton->setStyleSheet(MessageCloseStyle(pictureDir));
     ui->AutoRepair->setStyleSheet(
         QStringLiteral("#AutoRepair{border:0px;background-position:center;background-repeat:no-repeat;"
-                       "border-image: url(") +
-        pictureDir + QStringLiteral("BackGround.png);}"));
+                       "border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("BackGround.png")) + QStringLiteral(";}"));
     ui->progressBar_2->setStyleSheet(UpgradeBarStyle());
 }
 

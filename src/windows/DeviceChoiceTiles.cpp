@@ -9,6 +9,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "ui_DialogChange.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/StyleUrl.h"
 #include "windows/DialogChange.h"
 #include "windows/QuestiondialogB.h"
 #include "windows/mytoolButtonEnter.h"
@@ -89,15 +90,15 @@ QString ratePicture(int receiverType)
 QString buttonStyle(const QString& picture)
 {
     return QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;"
-                          "background-image: url(") +
-           DeviceChoicePicturePath + picture + QStringLiteral(");color: rgb(255, 255, 255);}");
+                          "background-image: ") +
+           StyleUrl(DeviceChoicePicturePath + picture) + QStringLiteral(";color: rgb(255, 255, 255);}");
 }
 
 QString markStyle(const QString& picture)
 {
     return QStringLiteral("QLabel{border:0px;background-position:center;background-repeat:no-repeat;"
-                          "background-image: url(") +
-           DeviceChoicePicturePath + picture + QStringLiteral(");color: rgb(255, 255, 255);}");
+                          "background-image: ") +
+           StyleUrl(DeviceChoicePicturePath + picture) + QStringLiteral(";color: rgb(255, 255, 255);}");
 }
 
 QString tileTip()
@@ -238,8 +239,8 @@ void buildTile(QWidget* page, int index, const TileSlot& slot, bool aloneOnLastP
         badge->setFixedSize(42, 26);
         badge->move(slot.badge);
         badge->setFocusPolicy(Qt::NoFocus);
-        badge->setStyleSheet(QStringLiteral("QLabel{background-image: url(") + DeviceChoicePicturePath + rate +
-                             QStringLiteral(");}"));
+        badge->setStyleSheet(QStringLiteral("QLabel{background-image: ") + StyleUrl(DeviceChoicePicturePath + rate) +
+                             QStringLiteral(";}"));
         TileRateBadges.append(badge);
     }
 }

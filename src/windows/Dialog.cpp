@@ -16,6 +16,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/PictureButtonStyle.h"
+#include "widgets/StyleUrl.h"
 #include "widgets/UpDataParam.h"
 
 #include <QButtonGroup>
@@ -110,17 +111,20 @@ void Dialog::applySkin()
                                QStringLiteral(";);}"));
     // The background is stored with its 100-pixel header, 134-pixel left column and 2-pixel right and
     // bottom edges at full size and its flat middle reduced: cut at those edges, the middle is stretched.
-    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: url(") + d +
-                               QStringLiteral("BackGround.png) 100 2 2 134 stretch stretch;"
+    ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ") +
+                               StyleUrl(d + QStringLiteral("BackGround.png")) +
+                               QStringLiteral(" 100 2 2 134 stretch stretch;"
                                               "border-width: 100px 2px 2px 134px;}"));
     // The inner panels only group widgets; the background picture shows through them.
     ui->frame->setStyleSheet(QStringLiteral("#frame{border:0px;background: transparent;}"));
     ui->frame_3->setStyleSheet(QStringLiteral("#frame_3{border:0px;background: transparent;}"));
     ui->frame_4->setStyleSheet(QStringLiteral("#frame_4{border:0px;background: transparent;}"));
-    ui->BatteryButtonC->setStyleSheet(QStringLiteral("#BatteryButtonC{border:0px;background-image: url(") + d +
-                                      QStringLiteral("Battery.png);background-position:center;background-repeat:"
+    ui->BatteryButtonC->setStyleSheet(QStringLiteral("#BatteryButtonC{border:0px;background-image: ") +
+                                      StyleUrl(d + QStringLiteral("Battery.png")) +
+                                      QStringLiteral(";background-position:center;background-repeat:"
                                                      "no-repeat;}"));
-    ui->label->setStyleSheet(QStringLiteral("#label{border-image: url(") + d + QStringLiteral("Charg.png);}"));
+    ui->label->setStyleSheet(QStringLiteral("#label{border-image: ") + StyleUrl(d + QStringLiteral("Charg.png")) +
+                             QStringLiteral(";}"));
     ui->ButtonMain->setStyleSheet(PictureButtonStyle(d, "Home.png", "HomeHover.png", "HomeChecked.png", "checked"));
     ui->CloseButton->setStyleSheet(PictureButtonStyle(d, "Close"));
     ui->LightsButton->setStyleSheet(

@@ -17,6 +17,7 @@
 #include "widgets/Match.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/PictureButtonStyle.h"
+#include "widgets/StyleUrl.h"
 #include "widgets/UpDateRepair.h"
 #include "widgets/UpDateWarning.h"
 #include "windows/RePair.h"
@@ -110,30 +111,35 @@ void DialogChange::applySkin()
 
     // The background is stored with its 48-pixel header and left column and its 2-pixel right and bottom
     // edges at full size and its gradient middle reduced: cut at those edges, the middle is stretched.
-    ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image: url(") + p +
-                                   QStringLiteral("MainBack.png) 48 2 2 48 stretch stretch;"
+    ui->frameChange->setStyleSheet(QStringLiteral("#frameChange{border-image: ") +
+                                   StyleUrl(p + QStringLiteral("MainBack.png")) +
+                                   QStringLiteral(" 48 2 2 48 stretch stretch;"
                                                   "border-width: 48px 2px 2px 48px;}"));
     ui->CloseButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("Close")));
     ui->MinButton->setStyleSheet(PictureButtonStyle(p, QStringLiteral("Min")));
-    ui->Repair->setStyleSheet(QStringLiteral("#Repair{border:0px;background-image: url(") + p +
-                              QStringLiteral("Repair.png);background-position:center;background-repeat:no-repeat;}"));
-    ui->RightButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: url(") + p +
-                                   QStringLiteral("Right.png);}QToolButton:hover{border-image: url(") + p +
-                                   QStringLiteral("RightClick.png);}"));
-    ui->LeftButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: url(") + p +
-                                  QStringLiteral("Left.png);}QToolButton:hover{border-image: url(") + p +
-                                  QStringLiteral("LeftClick.png);}"));
+    ui->Repair->setStyleSheet(QStringLiteral("#Repair{border:0px;background-image: ") +
+                              StyleUrl(p + QStringLiteral("Repair.png")) +
+                              QStringLiteral(";background-position:center;background-repeat:no-repeat;}"));
+    ui->RightButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: ") +
+                                   StyleUrl(p + QStringLiteral("Right.png")) +
+                                   QStringLiteral(";}QToolButton:hover{border-image: ") +
+                                   StyleUrl(p + QStringLiteral("RightClick.png")) + QStringLiteral(";}"));
+    ui->LeftButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: ") +
+                                  StyleUrl(p + QStringLiteral("Left.png")) +
+                                  QStringLiteral(";}QToolButton:hover{border-image: ") +
+                                  StyleUrl(p + QStringLiteral("LeftClick.png")) + QStringLiteral(";}"));
     ui->comboBox->setStyleSheet(
         QStringLiteral("QComboBox{border:1px solid gray;color: rgb(") + textColour +
-        QStringLiteral(");border-image: url(") + p +
-        QStringLiteral("ComboboxBack.png);}"
+        QStringLiteral(");border-image: ") + StyleUrl(p + QStringLiteral("ComboboxBack.png")) +
+        QStringLiteral(";}"
                        "QComboBox::drop-down{border-radius:5px;background: rgb(") +
-        backColour + QStringLiteral(");}QComboBox::down-arrow{image: url(") + p +
-        QStringLiteral("Menu.png);position:relative;right:8px;}QComboBox::down-arrow:on{image: url(") + p +
-        QStringLiteral("MenuClicked.png);}"
+        backColour + QStringLiteral(");}QComboBox::down-arrow{image: ") + StyleUrl(p + QStringLiteral("Menu.png")) +
+        QStringLiteral(";position:relative;right:8px;}QComboBox::down-arrow:on{image: ") +
+        StyleUrl(p + QStringLiteral("MenuClicked.png")) +
+        QStringLiteral(";}"
                        "QComboBox QAbstractItemView{outline:0px;border:1px solid gray;color: rgb(") +
-        textColour + QStringLiteral(");border-image: url(") + p +
-        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + selectColour +
+        textColour + QStringLiteral(");border-image: ") + StyleUrl(p + QStringLiteral("ComboboxTextBack.png")) +
+        QStringLiteral(";selection-background-color: rgb(") + selectColour +
         QStringLiteral(");}QComboBox QAbstractItemView::item{height:25px;}"));
 
     auto* view = new QListView();
@@ -158,13 +164,14 @@ void DialogChange::applyNoticeSkin()
     ui->FindVerlaebl->setStyleSheet(QStringLiteral("color: rgb(") + labelColour + QStringLiteral(";);"));
     ui->NewHong->setStyleSheet(MessageButtonStyle(w, buttonColour));
     ui->CloseButton_2->setStyleSheet(MessageCloseStyle(w));
-    ui->FindVer->setStyleSheet(
-        QStringLiteral("#FindVer{border:0px;background-image: url(") + w +
-        QStringLiteral("BackGround.png);background-position:center;background-repeat:no-repeat;}"));
+    ui->FindVer->setStyleSheet(QStringLiteral("#FindVer{border:0px;background-image: ") +
+                               StyleUrl(w + QStringLiteral("BackGround.png")) +
+                               QStringLiteral(";background-position:center;background-repeat:no-repeat;}"));
     ui->NoApear->setStyleSheet(QStringLiteral("QCheckBox{color: rgb(") + labelColour +
-                               QStringLiteral(";);}QCheckBox::indicator:checked{image: url(") + w +
-                               QStringLiteral("CheckBoxCheck.png);}QCheckBox::indicator:unchecked{image: url(") + w +
-                               QStringLiteral("CheckBox.png);}"));
+                               QStringLiteral(";);}QCheckBox::indicator:checked{image: ") +
+                               StyleUrl(w + QStringLiteral("CheckBoxCheck.png")) +
+                               QStringLiteral(";}QCheckBox::indicator:unchecked{image: ") +
+                               StyleUrl(w + QStringLiteral("CheckBox.png")) + QStringLiteral(";}"));
 }
 
 void DialogChange::finishAfterFirstPaint()

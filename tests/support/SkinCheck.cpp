@@ -7,21 +7,71 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <cctype>
+
 namespace skincheck {
+
+namespace {
+
+// A quoted string of a style sheet as Qt reads it: character codes ("\\" and up to six hexadecimal
+// digits) first, wherever they stand, then the backslash escapes.
+QString unquote(QString text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\\'))
+            continue;
+        int digits = 0;
+        while (digits < 6 && i + 1 + digits < text.size() && isxdigit(text.at(i + 1 + digits).toLatin1()))
+            ++digits;
+        if (digits > 0)
+            text.replace(i, digits + 1, QChar(text.mid(i + 1, digits).toUShort(nullptr, 16)));
+    }
+    QString result;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size())
+            ++i;
+        result += text.at(i);
+    }
+    return result;
+}
+
+} // namespace
+
+QStringList styleSheetFiles(const QString& styleSheet, QStringList* unquoted)
+{
+    // Quoted as the program writes them; an unquoted one breaks on a program folder with a quote in its name.
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*(\"((?:[^\"\\\\]|\\\\.)*)\"|[^)]*?)\\s*\\)"));
+    QStringList files;
+    auto it = url.globalMatch(styleSheet);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(1).startsWith(QLatin1Char('"'))) {
+            files.append(unquote(match.captured(2)));
+        } else {
+            files.append(match.captured(1));
+            if (unquoted)
+                unquoted->append(match.captured(1));
+        }
+    }
+    return files;
+}
 
 QStringList pictureProblems(QWidget* root, int* named)
 {
-    const QRegularExpression url(QStringLiteral("url\\(\\s*([^)]*?)\\s*\\)"));
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/");
     QStringList problems;
     int count = 0;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
-        auto it = url.globalMatch(widget->styleSheet());
-        while (it.hasNext()) {
-            const QString file = it.next().captured(1);
-            ++count;
+        QStringList unquoted;
+        const QStringList files = styleSheetFiles(widget->styleSheet(), &unquoted);
+        count += files.size();
+        for (const QString& file : unquoted)
+            problems.append(widget->objectName() + QStringLiteral(": not quoted: ") + file);
+        for (const QString& file : files) {
+            if (unquoted.contains(file))
+                continue;
             const QFileInfo info(file);
             // The exact name: on a case-sensitive file system ConFirm.png is not Confirm.png.
             if (!info.isFile() || !file.startsWith(pictures) ||

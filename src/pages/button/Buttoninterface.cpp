@@ -32,6 +32,7 @@
 #include "widgets/LeftButtonOnly.h"
 #include "widgets/MakeMacro.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 #include "widgets/UpDataParam.h"
 #include "widgets/UpDateWarning.h"
 
@@ -316,20 +317,24 @@ void Buttoninterface::applySkin()
           ui->scrollAreaWidgetContents_10})
         contents->setStyleSheet(transparent);
     const QString options =
-        QStringLiteral("QToolButton{color: rgb(") + buttonTextColor + QStringLiteral(";);border-image: url(") +
-        pictureDir + QStringLiteral("CMenuTitle.png);}QToolButton:checked{color: rgb(") + buttonTextColor +
-        QStringLiteral(";);border-image: url(") + pictureDir + QStringLiteral("CMenuTitleChecked.png); }");
+        QStringLiteral("QToolButton{color: rgb(") + buttonTextColor + QStringLiteral(";);border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("CMenuTitle.png")) + QStringLiteral(";}QToolButton:checked{color: rgb(") +
+        buttonTextColor + QStringLiteral(";);border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("CMenuTitleChecked.png")) + QStringLiteral("; }");
     for (QWidget* page : {ui->page_3, ui->page_9, ui->page_4, ui->page_6, ui->page_7, ui->page_10, ui->page_8})
         page->setStyleSheet(options);
     ui->scrollAreaWidgetContents_11->setStyleSheet(
         QStringLiteral("#scrollAreaWidgetContents_11{background-color:transparent;border:none;}"
                        "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
-        buttonTextColor + QStringLiteral(";);background-image: url(") + pictureDir +
-        QStringLiteral("AMenuTitle.png);}QToolButton:checked{background-image: url(") + pictureDir +
-        QStringLiteral("AMenuTitleChecked.png); }QToolButton:unchecked{background-image: url(") + pictureDir +
-        QStringLiteral("AMenuTitle.png); }QLabel{color: rgb(0, 0, 0);border:0px;background-position:center;"
-                       "background-repeat:no-repeat;background-image: url(") +
-        pictureDir + QStringLiteral("LabelNumber.png);}"));
+        buttonTextColor + QStringLiteral(";);background-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("AMenuTitle.png")) +
+        QStringLiteral(";}QToolButton:checked{background-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("AMenuTitleChecked.png")) +
+        QStringLiteral("; }QToolButton:unchecked{background-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("AMenuTitle.png")) +
+        QStringLiteral("; }QLabel{color: rgb(0, 0, 0);border:0px;background-position:center;"
+                       "background-repeat:no-repeat;background-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("LabelNumber.png")) + QStringLiteral(";}"));
     ui->scrollArea_11->setFrameShape(QFrame::NoFrame);
 
     ui->ProjectChoose->setStyleSheet(OptionComboStyle(pictureDir) +
@@ -341,28 +346,29 @@ void Buttoninterface::applySkin()
     ui->label_3->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));
     const QString pageButton =
         QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
-        buttonTextColor + QStringLiteral(";);border-image: url(") + pictureDir +
-        QStringLiteral("Reset.png);}QToolButton:hover{border-image: url(") + pictureDir +
-        QStringLiteral("ResetHover.png); }QToolButton:pressed{border-image: url(") + pictureDir +
-        QStringLiteral("ResetClick.png); }");
+        buttonTextColor + QStringLiteral(";);border-image: ") + StyleUrl(pictureDir + QStringLiteral("Reset.png")) +
+        QStringLiteral(";}QToolButton:hover{border-image: ") + StyleUrl(pictureDir + QStringLiteral("ResetHover.png")) +
+        QStringLiteral("; }QToolButton:pressed{border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("ResetClick.png")) + QStringLiteral("; }");
     for (QWidget* button : {ui->Reset, ui->ImportData, ui->OutputData})
         button->setStyleSheet(pageButton);
-    const QString number =
-        QStringLiteral("QToolButton{color: rgb(0, 0, 0);border:0px;background-position:center;"
-                       "background-repeat:no-repeat;background-image: url(") +
-        pictureDir + QStringLiteral("NumberOrigin.png);}QToolButton:hover{background-image: url(") + pictureDir +
-        QStringLiteral("NumberHover.png);}QToolButton:pressed{padding-left: 0px;background-image: url(") + pictureDir +
-        QStringLiteral("NumberClick.png);}");
+    const QString number = QStringLiteral("QToolButton{color: rgb(0, 0, 0);border:0px;background-position:center;"
+                                          "background-repeat:no-repeat;background-image: ") +
+                           StyleUrl(pictureDir + QStringLiteral("NumberOrigin.png")) +
+                           QStringLiteral(";}QToolButton:hover{background-image: ") +
+                           StyleUrl(pictureDir + QStringLiteral("NumberHover.png")) +
+                           QStringLiteral(";}QToolButton:pressed{padding-left: 0px;background-image: ") +
+                           StyleUrl(pictureDir + QStringLiteral("NumberClick.png")) + QStringLiteral(";}");
     for (QAbstractButton* button : numberGroup->buttons())
         button->setStyleSheet(number);
     // The first-level options: white text on the category strip, lit when chosen.
     auto category = [this](const QString& picture) {
         return QStringLiteral("QToolButton{border:0px;color: rgb(255,255,255);background-position:center;"
-                              "background-repeat:no-repeat;background-image: url(") +
-               pictureDir + picture +
-               QStringLiteral(".png);}QToolButton:checked{color: rgb(255,255,255);"
-                              "background-image: url(") +
-               pictureDir + picture + QStringLiteral("Checked.png);}");
+                              "background-repeat:no-repeat;background-image: ") +
+               StyleUrl(pictureDir + picture + QStringLiteral(".png")) +
+               QStringLiteral(";}QToolButton:checked{color: rgb(255,255,255);"
+                              "background-image: ") +
+               StyleUrl(pictureDir + picture + QStringLiteral("Checked.png")) + QStringLiteral(";}");
     };
     ui->LeftKey_3->setStyleSheet(category(QStringLiteral("BMenuTitle")));
     for (QWidget* button :
@@ -372,18 +378,18 @@ void Buttoninterface::applySkin()
           static_cast<QWidget*>(ui->DPI_5)})
         button->setStyleSheet(category(QStringLiteral("BMenuTitle")));
     const QString withPage = QStringLiteral("QToolButton{border:0px;color: rgb(255,255,255);background-position:center;"
-                                            "background-repeat:no-repeat;background-image: url(") +
-                             pictureDir +
-                             QStringLiteral("BMenuTitleB.png);}QToolButton:checked{color: rgb(255,255,255);"
-                                            "background-image: url(") +
-                             pictureDir + QStringLiteral("BMenuTitleCheckedB.png);}");
+                                            "background-repeat:no-repeat;background-image: ") +
+                             StyleUrl(pictureDir + QStringLiteral("BMenuTitleB.png")) +
+                             QStringLiteral(";}QToolButton:checked{color: rgb(255,255,255);"
+                                            "background-image: ") +
+                             StyleUrl(pictureDir + QStringLiteral("BMenuTitleCheckedB.png")) + QStringLiteral(";}");
     for (QWidget* button : {ui->DPI_13, ui->DPI_11, ui->DPI_10, ui->DPI_9, ui->DPI_7, ui->DPI_12, ui->DPI_4})
         button->setStyleSheet(withPage);
     ui->label->setStyleSheet(QStringLiteral("#label{border:0px;color: rgb(255, 255, 255);background-position:center;"
-                                            "background-repeat:no-repeat;background-image: url(") +
-                             pictureDir + QStringLiteral("Config.png);}"));
-    ui->groupBox->setStyleSheet(QStringLiteral("#groupBox {border: 0;background-image: url(") + pictureDir +
-                                QStringLiteral("TiltleBack.png);}"));
+                                            "background-repeat:no-repeat;background-image: ") +
+                             StyleUrl(pictureDir + QStringLiteral("Config.png")) + QStringLiteral(";}"));
+    ui->groupBox->setStyleSheet(QStringLiteral("#groupBox {border: 0;background-image: ") +
+                                StyleUrl(pictureDir + QStringLiteral("TiltleBack.png")) + QStringLiteral(";}"));
     ui->groupBox_4->setStyleSheet(QStringLiteral("#groupBox_4 {border: 0;}"));
     ui->groupBox_2->setStyleSheet(QStringLiteral("#groupBox_2 {border: 0;}"));
     for (QScrollArea* area : {ui->scrollArea_4, ui->scrollArea_3, ui->scrollArea_7, ui->scrollArea_8, ui->scrollArea_10,
@@ -419,8 +425,9 @@ void Buttoninterface::SlotMouseIndex(int index)
     Q_UNUSED(index);
     ui->widget->setStyleSheet(
         QStringLiteral("#widget{border:0px;background-position:center;background-repeat:no-repeat;"
-                       "background-image: url(") +
-        pictureDir + CurrentProduct().mousePictureFolder + QStringLiteral("mouse0.png);}"));
+                       "background-image: ") +
+        StyleUrl(pictureDir + CurrentProduct().mousePictureFolder + QStringLiteral("mouse0.png")) +
+        QStringLiteral(";}"));
 }
 
 void Buttoninterface::SetAssignment(int button, int category, int value, int extra)
@@ -1694,10 +1701,11 @@ void Buttoninterface::AssignKeyComboToButton(int button, QString text)
 void Buttoninterface::addMacroButtons(double fontScale)
 {
     const QString style = QStringLiteral("QToolButton{color: rgb(") + buttonTextColor +
-                          QStringLiteral(";);border-image: url(") + pictureDir +
-                          QStringLiteral("CMenuTitle.png);}QToolButton:hover{background-image: none;}"
-                                         "QToolButton:checked{border-image: url(") +
-                          pictureDir + QStringLiteral("CMenuTitleChecked.png);}");
+                          QStringLiteral(";);border-image: ") +
+                          StyleUrl(pictureDir + QStringLiteral("CMenuTitle.png")) +
+                          QStringLiteral(";}QToolButton:hover{background-image: none;}"
+                                         "QToolButton:checked{border-image: ") +
+                          StyleUrl(pictureDir + QStringLiteral("CMenuTitleChecked.png")) + QStringLiteral(";}");
     QDir folder(MacroFolder());
     const QFileInfoList entries =
         folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);

@@ -10,6 +10,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/FrameSkin.h"
 #include "widgets/LightControls.h"
+#include "widgets/StyleUrl.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -75,12 +76,12 @@ void LampLight::applySkin()
     const QString slider = LightSliderStyle(d + QStringLiteral("HuaKuai.png"), 0);
     ui->horizontalLight->setStyleSheet(slider);
     ui->horizontalSpeed->setStyleSheet(slider);
-    ui->RippeControl->setStyleSheet(QStringLiteral("QToolButton{border:0px;color: rgb(255,255,255);background-image: "
-                                                   "url(") +
-                                    d +
-                                    QStringLiteral("Close.png);background-position:center;background-repeat:no-"
-                                                   "repeat;}QToolButton:checked{background-image: url(") +
-                                    d + QStringLiteral("Open.png);}"));
+    ui->RippeControl->setStyleSheet(
+        QStringLiteral("QToolButton{border:0px;color: rgb(255,255,255);background-image: ") +
+        StyleUrl(d + QStringLiteral("Close.png")) +
+        QStringLiteral(";background-position:center;background-repeat:no-"
+                       "repeat;}QToolButton:checked{background-image: ") +
+        StyleUrl(d + QStringLiteral("Open.png")) + QStringLiteral(";}"));
     ui->label_7->setStyleSheet(LightPictureStyle(QStringLiteral("QLabel"), d + QStringLiteral("ColorBoard.png")));
     for (QWidget* w : QList<QWidget*>{ui->ReduceR, ui->ReduceG, ui->ReduceB})
         w->setStyleSheet(LightPictureStyle(QStringLiteral("QToolButton"), d + QStringLiteral("Reduce.png")));

@@ -23,6 +23,7 @@
 #include "widgets/KeyNumberLimit.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/SameMacro.h"
+#include "widgets/StyleUrl.h"
 #include "widgets/UpDataParam.h"
 #include "widgets/UpDateWarning.h"
 #include "widgets/addKey.h"
@@ -123,12 +124,12 @@ void Macro::applySkin()
                        "QScrollBar::handle:vertical{background: rgb(117, 117, 117);border-radius: 4px;"
                        "min-height: 30px;margin: 0px 4px;}"
                        "QScrollBar::sub-line:vertical{height: 25px;subcontrol-position: top;"
-                       "subcontrol-origin: margin;border-image: url(") +
-        f +
-        QStringLiteral("Up.png);}QScrollBar::add-line:vertical{height: 25px;subcontrol-position: bottom;"
-                       "subcontrol-origin: margin;border-image: url(") +
-        f +
-        QStringLiteral("Down.png);}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{"
+                       "subcontrol-origin: margin;border-image: ") +
+        StyleUrl(f + QStringLiteral("Up.png")) +
+        QStringLiteral(";}QScrollBar::add-line:vertical{height: 25px;subcontrol-position: bottom;"
+                       "subcontrol-origin: margin;border-image: ") +
+        StyleUrl(f + QStringLiteral("Down.png")) +
+        QStringLiteral(";}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{"
                        "background: transparent;}");
     ui->listWidgetHong->setStyleSheet(list);
     ui->listWidgetKey->setStyleSheet(list);
@@ -141,14 +142,16 @@ void Macro::applySkin()
     const QString text = OptionColour(QStringLiteral("ComboxTextColor"));
     const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
     ui->ChooseEvent->setStyleSheet(
-        QStringLiteral("QComboBox{border: 1px solid gray;color: rgb(") + text + QStringLiteral(");border-image: url(") +
-        f + QStringLiteral("ComboboxBack.png);}QComboBox::drop-down:button{border-radius: 5px;background: rgb(") +
-        OptionColour(QStringLiteral("ComboxBackGroundColor")) + QStringLiteral(");}QComboBox::down-arrow{image: url(") +
-        f + QStringLiteral("Menu.png);right: 8px;}QComboBox::down-arrow:on{image: url(") + f +
-        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height: 25px;}"
+        QStringLiteral("QComboBox{border: 1px solid gray;color: rgb(") + text + QStringLiteral(");border-image: ") +
+        StyleUrl(f + QStringLiteral("ComboboxBack.png")) +
+        QStringLiteral(";}QComboBox::drop-down:button{border-radius: 5px;background: rgb(") +
+        OptionColour(QStringLiteral("ComboxBackGroundColor")) + QStringLiteral(");}QComboBox::down-arrow{image: ") +
+        StyleUrl(f + QStringLiteral("Menu.png")) + QStringLiteral(";right: 8px;}QComboBox::down-arrow:on{image: ") +
+        StyleUrl(f + QStringLiteral("MenuClicked.png")) +
+        QStringLiteral(";}QComboBox QAbstractItemView::item{height: 25px;}"
                        "QComboBox QAbstractItemView{outline: 0px solid gray;border: 1px solid gray;color: rgb(") +
-        text + QStringLiteral(");border-image: url(") + f +
-        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + select + QStringLiteral(");}"));
+        text + QStringLiteral(");border-image: ") + StyleUrl(f + QStringLiteral("ComboboxTextBack.png")) +
+        QStringLiteral(";selection-background-color: rgb(") + select + QStringLiteral(");}"));
     auto* view = new QListView;
     view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
                         QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
@@ -163,25 +166,26 @@ void Macro::applySkin()
         l->setStyleSheet(label);
     const QString check = QStringLiteral("QCheckBox{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) +
                           QStringLiteral(");}QCheckBox::indicator{width: 14px;height: 14px;}"
-                                         "QCheckBox::indicator:unchecked{image: url(") +
-                          f + QStringLiteral("CheckBox.png);}QCheckBox::indicator:checked{image: url(") + f +
-                          QStringLiteral("CheckBoxCheck.png);}");
+                                         "QCheckBox::indicator:unchecked{image: ") +
+                          StyleUrl(f + QStringLiteral("CheckBox.png")) +
+                          QStringLiteral(";}QCheckBox::indicator:checked{image: ") +
+                          StyleUrl(f + QStringLiteral("CheckBoxCheck.png")) + QStringLiteral(";}");
     for (QCheckBox* c :
          {ui->AutoInsertDelay, ui->DefaultDelay, ui->ReUntilLoose, ui->ReUntilClick, ui->ReUntil, ui->ReNumber})
         c->setStyleSheet(check);
 
-    const QString button = QStringLiteral("QToolButton{border: 0px;color: rgb(") + ButtonTextColor +
-                           QStringLiteral(");border-image: url(") + f +
-                           QStringLiteral("Button.png);}QToolButton:hover{border-image: url(") + f +
-                           QStringLiteral("ButtonHover.png);}QToolButton:pressed{border-image: url(") + f +
-                           QStringLiteral("ButtonClick.png);}");
+    const QString button =
+        QStringLiteral("QToolButton{border: 0px;color: rgb(") + ButtonTextColor + QStringLiteral(");border-image: ") +
+        StyleUrl(f + QStringLiteral("Button.png")) + QStringLiteral(";}QToolButton:hover{border-image: ") +
+        StyleUrl(f + QStringLiteral("ButtonHover.png")) + QStringLiteral(";}QToolButton:pressed{border-image: ") +
+        StyleUrl(f + QStringLiteral("ButtonClick.png")) + QStringLiteral(";}");
     for (QToolButton* b : {ui->NewHong, ui->DeleteHong, ui->Amend, ui->DeleteKey})
         b->setStyleSheet(button);
     const auto record = [&](const QString& picture) {
         return QStringLiteral("QPushButton{border: 0px;color: rgb(") + ButtonTextColor +
-               QStringLiteral(");border-image: url(") + f + picture +
-               QStringLiteral(".png);}QPushButton:hover{border-image: url(") + f + picture +
-               QStringLiteral("Hover.png);}");
+               QStringLiteral(");border-image: ") + StyleUrl(f + picture + QStringLiteral(".png")) +
+               QStringLiteral(";}QPushButton:hover{border-image: ") +
+               StyleUrl(f + picture + QStringLiteral("Hover.png")) + QStringLiteral(";}");
     };
     ui->StartRecord->setStyleSheet(record(QStringLiteral("Record")));
     ui->StopRecord->setStyleSheet(record(QStringLiteral("Stop")));
@@ -195,18 +199,18 @@ void Macro::applySkin()
 void Macro::EnableSave()
 {
     const QString& f = MacroPictureFolder;
-    ui->Save->setStyleSheet(QStringLiteral("QToolButton{border: 0px;color: rgb(") + ButtonTextColor +
-                            QStringLiteral(");border-image: url(") + f +
-                            QStringLiteral("Button.png);}QToolButton:hover{border-image: url(") + f +
-                            QStringLiteral("ButtonHover.png);}QToolButton:pressed{border-image: url(") + f +
-                            QStringLiteral("ButtonClick.png);}"));
+    ui->Save->setStyleSheet(
+        QStringLiteral("QToolButton{border: 0px;color: rgb(") + ButtonTextColor + QStringLiteral(");border-image: ") +
+        StyleUrl(f + QStringLiteral("Button.png")) + QStringLiteral(";}QToolButton:hover{border-image: ") +
+        StyleUrl(f + QStringLiteral("ButtonHover.png")) + QStringLiteral(";}QToolButton:pressed{border-image: ") +
+        StyleUrl(f + QStringLiteral("ButtonClick.png")) + QStringLiteral(";}"));
     ui->Save->setEnabled(true);
 }
 
 void Macro::DisableSave()
 {
-    ui->Save->setStyleSheet(QStringLiteral("QToolButton{border: 0px;color: rgb(127, 127, 127);border-image: url(") +
-                            MacroPictureFolder + QStringLiteral("Button.png);}"));
+    ui->Save->setStyleSheet(QStringLiteral("QToolButton{border: 0px;color: rgb(127, 127, 127);border-image: ") +
+                            StyleUrl(MacroPictureFolder + QStringLiteral("Button.png")) + QStringLiteral(";}"));
     ui->Save->setEnabled(false);
 }
 

@@ -5,6 +5,7 @@
 #include "app/ScaleFonts.h"
 #include "device/PostMsg.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -61,20 +62,21 @@ void QuestionDialog::applySkin()
     ui->label->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));
     const QString button =
         QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
-        OptionColour(QStringLiteral("ButtonColor")) + QStringLiteral(";);border-image: url(") + f +
-        QStringLiteral("Confirm.png);}QToolButton:pressed{border-image: url(") + f +
-        QStringLiteral("ConfirmClick.png); }");
+        OptionColour(QStringLiteral("ButtonColor")) + QStringLiteral(";);border-image: ") +
+        StyleUrl(f + QStringLiteral("Confirm.png")) + QStringLiteral(";}QToolButton:pressed{border-image: ") +
+        StyleUrl(f + QStringLiteral("ConfirmClick.png")) + QStringLiteral("; }");
     ui->NewHong->setStyleSheet(button);
     ui->NewHong_2->setStyleSheet(button);
-    ui->CloseButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;background-image: url(") + f +
-                                   QStringLiteral("Close.png);background-position:center;background-repeat:no-repeat;}"
-                                                  "QToolButton:hover{background-image: url(") +
-                                   f + QStringLiteral("CloseHover.png);}QToolButton:pressed{background-image: url(") +
-                                   f + QStringLiteral("CloseClick.png);}"));
+    ui->CloseButton->setStyleSheet(
+        QStringLiteral("QToolButton{border:0px;background-image: ") + StyleUrl(f + QStringLiteral("Close.png")) +
+        QStringLiteral(";background-position:center;background-repeat:no-repeat;}"
+                       "QToolButton:hover{background-image: ") +
+        StyleUrl(f + QStringLiteral("CloseHover.png")) + QStringLiteral(";}QToolButton:pressed{background-image: ") +
+        StyleUrl(f + QStringLiteral("CloseClick.png")) + QStringLiteral(";}"));
     ui->Question->setStyleSheet(
         QStringLiteral("#Question{border:0px;background-position:center;background-repeat:no-repeat;"
-                       "background-image: url(") +
-        f + QStringLiteral("BackGround.png);}"));
+                       "background-image: ") +
+        StyleUrl(f + QStringLiteral("BackGround.png")) + QStringLiteral(";}"));
     // A dark field that sits in the dialog's skin rather than the desktop's white one.
     ui->lineEdit->setStyleSheet(QStringLiteral("QLineEdit{color: rgb(") + OptionColour(QStringLiteral("LinEditColor")) +
                                 QStringLiteral(");background-color: rgb(30, 33, 38);border: 1px solid rgb(78, 86, 97);"

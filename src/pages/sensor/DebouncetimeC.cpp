@@ -4,12 +4,13 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "widgets/FrameSkin.h"
+#include "widgets/StyleUrl.h"
 
 namespace {
 QString pictureButtonStyle(const QString& name, const QString& picture)
 {
-    return QLatin1Char('#') + name + QStringLiteral("{background-image: url(") + picture +
-           QStringLiteral(");border:0px;background-position:center;background-repeat:no-repeat;}");
+    return QLatin1Char('#') + name + QStringLiteral("{background-image: ") + StyleUrl(picture) +
+           QStringLiteral(";border:0px;background-position:center;background-repeat:no-repeat;}");
 }
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,15 +157,19 @@ void Sensor::applySkin()
     const QString comboBack = OptionColour(QStringLiteral("ComboxBackGroundColor"));
     const QString labelColour = OptionColour(QStringLiteral("LabelColor"));
     const QString comboSheet =
-        QStringLiteral("QComboBox{color: rgb(") + comboText + QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxBack.png);}QComboBox:disabled{color: black;}QComboBox::drop-down:button{border-"
+        QStringLiteral("QComboBox{color: rgb(") + comboText + QStringLiteral("); border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("ComboboxBack.png")) +
+        QStringLiteral(";}QComboBox:disabled{color: black;}QComboBox::drop-down:button{border-"
                        "radius:5px; background:rgb(") +
-        comboBack + QStringLiteral(");}QComboBox::down-arrow{image: url(") + pictureDir +
-        QStringLiteral("Menu.png); right: 8px;}QComboBox::down-arrow:on{image: url(") + pictureDir +
-        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
+        comboBack + QStringLiteral(");}QComboBox::down-arrow{image: ") +
+        StyleUrl(pictureDir + QStringLiteral("Menu.png")) +
+        QStringLiteral("; right: 8px;}QComboBox::down-arrow:on{image: ") +
+        StyleUrl(pictureDir + QStringLiteral("MenuClicked.png")) +
+        QStringLiteral(";}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
                        "QAbstractItemView{outline: 0px; border: 1px solid gray; color: rgb(") +
-        comboText + QStringLiteral("); border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxTextBack.png); selection-background-color: rgb(") + comboSelect + QStringLiteral(");}");
+        comboText + QStringLiteral("); border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("ComboboxTextBack.png")) +
+        QStringLiteral("; selection-background-color: rgb(") + comboSelect + QStringLiteral(");}");
     const QString viewSheet = QStringLiteral("QListView::item:selected{background-color: rgb(") + comboSelect +
                               QStringLiteral(");}QListView::item:hover{background-color: rgb(") + comboSelect +
                               QStringLiteral(");}");
@@ -180,12 +185,13 @@ void Sensor::applySkin()
     ui->label_5->setStyleSheet(labelSheet);
     ui->label_11->setStyleSheet(labelSheet);
     ui->Performance->setStyleSheet(QStringLiteral("QCheckBox{color: rgb(") + labelColour +
-                                   QStringLiteral(");}QCheckBox::indicator:checked{image: url(") + pictureDir +
-                                   QStringLiteral("CheckBoxChecked.png);}QCheckBox::indicator:unchecked{image: url(") +
-                                   pictureDir + QStringLiteral("CheckBox.png);}"));
+                                   QStringLiteral(");}QCheckBox::indicator:checked{image: ") +
+                                   StyleUrl(pictureDir + QStringLiteral("CheckBoxChecked.png")) +
+                                   QStringLiteral(";}QCheckBox::indicator:unchecked{image: ") +
+                                   StyleUrl(pictureDir + QStringLiteral("CheckBox.png")) + QStringLiteral(";}"));
     for (QToolButton* button : {ui->TitleButton, ui->TitleButton_2, ui->TitleButton_3, ui->TitleButton_4})
-        button->setStyleSheet(QLatin1Char('#') + button->objectName() + QStringLiteral("{border-image: url(") +
-                              pictureDir + QStringLiteral("Title.png);}"));
+        button->setStyleSheet(QLatin1Char('#') + button->objectName() + QStringLiteral("{border-image: ") +
+                              StyleUrl(pictureDir + QStringLiteral("Title.png")) + QStringLiteral(";}"));
 }
 
 // --- Sensor mode list

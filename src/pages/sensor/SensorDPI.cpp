@@ -13,6 +13,7 @@
 #include "pages/sensor/DpiCodec.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -111,42 +112,44 @@ void SensorDPI::applySkin()
 
     ui->label->setStyleSheet(QStringLiteral("QLabel{color: rgb(") + labelColour + QStringLiteral(";);}"));
     ui->label_8->setStyleSheet(
-        QStringLiteral("#label_8{border:0px;background-position:center;background-repeat:no-repeat;background-image: "
-                       "url(") +
-        pictureDir +
-        QStringLiteral("Level.png);}#label_8:hover{border:0px;background-position:center;background-"
-                       "repeat:no-repeat;background-image: url(") +
-        pictureDir + QStringLiteral("LevelHover.png);}"));
+        QStringLiteral(
+            "#label_8{border:0px;background-position:center;background-repeat:no-repeat;background-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("Level.png")) +
+        QStringLiteral(";}#label_8:hover{border:0px;background-position:center;background-"
+                       "repeat:no-repeat;background-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("LevelHover.png")) + QStringLiteral(";}"));
     skinCountList(pictureDir);
     ui->horizontalSliderC->setStyleSheet(
         QStringLiteral("QSlider::groove:horizontal { border-radius: 2px;  height: 5px;background:#ffffff}"
                        "QSlider:handle:horizontal{ border-radius: 2px;width:  6px;height: 18px;  margin-top: "
-                       "-9px;margin-left: 0px; margin-bottom: -9px;margin-right: 0px; border-image: url(") +
-        pictureDir +
-        QStringLiteral("HuaKuai.png);} QSlider:sub-page:horizontal{border-radius: 2px;background-color: rgb(") +
-        sliderColour +
+                       "-9px;margin-left: 0px; margin-bottom: -9px;margin-right: 0px; border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("HuaKuai.png")) +
+        QStringLiteral(";} QSlider:sub-page:horizontal{border-radius: 2px;background-color: rgb(") + sliderColour +
         QStringLiteral(";);}QSlider:add-page:horizontal{border-radius: 2px;background-color: rgb(255, 255, 255);}"));
     ui->spinBoxA->setStyleSheet(QStringLiteral("QSpinBox{background-color: transparent;color: rgb(") + editColour +
                                 QStringLiteral(";);border: 1px  solid gray;}QSpinBox:hover{background-color: "
                                                "transparent;color: rgb(") +
                                 editColour + QStringLiteral(";);border: 1px  solid gray;}"));
-    ui->ReduceLevelA->setStyleSheet(QStringLiteral("#ReduceLevelA{background-image: url(") + pictureDir +
-                                    QStringLiteral("Reduce.png);border:0px;background-position:center;background-"
+    ui->ReduceLevelA->setStyleSheet(QStringLiteral("#ReduceLevelA{background-image: ") +
+                                    StyleUrl(pictureDir + QStringLiteral("Reduce.png")) +
+                                    QStringLiteral(";border:0px;background-position:center;background-"
                                                    "repeat:no-repeat;}"));
-    ui->AddLevelA->setStyleSheet(QStringLiteral("#AddLevelA{background-image: url(") + pictureDir +
-                                 QStringLiteral("Add.png);border:0px;background-position:center;background-repeat:"
+    ui->AddLevelA->setStyleSheet(QStringLiteral("#AddLevelA{background-image: ") +
+                                 StyleUrl(pictureDir + QStringLiteral("Add.png")) +
+                                 QStringLiteral(";border:0px;background-position:center;background-repeat:"
                                                 "no-repeat;}"));
     for (int level = 0; level < 8; ++level) {
         levelButton(level)->setStyleSheet(
             QStringLiteral("QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: "
                            "rgb(") +
-            buttonColour + QStringLiteral(";);background-image: url(") + pictureDir + QStringLiteral("MinA.png);}"));
+            buttonColour + QStringLiteral(";);background-image: ") + StyleUrl(pictureDir + QStringLiteral("MinA.png")) +
+            QStringLiteral(";}"));
         // Red until the page gives the bars their levels' colours.
         colourBar(level)->setStyleSheet(
             QLatin1Char('#') + colourBar(level)->objectName() +
             QStringLiteral("{border:0px;border-radius:3px;background-position:center;background-repeat:no-repeat;"
-                           "background-color: rgb(255, 0, 0);background-image: url(") +
-            pictureDir + QStringLiteral("MinB.png);}"));
+                           "background-color: rgb(255, 0, 0);background-image: ") +
+            StyleUrl(pictureDir + QStringLiteral("MinB.png")) + QStringLiteral(";}"));
     }
 }
 
@@ -191,11 +194,12 @@ void SensorDPI::styleLevelButton(int level, bool selected)
     QToolButton* button = levelButton(level);
     const QRect normal = levelButtonRects[level];
     button->setGeometry(selected ? QRect(normal.x() - 7, normal.y() - 7, 68, 70) : normal);
-    setStyleIfChanged(button, QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;"
-                                             "background-repeat:no-repeat;color: rgb(") +
-                                  buttonColour + QStringLiteral(";);background-image: url(") + pictureDir +
-                                  (selected ? QStringLiteral("MaxA.png") : QStringLiteral("MinA.png")) +
-                                  QStringLiteral(");}"));
+    setStyleIfChanged(button,
+                      QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;"
+                                     "background-repeat:no-repeat;color: rgb(") +
+                          buttonColour + QStringLiteral(";);background-image: ") +
+                          StyleUrl(pictureDir + (selected ? QStringLiteral("MaxA.png") : QStringLiteral("MinA.png"))) +
+                          QStringLiteral(";}"));
 }
 
 void SensorDPI::restyleBar(int level)
@@ -203,9 +207,10 @@ void SensorDPI::restyleBar(int level)
     colourBar(level)->setStyleSheet(
         QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;background-repeat:no-"
                        "repeat;background-color:rgb(") +
-        levelColours[level] + QStringLiteral(");background-image: url(") + pictureDir +
-        (colourBar(level)->isChecked() ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png")) +
-        QStringLiteral(");}"));
+        levelColours[level] + QStringLiteral(");background-image: ") +
+        StyleUrl(pictureDir +
+                 (colourBar(level)->isChecked() ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png"))) +
+        QStringLiteral(";}"));
 }
 
 void SensorDPI::styleBar(int level, bool selected)
@@ -216,8 +221,9 @@ void SensorDPI::styleBar(int level, bool selected)
         colourBar(level),
         QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;background-repeat:no-"
                        "repeat;background-color:rgb(") +
-            levelColours[level] + QStringLiteral(");background-image: url(") + pictureDir +
-            (selected ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png")) + QStringLiteral(");}"));
+            levelColours[level] + QStringLiteral(");background-image: ") +
+            StyleUrl(pictureDir + (selected ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png"))) +
+            QStringLiteral(";}"));
 }
 
 // --- Selecting a level
@@ -528,8 +534,8 @@ void SensorDPI::MarkColorBar(int level)
             colourBar(t),
             QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;background-repeat:"
                            "no-repeat;background-color:rgb(") +
-                levelColours[t] + QStringLiteral(");background-image: url(") + pictureDir +
-                QStringLiteral("MaxB.png);}"));
+                levelColours[t] + QStringLiteral(");background-image: ") +
+                StyleUrl(pictureDir + QStringLiteral("MaxB.png")) + QStringLiteral(";}"));
     }
 }
 
@@ -564,8 +570,9 @@ void SensorDPI::LoadProfileColors()
         colourBar(t)->setStyleSheet(
             QStringLiteral("QToolButton{border:0px;border-radius:3px;background-position:center;background-repeat:"
                            "no-repeat;background-color:rgb(") +
-            levelColours[t] + QStringLiteral(");background-image: url(") + pictureDir +
-            (t == 7 ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png")) + QStringLiteral(");}"));
+            levelColours[t] + QStringLiteral(");background-image: ") +
+            StyleUrl(pictureDir + (t == 7 ? QStringLiteral("MaxB.png") : QStringLiteral("MinB.png"))) +
+            QStringLiteral(";}"));
         levelButton(t)->setText(grades.at(t));
     }
 }

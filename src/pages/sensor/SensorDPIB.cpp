@@ -13,6 +13,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/MySlider.h"
+#include "widgets/StyleUrl.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -55,19 +56,19 @@ void SensorDPIB::applySkin()
     const QString sliderSheet =
         QStringLiteral("QSlider::groove:horizontal { border-radius: 2px;  height: 5px;background:#ffffff}"
                        "QSlider:handle:horizontal{ border-radius: 2px;width:  6px;height: 18px;  margin-top: "
-                       "-9px;margin-left: 0px; margin-bottom: -9px;margin-right: 0px; border-image: url(") +
-        pictureDir +
-        QStringLiteral("HuaKuai.png);} QSlider:sub-page:horizontal{border-radius: 2px;background-color: rgb(") +
-        sliderColour +
+                       "-9px;margin-left: 0px; margin-bottom: -9px;margin-right: 0px; border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("HuaKuai.png")) +
+        QStringLiteral(";} QSlider:sub-page:horizontal{border-radius: 2px;background-color: rgb(") + sliderColour +
         QStringLiteral(");}QSlider:add-page:horizontal{border-radius: 2px;background-color: rgb(255, 255, 255);}");
     const QString spinSheet = QStringLiteral("QSpinBox{background-color: transparent;color: rgb(") + editColour +
                               QStringLiteral(");border: 1px  solid gray;}QSpinBox:hover{background-color: "
                                              "transparent;color: rgb(") +
                               editColour + QStringLiteral(");border: 1px  solid gray;}");
     const QString checkSheet = QStringLiteral("QCheckBox{color: rgb(") + labelColour +
-                               QStringLiteral(");}QCheckBox::indicator:checked{image: url(") + pictureDir +
-                               QStringLiteral("LODCheck.png);}QCheckBox::indicator:unchecked{image: url(") +
-                               pictureDir + QStringLiteral("LOD.png);}");
+                               QStringLiteral(");}QCheckBox::indicator:checked{image: ") +
+                               StyleUrl(pictureDir + QStringLiteral("LODCheck.png")) +
+                               QStringLiteral(";}QCheckBox::indicator:unchecked{image: ") +
+                               StyleUrl(pictureDir + QStringLiteral("LOD.png")) + QStringLiteral(";}");
     for (int level = 0; level < 8; ++level) {
         slider(level)->setStyleSheet(sliderSheet);
         spinBox(level)->setStyleSheet(spinSheet);

@@ -3,6 +3,7 @@
 
 #include "pages/sensor/SensorRateFlow.h"
 #include "widgets/FrameSkin.h"
+#include "widgets/StyleUrl.h"
 
 #include <QButtonGroup>
 
@@ -29,9 +30,10 @@ void SensorRate::applySkin()
     const QString sheet = QStringLiteral("QToolButton{border:0px;color: rgb(") +
                           FrameColour(QStringLiteral("ButtonColor")) +
                           QStringLiteral(");background-position:center;background-repeat:no-repeat;"
-                                         "background-image: url(") +
-                          pictureDir + QStringLiteral("ReportRate.png);}QToolButton:checked{background-image: url(") +
-                          pictureDir + QStringLiteral("ReportRateClick.png);}");
+                                         "background-image: ") +
+                          StyleUrl(pictureDir + QStringLiteral("ReportRate.png")) +
+                          QStringLiteral(";}QToolButton:checked{background-image: ") +
+                          StyleUrl(pictureDir + QStringLiteral("ReportRateClick.png")) + QStringLiteral(";}");
     for (int i = 0; i < sensorrate::RateCount; ++i)
         button(i)->setStyleSheet(sheet);
 }

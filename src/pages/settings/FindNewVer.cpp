@@ -5,6 +5,7 @@
 #include "app/ScaleFonts.h"
 #include "device/PostMsg.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 
 FindNewVer::FindNewVer(QWidget* parent) : QDialog(parent), ui(new Ui::FindNewVer)
 {
@@ -13,9 +14,10 @@ FindNewVer::FindNewVer(QWidget* parent) : QDialog(parent), ui(new Ui::FindNewVer
     setWindowFlags(FramelessDialogFlags());
     ApplyMessageSkin(pictureDir, ui->label, ui->CloseButton, ui->SameMacroA, {ui->NewHong});
     ui->NoApear->setStyleSheet(QStringLiteral("QCheckBox{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) +
-                               QStringLiteral(";);padding-left:60px;}QCheckBox::indicator:unchecked{image: url(") +
-                               pictureDir + QStringLiteral("CheckBox.png);}QCheckBox::indicator:checked{image: url(") +
-                               pictureDir + QStringLiteral("CheckBoxCheck.png);}"));
+                               QStringLiteral(";);padding-left:60px;}QCheckBox::indicator:unchecked{image: ") +
+                               StyleUrl(pictureDir + QStringLiteral("CheckBox.png")) +
+                               QStringLiteral(";}QCheckBox::indicator:checked{image: ") +
+                               StyleUrl(pictureDir + QStringLiteral("CheckBoxCheck.png")) + QStringLiteral(";}"));
     connect(PostMsg::GetInstance(), &PostMsg::SigAllLanguage, this, &FindNewVer::SlotAllLanguage);
     SlotAllLanguage(CurrentLanguage);
     ScaleFonts(this, ScreenFontScaleFactor(), QStringList());

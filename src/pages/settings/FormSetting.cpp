@@ -24,6 +24,7 @@
 #include "widgets/DialogPlacement.h"
 #include "widgets/Match.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 #include "widgets/UpDateRepair.h"
 #include "widgets/UpDateWarning.h"
 
@@ -162,35 +163,38 @@ void FormSetting::applySkin()
         QStringLiteral("#scrollAreaWidgetContents{background: transparent;border:0px;}"));
     ui->pushButton_2->setStyleSheet(
         QStringLiteral("QPushButton{border:0px;color: rgb(") + buttonColour +
-        QStringLiteral(";);background-position:center;background-repeat:no-repeat;background-image: url(") +
-        pictureDir + QStringLiteral("PariButton.png);}"));
+        QStringLiteral(";);background-position:center;background-repeat:no-repeat;background-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("PariButton.png")) + QStringLiteral(";}"));
     const QString link = QStringLiteral("QPushButton{border:0px;background: transparent;color: rgb(") + labelColour +
                          QStringLiteral(";);text-align:%1;padding-right:1px;}QPushButton:disabled{color: rgb(90, "
                                         "90, 90);}");
     ui->pushButton->setStyleSheet(link.arg(QStringLiteral("left")));
     ui->pushButton_3->setStyleSheet(link.arg(QStringLiteral("right")));
     ui->pushButton_4->setStyleSheet(link.arg(QStringLiteral("right")));
-    const QString title =
-        QStringLiteral("QToolButton{border-image: url(") + pictureDir + QStringLiteral("Title.png);}");
+    const QString title = QStringLiteral("QToolButton{border-image: ") +
+                          StyleUrl(pictureDir + QStringLiteral("Title.png")) + QStringLiteral(";}");
     for (QToolButton* b : {ui->TitleButton_2, ui->TitleButton_3, ui->TitleButton_4, ui->TitleButton_5,
                            ui->TitleButton_6, ui->TitleButton_7, ui->TitleButton_8})
         b->setStyleSheet(title);
-    ui->toolButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: url(") + pictureDir +
-                                  QStringLiteral("Mouse.png);}"));
+    ui->toolButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;border-image: ") +
+                                  StyleUrl(pictureDir + QStringLiteral("Mouse.png")) + QStringLiteral(";}"));
 
     const QString comboText = OptionColour(QStringLiteral("ComboxTextColor"));
     const QString comboBack = OptionColour(QStringLiteral("ComboxBackGroundColor"));
     const QString comboSelect = OptionColour(QStringLiteral("ComboxSelectColor"));
     ui->comboBox->setStyleSheet(
         QStringLiteral("QComboBox{border:1px solid gray;color: rgb(") + comboText +
-        QStringLiteral(";);padding-left:8px;border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxBack.png);}QComboBox:disabled{color: rgb(63, 63, 63);}"
+        QStringLiteral(";);padding-left:8px;border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("ComboboxBack.png")) +
+        QStringLiteral(";}QComboBox:disabled{color: rgb(63, 63, 63);}"
                        "QComboBox::drop-down{border:0px;border-radius:5px;background-color: rgb(") +
-        comboBack + QStringLiteral(";);}QComboBox::down-arrow{image: url(") + pictureDir +
-        QStringLiteral("Menu.png);right:8px;}QComboBox::down-arrow:on{image: url(") + pictureDir +
-        QStringLiteral("MenuClicked.png);}QComboBox QAbstractItemView{border:1px solid gray;color: rgb(") + comboText +
-        QStringLiteral(";);border-image: url(") + pictureDir +
-        QStringLiteral("ComboboxTextBack.png);selection-background-color: rgb(") + comboSelect +
+        comboBack + QStringLiteral(";);}QComboBox::down-arrow{image: ") +
+        StyleUrl(pictureDir + QStringLiteral("Menu.png")) +
+        QStringLiteral(";right:8px;}QComboBox::down-arrow:on{image: ") +
+        StyleUrl(pictureDir + QStringLiteral("MenuClicked.png")) +
+        QStringLiteral(";}QComboBox QAbstractItemView{border:1px solid gray;color: rgb(") + comboText +
+        QStringLiteral(";);border-image: ") + StyleUrl(pictureDir + QStringLiteral("ComboboxTextBack.png")) +
+        QStringLiteral(";selection-background-color: rgb(") + comboSelect +
         QStringLiteral(";);}QComboBox QAbstractItemView::item{height:25px;}"));
     auto* view = new QListView(ui->comboBox);
     view->setStyleSheet(QStringLiteral("QListView::item:selected,QListView::item:hover{background-color: rgb(") +
@@ -198,16 +202,17 @@ void FormSetting::applySkin()
     ui->comboBox->setView(view);
     ui->comboBox->setMaxVisibleItems(5);
 
-    const QString box = QStringLiteral("QCheckBox{color: rgb(255, 255, 255);}QCheckBox::indicator:unchecked{image: "
-                                       "url(") +
-                        pictureDir + QStringLiteral("CheckBox.png);}QCheckBox::indicator:checked{image: url(") +
-                        pictureDir + QStringLiteral("CheckBoxChecked.png);}");
+    const QString box = QStringLiteral("QCheckBox{color: rgb(255, 255, 255);}QCheckBox::indicator:unchecked{image: ") +
+                        StyleUrl(pictureDir + QStringLiteral("CheckBox.png")) +
+                        QStringLiteral(";}QCheckBox::indicator:checked{image: ") +
+                        StyleUrl(pictureDir + QStringLiteral("CheckBoxChecked.png")) + QStringLiteral(";}");
     ui->checkBox->setStyleSheet(box);
     ui->checkBox_2->setStyleSheet(box);
     const QString ledBox = QStringLiteral("QCheckBox{color: rgb(") + labelColour +
-                           QStringLiteral(";);}QCheckBox::indicator:checked{image: url(") + pictureDir +
-                           QStringLiteral("CheckBoxCheck.png);}QCheckBox::indicator:unchecked{image: url(") +
-                           pictureDir + QStringLiteral("CheckBox2.png);}");
+                           QStringLiteral(";);}QCheckBox::indicator:checked{image: ") +
+                           StyleUrl(pictureDir + QStringLiteral("CheckBoxCheck.png")) +
+                           QStringLiteral(";}QCheckBox::indicator:unchecked{image: ") +
+                           StyleUrl(pictureDir + QStringLiteral("CheckBox2.png")) + QStringLiteral(";}");
     for (QCheckBox* b : {ui->ReUntil, ui->ReUntil_2, ui->ReUntil_3})
         b->setStyleSheet(ledBox);
     const QString caption = QStringLiteral("QTextEdit{border:0px;background: transparent;color: rgb(") + labelColour +
@@ -215,8 +220,8 @@ void FormSetting::applySkin()
     for (QTextEdit* edit : {ui->textEdit, ui->textEdit_2, ui->textEdit_3, ui->textEdit_4})
         edit->setStyleSheet(caption);
     const QString marker = QStringLiteral("QToolButton{border:0px;color: rgb(255,106,0);background-position:center;"
-                                          "background-repeat:no-repeat;background-image: url(") +
-                           pictureDir + QStringLiteral("Picture.png);}");
+                                          "background-repeat:no-repeat;background-image: ") +
+                           StyleUrl(pictureDir + QStringLiteral("Picture.png")) + QStringLiteral(";}");
     ui->toolButton_2->setStyleSheet(marker);
     ui->toolButton_3->setStyleSheet(marker);
     setReceiveStyle(false);
@@ -393,14 +398,16 @@ void FormSetting::setReceiveStyle(bool updateAvailable)
         ui->Receive_2->setStyleSheet(
             QStringLiteral(
                 "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
-            buttonColour + QStringLiteral(";);background-image: url(") + pictureDir +
-            QStringLiteral("WaitUpdate.png);}QToolButton::hover{background-image: url(") + pictureDir +
-            QStringLiteral("WaitUpdateHover.png);}"));
+            buttonColour + QStringLiteral(";);background-image: ") +
+            StyleUrl(pictureDir + QStringLiteral("WaitUpdate.png")) +
+            QStringLiteral(";}QToolButton::hover{background-image: ") +
+            StyleUrl(pictureDir + QStringLiteral("WaitUpdateHover.png")) + QStringLiteral(";}"));
     } else {
         ui->Receive_2->setStyleSheet(
             QStringLiteral(
                 "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
-            buttonColour + QStringLiteral(";);border-image: url(") + pictureDir + QStringLiteral("Confirm.png);}"));
+            buttonColour + QStringLiteral(";);border-image: ") + StyleUrl(pictureDir + QStringLiteral("Confirm.png")) +
+            QStringLiteral(";}"));
     }
 }
 

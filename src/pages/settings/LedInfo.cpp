@@ -6,6 +6,7 @@
 #include "device/DeviceAllInfo.h"
 #include "device/PostMsg.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -32,16 +33,17 @@ LedInfo::~LedInfo()
 void LedInfo::applySkin()
 {
     const QString label = OptionColour(QStringLiteral("LabelColor"));
-    ui->LedInfoFrame->setStyleSheet(
-        QStringLiteral("#LedInfoFrame{border:0px;background-image: url(") + pictureDir +
-        QStringLiteral("Back.png);background-position:center;background-repeat:no-repeat;}"));
-    ui->TitleButton_7->setStyleSheet(QStringLiteral("QToolButton{border-image: url(") + pictureDir +
-                                     QStringLiteral("Title.png);}"));
+    ui->LedInfoFrame->setStyleSheet(QStringLiteral("#LedInfoFrame{border:0px;background-image: ") +
+                                    StyleUrl(pictureDir + QStringLiteral("Back.png")) +
+                                    QStringLiteral(";background-position:center;background-repeat:no-repeat;}"));
+    ui->TitleButton_7->setStyleSheet(QStringLiteral("QToolButton{border-image: ") +
+                                     StyleUrl(pictureDir + QStringLiteral("Title.png")) + QStringLiteral(";}"));
     ui->label_14->setStyleSheet(QStringLiteral("QLabel{color: rgb(") + label + QStringLiteral(";);}"));
     const QString box = QStringLiteral("QCheckBox{color: rgb(") + label +
-                        QStringLiteral(";);}QCheckBox::indicator:checked{image: url(") + pictureDir +
-                        QStringLiteral("CheckBoxCheck.png);}QCheckBox::indicator:unchecked{image: url(") + pictureDir +
-                        QStringLiteral("CheckBox2.png);}");
+                        QStringLiteral(";);}QCheckBox::indicator:checked{image: ") +
+                        StyleUrl(pictureDir + QStringLiteral("CheckBoxCheck.png")) +
+                        QStringLiteral(";}QCheckBox::indicator:unchecked{image: ") +
+                        StyleUrl(pictureDir + QStringLiteral("CheckBox2.png")) + QStringLiteral(";}");
     for (QWidget* w : {static_cast<QWidget*>(ui->ReUntil), static_cast<QWidget*>(ui->ReUntil_2),
                        static_cast<QWidget*>(ui->ReUntil_3)})
         w->setStyleSheet(box);

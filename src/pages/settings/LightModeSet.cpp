@@ -7,6 +7,7 @@
 #include "widgets/FrameSkin.h"
 #include "widgets/LightControls.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/StyleUrl.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -29,8 +30,9 @@ LightModeSet::~LightModeSet()
 void LightModeSet::applySkin()
 {
     const QString& d = pictureDir;
-    ui->LightModeSetframe->setStyleSheet(QStringLiteral("#LightModeSetframe{border:0px;background-image: url(") + d +
-                                         QStringLiteral("Back.png);background-position:center;background-repeat:no-"
+    ui->LightModeSetframe->setStyleSheet(QStringLiteral("#LightModeSetframe{border:0px;background-image: ") +
+                                         StyleUrl(d + QStringLiteral("Back.png")) +
+                                         QStringLiteral(";background-position:center;background-repeat:no-"
                                                         "repeat;}"));
     const QString label = FrameLabelStyle();
     for (QWidget* w : QList<QWidget*>{ui->label, ui->label_2, ui->label_3, ui->label_6, ui->label_8, ui->label_10,
@@ -42,11 +44,11 @@ void LightModeSet::applySkin()
     for (QWidget* w : QList<QWidget*>{ui->AddR, ui->AddG, ui->AddB})
         w->setStyleSheet(LightPictureStyle(QStringLiteral("QToolButton"), d + QStringLiteral("Add.png")));
     ui->CloseButton->setStyleSheet(
-        QStringLiteral("QToolButton{border:0px;background-image: url(") + d +
-        QStringLiteral("CloseButton.png);background-position:center;background-repeat:no-repeat;}"
-                       "QToolButton:hover{background-image: url(") +
-        d + QStringLiteral("CloseHover.png);}QToolButton:pressed{background-image: url(") + d +
-        QStringLiteral("CloseClick.png);}"));
+        QStringLiteral("QToolButton{border:0px;background-image: ") + StyleUrl(d + QStringLiteral("CloseButton.png")) +
+        QStringLiteral(";background-position:center;background-repeat:no-repeat;}"
+                       "QToolButton:hover{background-image: ") +
+        StyleUrl(d + QStringLiteral("CloseHover.png")) + QStringLiteral(";}QToolButton:pressed{background-image: ") +
+        StyleUrl(d + QStringLiteral("CloseClick.png")) + QStringLiteral(";}"));
     const QString box = LightColourBoxStyle();
     for (QWidget* w : QList<QWidget*>{ui->RSpinBox, ui->GSpinBox, ui->BSpinBox})
         w->setStyleSheet(box);

@@ -4,6 +4,7 @@
 #include "widgets/LightControls.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/PictureButtonStyle.h"
+#include "widgets/StyleUrl.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -39,26 +40,28 @@ void ApplyScreenDialogSkin(QDialog* dialog, const QString& pictureDir)
         QStringLiteral("QLabel{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) + QStringLiteral(");}");
     const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
     setStyle(dialog, "InputPicAFrame",
-             QStringLiteral("#InputPicAFrame{border:0px;background-image: url(") + pictureDir +
-                 QStringLiteral("Back.png);background-position:center;background-repeat:no-repeat;}"));
+             QStringLiteral("#InputPicAFrame{border:0px;background-image: ") +
+                 StyleUrl(pictureDir + QStringLiteral("Back.png")) +
+                 QStringLiteral(";background-position:center;background-repeat:no-repeat;}"));
     for (const char* name : {"label", "label_2", "label_3", "label_4", "label_5", "label_6", "label_7"})
         setStyle(dialog, name, label);
     const QString slot = QStringLiteral("QToolButton{border:0px;color: rgb(") + buttonColour +
-                         QStringLiteral(");border-image: url(") + pictureDir +
-                         QStringLiteral("Pic.png);}QToolButton:checked{border-image: url(") + pictureDir +
-                         QStringLiteral("PicHover.png);}");
+                         QStringLiteral(");border-image: ") + StyleUrl(pictureDir + QStringLiteral("Pic.png")) +
+                         QStringLiteral(";}QToolButton:checked{border-image: ") +
+                         StyleUrl(pictureDir + QStringLiteral("PicHover.png")) + QStringLiteral(";}");
     for (const char* name : slotNames)
         setStyle(dialog, name, slot);
     const QString button = QStringLiteral("QToolButton{border:0px;color: rgb(") + buttonColour +
-                           QStringLiteral(");border-image: url(") + pictureDir +
-                           QStringLiteral("Button.png);}QToolButton:hover{border-image: url(") + pictureDir +
-                           QStringLiteral("ButtonHover.png);}");
+                           QStringLiteral(");border-image: ") + StyleUrl(pictureDir + QStringLiteral("Button.png")) +
+                           QStringLiteral(";}QToolButton:hover{border-image: ") +
+                           StyleUrl(pictureDir + QStringLiteral("ButtonHover.png")) + QStringLiteral(";}");
     setStyle(dialog, "Input", button);
     setStyle(dialog, "Output", button);
     setStyle(dialog, "CheckButton",
-             QStringLiteral("QToolButton{color: rgb(255,255,255);border:0px;background-image: url(") + pictureDir +
-                 QStringLiteral("Close.png);}QToolButton:checked{background-image: url(") + pictureDir +
-                 QStringLiteral("Open.png);}"));
+             QStringLiteral("QToolButton{color: rgb(255,255,255);border:0px;background-image: ") +
+                 StyleUrl(pictureDir + QStringLiteral("Close.png")) +
+                 QStringLiteral(";}QToolButton:checked{background-image: ") +
+                 StyleUrl(pictureDir + QStringLiteral("Open.png")) + QStringLiteral(";}"));
     setStyle(dialog, "SpeedH", LightSliderStyle(pictureDir + QStringLiteral("Slider.png"), -1));
     setStyle(dialog, "CloseButton",
              PictureButtonStyle(pictureDir, QStringLiteral("CloseButton.png"), QStringLiteral("CloseHover.png"),
