@@ -177,24 +177,10 @@ int MouseButtonBit(const QString& name)
 
 QString CodeToKeyName(const QString& code, int kind)
 {
-    if (kind == 1) {
-        // A file's keypad Enter names no key: "Enter" would be written back as the main Enter.
-        for (const NamedKey& key : keyTable()) {
-            if (key.usage != KeypadEnter && codeText(key.usage) == code)
-                return key.name;
-        }
-    } else if (kind == 0) {
-        for (const NamedKey& key : modifierTable()) {
-            if (codeText(key.usage) == code)
-                return key.name;
-        }
-    } else if (kind == 4) {
-        for (int i = 0; i < 5; ++i) {
-            if (codeText(MouseBits[i]) == code)
-                return MacroMouseButtonNames[i];
-        }
-    }
-    return QString();
+    // The one decoding of a file's code; a file's keypad Enter names no key, since "Enter" would be
+    // written back as the main Enter.
+    int usage = 0;
+    return MacroKeyOfCode(code, kind, &usage) ? MacroKeyName(kind, usage) : QString();
 }
 
 QStringList KeyNameToCode(const QString& name)

@@ -680,9 +680,12 @@ void Macro::replaceEvent(int row, const macrofile::Event& event)
 {
     if (row < 0 || row >= shownEvents.size())
         return;
+    const macrofile::Event before = shownEvents.at(row);
     shownEvents[row] = event;
     QListWidgetItem* item = ui->listWidgetKey->item(row);
-    item->setIcon(eventIcon(event));
+    // The picture only when the kind of row changes: an unchanged item reports no change.
+    if (before.type != event.type || before.release != event.release)
+        item->setIcon(eventIcon(event));
     item->setText(event.text());
 }
 
