@@ -1,3 +1,4 @@
+#include "app/KeyNames.h"
 #include "app/MacroFile.h"
 
 #include "support/FileSizeLimit.h"
@@ -138,6 +139,8 @@ class TestMacroFile : public QObject
     void block();
     void names_data();
     void names();
+    void virtualKeyNames_data();
+    void virtualKeyNames();
     void exportFormat();
     void parseExport_data();
     void parseExport();
@@ -322,6 +325,53 @@ void TestMacroFile::names()
     QCOMPARE(macrofile::nameBytes(name), fitted.toUtf8());
     const MacroBlock block = macrofile::block(name, {});
     QCOMPARE(QByteArray(block.name, block.nameLength), fitted.toUtf8());
+}
+
+void TestMacroFile::virtualKeyNames_data()
+{
+    QTest::addColumn<int>("vk");
+    QTest::addColumn<QString>("combination");
+    QTest::addColumn<QString>("single");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("A") << 0x41 << "A"
+                       << "A" << true;
+    QTest::newRow("keypad 0") << 0x60 << "Num0"
+                              << "Num0" << true;
+    QTest::newRow("keypad plus") << 0x6B << "Num+"
+                                 << "Num+" << true;
+    QTest::newRow("F12") << 0x7B << "F12"
+                         << "F12" << true;
+    QTest::newRow("backslash") << 0xDC << "\\"
+                               << "\\" << true;
+    QTest::newRow("left arrow") << 0x25 << QString(QChar(0x2190)) << QString(QChar(0x2190)) << true;
+    QTest::newRow("left Shift") << 0xA0 << ""
+                                << "LShift" << true;
+    QTest::newRow("right Windows") << 0x5C << ""
+                                   << "RWin" << true;
+    // Keypad 5 without Num Lock: recorded as the key of no name.
+    QTest::newRow("Clear") << 0x0C << ""
+                           << "" << true;
+    QTest::newRow("Shift without a side") << 0x10 << ""
+                                          << "" << false;
+    QTest::newRow("F13") << 0x7C << ""
+                         << "" << false;
+}
+
+// The names of the key dialogs and the recorder come from one table, and every one is a macro key.
+void TestMacroFile::virtualKeyNames()
+{
+    QFETCH(int, vk);
+    QFETCH(QString, combination);
+    QFETCH(QString, single);
+    QFETCH(bool, recorded);
+    QCOMPARE(CombinationKeyName(vk), combination);
+    QCOMPARE(SingleKeyName(vk), single);
+    bool known = !recorded;
+    QCOMPARE(RecorderKeyName(vk, &known), single);
+    QCOMPARE(known, recorded);
+    int kind = -1;
+    int usage = -1;
+    QVERIFY(!recorded || MacroKeyOf(single, &kind, &usage));
 }
 
 // The bytes of a two-letter macro with count 3 and A down, 10 ms, A up, without icons.
