@@ -905,20 +905,16 @@ void TestMacroPage::importRefusals_data()
     QTest::addColumn<QString>("dialog"); // the message shown, if any
     QTest::addColumn<QString>("text");   // its text, when it is the page's notice
     const QVector<QPair<QString, bool>> keys = {{QStringLiteral("A"), true}, {QStringLiteral("10ms"), false}};
-    const auto refused = [](const QString& name) {
-        return LanguageTextOr(MacroTexts, 0, 27, QStringLiteral("<none>")).arg(name);
-    };
+    const QString refused = LanguageTextOr(MacroTexts, 0, 27, QStringLiteral("<none>"));
     QTest::newRow("foreign tag") << exportFile("Other", "Foreign", "1", keys) << ""
                                  << "";
-    QTest::newRow("path in the name") << exportFile("Brisq", "../../Macro", "1", keys) << "UpDateWarning"
-                                      << refused("../../Macro");
-    QTest::newRow("slash") << exportFile("Brisq", "a/b", "1", keys) << "UpDateWarning" << refused("a/b");
-    QTest::newRow("dot") << exportFile("Brisq", ".", "1", keys) << "UpDateWarning" << refused(".");
-    QTest::newRow("ini inside") << exportFile("Brisq", "x.ini", "1", keys) << "UpDateWarning" << refused("x.ini");
-    QTest::newRow("tab") << exportFile("Brisq", "a\tb", "1", keys) << "UpDateWarning"
-                         << refused(QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + QStringLiteral("b"));
-    QTest::newRow("empty name") << exportFile("Brisq", "", "1", keys) << "UpDateWarning" << refused(QString());
-    QTest::newRow("xml name") << exportFile("Brisq", "myxml", "1", keys) << "UpDateWarning" << refused("myxml");
+    QTest::newRow("path in the name") << exportFile("Brisq", "../../Macro", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("slash") << exportFile("Brisq", "a/b", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("dot") << exportFile("Brisq", ".", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("ini inside") << exportFile("Brisq", "x.ini", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("tab") << exportFile("Brisq", "a\tb", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("empty name") << exportFile("Brisq", "", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("xml name") << exportFile("Brisq", "myxml", "1", keys) << "UpDateWarning" << refused;
     QTest::newRow("duplicate with a foreign tag") << exportFile("Other", "Copy", "1", keys) << "SameMacro"
                                                   << "";
     // The count claims 200 entries; two follow.
@@ -1466,7 +1462,7 @@ void TestMacroPage::newMacroNameRefused()
     QTest::mouseClick(page<QToolButton>("NewHong"), Qt::LeftButton);
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QCOMPARE(shown, QStringLiteral("UpDateWarning"));
-    QCOMPARE(said, LanguageTextOr(MacroTexts, 0, 27, QStringLiteral("<none>")).arg(QStringLiteral("xmlx")));
+    QCOMPARE(said, LanguageTextOr(MacroTexts, 0, 27, QStringLiteral("<none>")));
     QCOMPARE(macros()->count(), before);
     QVERIFY(!QFile::exists(macroPath("xmlx")));
 }

@@ -49,16 +49,6 @@ constexpr int ImportDamagedText = 28;
 constexpr int LimitInsertText = 1;
 constexpr int LimitImportText = 2;
 
-// A name as a notice can show it: control characters would break or hide the line.
-QString printable(QString name)
-{
-    for (QChar& c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control)
-            c = QChar::ReplacementCharacter;
-    }
-    return name;
-}
-
 } // namespace
 
 Macro::Macro(QWidget* parent) : QWidget(parent), ui(new Ui::Macro)
@@ -370,9 +360,9 @@ void Macro::showNotice(const QString& text)
     warning.exec();
 }
 
-void Macro::refuseName(const QString& name)
+void Macro::refuseName()
 {
-    showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, NameRefusedText, QString()).arg(printable(name)));
+    showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, NameRefusedText, QString()));
 }
 
 void Macro::LoadMacroList()
@@ -532,7 +522,7 @@ void Macro::CreateMewMacro()
     if (name.isEmpty())
         return;
     if (!IsSafeMacroName(name)) {
-        refuseName(name);
+        refuseName();
         return;
     }
     if (macroExists(name)) {
@@ -565,7 +555,7 @@ void Macro::RenameMacro()
     if (newName.isEmpty())
         return;
     if (!IsSafeMacroName(newName)) {
-        refuseName(newName);
+        refuseName();
         return;
     }
     if (macroExists(newName)) {
@@ -1181,7 +1171,7 @@ void Macro::InPortMacro()
     // The name as the mouse keeps it, so that reading the mouse back finds this macro.
     const QString name = macrofile::fittedName(file.name);
     if (!IsSafeMacroName(name)) {
-        refuseName(name);
+        refuseName();
         return;
     }
     if (macroExists(name)) {

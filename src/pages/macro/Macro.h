@@ -105,7 +105,7 @@ class Macro : public QWidget
     // A notice on the page with the given text.
     void showNotice(const QString& text);
     // Tells why a name cannot name a macro.
-    void refuseName(const QString& name);
+    void refuseName();
     int repeatCode() const;
     // Shows the repeat line's one reading on the repeat controls.
     void showRepeat(int code);
