@@ -955,9 +955,9 @@ void TestButtonAssign::loadMacroRecord_data()
     QTest::newRow("CR LF lines") << QByteArray("3\r\n0x05 1 0\r\n7ms\r\n0x05 1 1\r\n") << true << true << "3" << 2
                                  << hex("00 01 05 00 07 00 00 00 01 01 05 00 00 00 00 00");
     QTest::newRow("only line 1") << QByteArray("253\n") << true << true << "253" << 0 << QByteArray(8, '\0');
-    // A line cut short is not an event, as on the macro page.
-    QTest::newRow("release without a line break") << QByteArray("1\n0x04 1 0\n0x04 1 1") << true << true << "1" << 1
-                                                  << hex("00 01 04 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    // The last line needs no line break, as on the macro page.
+    QTest::newRow("release without a line break") << QByteArray("1\n0x04 1 0\n0x04 1 1") << true << true << "1" << 2
+                                                  << hex("00 01 04 00 00 00 00 00 01 01 04 00 00 00 00 00");
     QTest::newRow("event lines in a row are events each")
         << QByteArray("1\n0x04 1 0\n0x05 1 1\n") << true << true << "1" << 2
         << hex("00 01 04 00 00 00 00 00 01 01 05 00 00 00 00 00");
@@ -965,7 +965,8 @@ void TestButtonAssign::loadMacroRecord_data()
                                             << 2 << hex("00 01 04 00 19 00 00 00 01 01 04 00 00 00 00 00");
     QTest::newRow("runs of spaces") << QByteArray("  9  x\n 0x01  0   0\n") << true << true << "9" << 1
                                     << hex("00 00 01 00 00 00 00 00");
-    QTest::newRow("empty first line") << QByteArray("\n0x04 1 0\n") << true << true << "" << 1
+    // Line 1 without a repeat code is a count of 1, as the macro page shows it.
+    QTest::newRow("empty first line") << QByteArray("\n0x04 1 0\n") << true << true << "1" << 1
                                       << hex("00 01 04 00 00 00 00 00");
     QTest::newRow("device writes off") << QByteArray("255\n0x04 1 0\n") << false << false << "255" << 0
                                        << QByteArray(8, '\0');

@@ -1,3 +1,4 @@
+#include "app/KeyNames.h"
 #include "app/MacroFile.h"
 
 #include "support/FileSizeLimit.h"
@@ -19,23 +20,25 @@ using macrofile::Event;
 
 namespace {
 
-// Events written "0x04/1+" (press of code 0x04, kind 1), "0x04/1-" (release), "?+" (a key without a
-// code) and "10ms" (a pause), space-separated.
+// Events written "0x04/1+" (press of usage 0x04, kind 1), "0x04/1-" (release), "10ms" (a pause) and
+// "[0xE8 1 0]" (a line kept as it stands, a NUL written "\\0"), space-separated.
 QVector<Event> eventsOf(const QString& text)
 {
     QVector<Event> events;
-    for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (token.endsWith(QLatin1String("ms"))) {
-            events.append(Event::pause(token.chopped(2).toUInt()));
-            continue;
-        }
-        const bool release = token.endsWith(QLatin1Char('-'));
-        const QString key = token.chopped(1);
-        if (key == QLatin1String("?"))
-            events.append(Event::key(QString(), 0, release));
-        else
+    const QRegularExpression tokens(QStringLiteral("\\[[^\\]]*\\]|\\S+"));
+    for (auto it = tokens.globalMatch(text); it.hasNext();) {
+        const QString token = it.next().captured();
+        if (token.startsWith(QLatin1Char('['))) {
             events.append(
-                Event::key(key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1).toInt(), release));
+                Event::kept(token.mid(1, token.size() - 2).replace(QStringLiteral("\\0"), QChar(0)).toUtf8()));
+        } else if (token.endsWith(QLatin1String("ms"))) {
+            events.append(Event::pause(token.chopped(2).toULongLong()));
+        } else {
+            const QString key = token.chopped(1);
+            events.append(Event::key(key.section(QLatin1Char('/'), 1).toInt(),
+                                     key.section(QLatin1Char('/'), 0, 0).toInt(nullptr, 16),
+                                     token.endsWith(QLatin1Char('-'))));
+        }
     }
     return events;
 }
@@ -44,11 +47,16 @@ QString textOf(const QVector<Event>& events)
 {
     QStringList tokens;
     for (const Event& event : events) {
-        if (event.delay)
+        if (event.isPause())
             tokens << QString::number(event.delayMs) + QStringLiteral("ms");
+        else if (event.isKept())
+            tokens << QLatin1Char('[') +
+                          QString::fromUtf8(event.line.constData(), event.line.size())
+                              .replace(QChar(0), QStringLiteral("\\0")) +
+                          QLatin1Char(']');
         else
-            tokens << (event.code.isEmpty() ? QStringLiteral("?")
-                                            : event.code + QLatin1Char('/') + QString::number(event.kind)) +
+            tokens << QStringLiteral("0x") + QStringLiteral("%1").arg(event.usage, 2, 16, QLatin1Char('0')).toUpper() +
+                          QLatin1Char('/') + QString::number(event.kind) +
                           (event.release ? QLatin1Char('-') : QLatin1Char('+'));
     }
     return tokens.join(QLatin1Char(' '));
@@ -125,10 +133,14 @@ class TestMacroFile : public QObject
     void parse();
     void format_data();
     void format();
+    void repeatLine_data();
+    void repeatLine();
     void block_data();
     void block();
     void names_data();
     void names();
+    void virtualKeyNames_data();
+    void virtualKeyNames();
     void exportFormat();
     void parseExport_data();
     void parseExport();
@@ -149,18 +161,26 @@ void TestMacroFile::parse_data()
                                         << "0x01/4+ 20ms 0x01/4-";
     QTest::newRow("runs of spaces") << QByteArray("  9  x\n 0x01  0   0\n") << true << "9"
                                     << "0x01/0+";
-    QTest::newRow("space before the line end") << QByteArray("1\n0x04 1 1 \n10ms \n") << true << "1"
-                                               << "";
+    QTest::newRow("blanks before the line end") << QByteArray("1\n0x04 1 1 \n10ms \t\r\n") << true << "1"
+                                                << "0x04/1- 10ms";
     QTest::newRow("last key line unended") << QByteArray("3\n10ms\n0x04 1 0") << true << "3"
-                                           << "10ms";
+                                           << "10ms 0x04/1+";
     QTest::newRow("last pause unended") << QByteArray("3\n0x04 1 0\n10ms") << true << "3"
                                         << "0x04/1+ 10ms";
     QTest::newRow("bare number is a pause") << QByteArray("1\r\n24\r\n") << true << "1"
                                             << "24ms";
-    QTest::newRow("word is skipped") << QByteArray("1\nabc\n-5ms\n0x04 1 2\n") << true << "1"
-                                     << "";
-    QTest::newRow("NUL ends a line") << QByteArray("1\n0x04 1 0\0\n10ms\0x\n", 19) << true << "1"
-                                     << "10ms";
+    QTest::newRow("words are kept") << QByteArray("1\nabc\n-5ms\n0x04 1 2\n") << true << "1"
+                                    << "[abc] [-5ms] [0x04 1 2]";
+    QTest::newRow("lines with a NUL are kept") << QByteArray("1\n0x04 1 0\0\n10ms\0x\n", 19) << true << "1"
+                                               << "[0x04 1 0\\0] [10ms\\0x]";
+    QTest::newRow("codes the key names do not hold")
+        << QByteArray("1\n0xE8 1 0\n0x04 9 1\n0x04 9\n0xZZ\n0x58 1 0\n0x2b 1 0\n0x2B 0 0\n0x04 01 0\n0x10 4 0\n")
+        << true << "1"
+        << "[0xE8 1 0] [0x04 9 1] [0x04 9] [0xZZ] [0x58 1 0] [0x2b 1 0] [0x2B 0 0] [0x04 01 0] 0x10/4+";
+    QTest::newRow("pauses beyond 32 bits") << QByteArray("1\n5000000000ms\n99999999999999999999ms\n") << true << "1"
+                                           << "5000000000ms [99999999999999999999ms]";
+    QTest::newRow("lines of blanks are dropped") << QByteArray("1\n  \n\r\n0x80 0 1\n") << true << "1"
+                                                 << "0x80/0-";
     QTest::newRow("empty line 1") << QByteArray("\n0x04 1 0\n") << true << ""
                                   << "0x04/1+";
 }
@@ -192,9 +212,9 @@ void TestMacroFile::format_data()
                                     << QByteArray("255\r\n0x01 4 0\n0ms\n0x02 0 1\n") << true;
     QTest::newRow("no events") << "1"
                                << "" << QByteArray("\r\n") << QByteArray("1\r\n") << true;
-    // A key the tables cannot name: the flag alone, which reads back as no key.
-    QTest::newRow("key without a code") << "1"
-                                        << "?-" << QByteArray("\r\n") << QByteArray("1\r\n1\r\n") << false;
+    QTest::newRow("kept lines as they were") << "1"
+                                             << "[0xE8 1 0] 5000000000ms [ x\ty ]" << QByteArray("\r\n")
+                                             << QByteArray("1\r\n0xE8 1 0\r\n5000000000ms\r\n x\ty \r\n") << true;
 }
 
 void TestMacroFile::format()
@@ -210,6 +230,33 @@ void TestMacroFile::format()
     QCOMPARE(macrofile::format(content, lineEnd), bytes);
     if (readsBack)
         QCOMPARE(textOf(macrofile::parse(bytes).events), events);
+}
+
+void TestMacroFile::repeatLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::newRow("count") << QByteArray("250\r\n") << 250;
+    QTest::newRow("until") << QByteArray("253\n") << 253;
+    QTest::newRow("while held") << QByteArray("254 \n") << 254;
+    QTest::newRow("until a click") << QByteArray("255") << 255;
+    QTest::newRow("251") << QByteArray("251\n") << 1;
+    QTest::newRow("511") << QByteArray("511\n") << 1;
+    QTest::newRow("999") << QByteArray("999\n") << 1;
+    QTest::newRow("0") << QByteArray("0\n") << 1;
+    QTest::newRow("negative") << QByteArray("-3\n") << 1;
+    QTest::newRow("abc") << QByteArray("abc\n") << 1;
+    QTest::newRow("beyond 32 bits") << QByteArray("4294967299\n") << 1;
+    QTest::newRow("empty line") << QByteArray("\n") << 1;
+    QTest::newRow("empty file") << QByteArray() << 1;
+}
+
+// Line 1 read once for the page and the mouse: a code the mouse knows, else a count of 1.
+void TestMacroFile::repeatLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QCOMPARE(macrofile::repeatCode(macrofile::parse(bytes)), code);
 }
 
 void TestMacroFile::block_data()
@@ -229,8 +276,10 @@ void TestMacroFile::block_data()
                                << "" << false;
     QTest::newRow("modifier and mouse button") << "0x02/0+ 0x10/4+"
                                                << "0 0 02 0, 0 4 10 0" << false;
-    QTest::newRow("keys the mouse has no code for") << "?+ 0x123/1+ 0x04/7- zz/1+"
-                                                    << "0 1 00 0, 0 1 00 0, 1 1 00 0, 0 1 00 0" << false;
+    QTest::newRow("kept lines send nothing") << "0x04/1+ 10ms [0xE8 1 0] 5ms 0x04/1-"
+                                             << "0 1 04 15, 1 1 04 0" << false;
+    QTest::newRow("pause beyond 32 bits") << "0x04/1+ 5000000000ms 0x04/1-"
+                                          << "0 1 04 4294967295, 1 1 04 0" << false;
     QString many;
     QStringList seventy;
     for (int i = 0; i < 71; ++i) {
@@ -276,6 +325,53 @@ void TestMacroFile::names()
     QCOMPARE(macrofile::nameBytes(name), fitted.toUtf8());
     const MacroBlock block = macrofile::block(name, {});
     QCOMPARE(QByteArray(block.name, block.nameLength), fitted.toUtf8());
+}
+
+void TestMacroFile::virtualKeyNames_data()
+{
+    QTest::addColumn<int>("vk");
+    QTest::addColumn<QString>("combination");
+    QTest::addColumn<QString>("single");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("A") << 0x41 << "A"
+                       << "A" << true;
+    QTest::newRow("keypad 0") << 0x60 << "Num0"
+                              << "Num0" << true;
+    QTest::newRow("keypad plus") << 0x6B << "Num+"
+                                 << "Num+" << true;
+    QTest::newRow("F12") << 0x7B << "F12"
+                         << "F12" << true;
+    QTest::newRow("backslash") << 0xDC << "\\"
+                               << "\\" << true;
+    QTest::newRow("left arrow") << 0x25 << QString(QChar(0x2190)) << QString(QChar(0x2190)) << true;
+    QTest::newRow("left Shift") << 0xA0 << ""
+                                << "LShift" << true;
+    QTest::newRow("right Windows") << 0x5C << ""
+                                   << "RWin" << true;
+    // Keypad 5 without Num Lock: recorded as the key of no name.
+    QTest::newRow("Clear") << 0x0C << ""
+                           << "" << true;
+    QTest::newRow("Shift without a side") << 0x10 << ""
+                                          << "" << false;
+    QTest::newRow("F13") << 0x7C << ""
+                         << "" << false;
+}
+
+// The names of the key dialogs and the recorder come from one table, and every one is a macro key.
+void TestMacroFile::virtualKeyNames()
+{
+    QFETCH(int, vk);
+    QFETCH(QString, combination);
+    QFETCH(QString, single);
+    QFETCH(bool, recorded);
+    QCOMPARE(CombinationKeyName(vk), combination);
+    QCOMPARE(SingleKeyName(vk), single);
+    bool known = !recorded;
+    QCOMPARE(RecorderKeyName(vk, &known), single);
+    QCOMPARE(known, recorded);
+    int kind = -1;
+    int usage = -1;
+    QVERIFY(!recorded || MacroKeyOf(single, &kind, &usage));
 }
 
 // The bytes of a two-letter macro with count 3 and A down, 10 ms, A up, without icons.

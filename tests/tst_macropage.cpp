@@ -212,6 +212,12 @@ class TestMacroPage : public QObject
     void modeLineFailureKeepsFile();
     void importNeverOpensNamedFiles();
     void editDuringSendReachesMouse();
+    void repeatLineOneReading_data();
+    void repeatLineOneReading();
+    void sameBlockFromBothPages();
+    void linesNotShownAreKept();
+    void mouseButtonsOfEveryLanguage();
+    void newMacroNameRefused();
 
   private:
     template <typename T> T* page(const char* name) const
@@ -745,8 +751,10 @@ void TestMacroPage::loadFile_data()
     QTest::newRow("0") << QByteArray("0\n") << "ReNumber" << 1 << "";
     QTest::newRow("251") << QByteArray("251\n") << "ReNumber" << 1 << "";
     QTest::newRow("abc") << QByteArray("abc\n0x05 1 0\n") << "ReNumber" << 1 << "B+";
-    QTest::newRow("spaces") << QByteArray("3\n0x04   1  0\n0x04 1 1 \n") << "ReNumber" << 3 << "A+";
-    QTest::newRow("no end of line") << QByteArray("3\n10ms\n0x04 1 0") << "ReNumber" << 3 << "10";
+    QTest::newRow("spaces") << QByteArray("3\n0x04   1  0\n0x04 1 1 \n") << "ReNumber" << 3 << "A+, A-";
+    QTest::newRow("no end of line") << QByteArray("3\n10ms\n0x04 1 0") << "ReNumber" << 3 << "10, A+";
+    QTest::newRow("999") << QByteArray("999\n") << "ReNumber" << 1 << "";
+    QTest::newRow("empty file") << QByteArray() << "ReNumber" << 1 << "";
 }
 
 void TestMacroPage::loadFile()
@@ -896,15 +904,29 @@ void TestMacroPage::importRefusals_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("dialog"); // the message shown, if any
+    QTest::addColumn<QString>("text");   // its text, when it is the page's notice
     const QVector<QPair<QString, bool>> keys = {{QStringLiteral("A"), true}, {QStringLiteral("10ms"), false}};
-    QTest::newRow("foreign tag") << exportFile("Other", "Foreign", "1", keys) << "";
-    QTest::newRow("path in the name") << exportFile("Brisq", "../../Macro", "1", keys) << "";
-    QTest::newRow("empty name") << exportFile("Brisq", "", "1", keys) << "";
-    QTest::newRow("xml name") << exportFile("Brisq", "a.xml", "1", keys) << "";
-    QTest::newRow("duplicate with a foreign tag") << exportFile("Other", "Copy", "1", keys) << "SameMacro";
+    const QString refused = LanguageTextOr(MacroTexts, 0, 27, QStringLiteral("<none>"));
+    QTest::newRow("foreign tag") << exportFile("Other", "Foreign", "1", keys) << ""
+                                 << "";
+    QTest::newRow("path in the name") << exportFile("Brisq", "../../Macro", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("slash") << exportFile("Brisq", "a/b", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("dot") << exportFile("Brisq", ".", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("ini inside") << exportFile("Brisq", "x.ini", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("tab") << exportFile("Brisq", "a\tb", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("empty name") << exportFile("Brisq", "", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("xml name") << exportFile("Brisq", "myxml", "1", keys) << "UpDateWarning" << refused;
+    QTest::newRow("duplicate with a foreign tag") << exportFile("Other", "Copy", "1", keys) << "SameMacro"
+                                                  << "";
     // The count claims 200 entries; two follow.
     QTest::newRow("count beyond the data")
-        << exportFile("Brisq", "Cut", "1", keys).replace(84, 4, QByteArray::fromHex("000000C8")) << "";
+        << exportFile("Brisq", "Cut", "1", keys).replace(84, 4, QByteArray::fromHex("000000C8")) << "UpDateWarning"
+        << LanguageTextOr(MacroTexts, 0, 28, QStringLiteral("<none>")).arg(2);
+    // The third record's text is cut short: two entries are read, one is lost.
+    const QVector<QPair<QString, bool>> three = {
+        {QStringLiteral("A"), true}, {QStringLiteral("10ms"), false}, {QStringLiteral("A"), false}};
+    QTest::newRow("damaged record") << exportFile("Brisq", "Damaged", "1", three).chopped(7) << "UpDateWarning"
+                                    << LanguageTextOr(MacroTexts, 0, 28, QStringLiteral("<none>")).arg(2);
 }
 
 // Files that must add nothing: no entry, nothing written outside the folder, Macro.ini unchanged.
@@ -912,6 +934,7 @@ void TestMacroPage::importRefusals()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, dialog);
+    QFETCH(QString, text);
     const QString path = m_dir.filePath(QStringLiteral("refused.ini"));
     QVERIFY(writeAll(path, file));
     const QByteArray ini = readAll(platform::userFolder() + "/Macro.ini");
@@ -919,21 +942,28 @@ void TestMacroPage::importRefusals()
     const int count = macros()->count();
     ModalDriver driver;
     QString shown;
+    QString said;
     driver.whenModal([&](QWidget* window) { pickFile(window, path); });
     if (!dialog.isEmpty()) {
         driver.whenModal([&](QWidget* window) {
             shown = window->metaObject()->className();
+            if (!text.isEmpty())
+                said = ModalDriver::textOf(window, QStringLiteral("label"));
             window->close();
         });
     }
     QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QCOMPARE(shown, dialog);
-    if (QTest::currentDataTag() == QLatin1String("count beyond the data")) {
-        // Reading ends with the data; what was read stays.
+    QCOMPARE(said, text);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    if (tag == QLatin1String("count beyond the data") || tag == QLatin1String("damaged record")) {
+        // Reading ends with the data or at the damage; what was read stays, and the user knows the rest is
+        // missing.
+        const QString name = tag == QLatin1String("damaged record") ? QStringLiteral("Damaged") : QStringLiteral("Cut");
         QCOMPARE(macros()->count(), count + 1);
         QCOMPARE(listText(events()), QStringLiteral("A+, 10"));
-        QCOMPARE(readAll(macroPath("Cut")), QByteArray("1\r\n0x04 1 0\r\n10ms\r\n"));
+        QCOMPARE(readAll(macroPath(name)), QByteArray("1\r\n0x04 1 0\r\n10ms\r\n"));
         return;
     }
     QCOMPARE(macros()->count(), count);
@@ -1220,8 +1250,10 @@ void TestMacroPage::savedAsLoaded_data()
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("bare number") << QByteArray("1\r\n0x04 1 0\r\n24\r\n") << "A+, 24"
                                  << QByteArray("1\r\n0x04 1 0\r\n24ms\r\n");
-    QTest::newRow("word") << QByteArray("1\r\n0x04 1 0\r\nabc\r\n10ms\r\n") << "A+, 10"
-                          << QByteArray("1\r\n0x04 1 0\r\n10ms\r\n");
+    QTest::newRow("word") << QByteArray("1\r\n0x04 1 0\r\nabc\r\n10ms\r\n") << "A+, abc+, 10"
+                          << QByteArray("1\r\n0x04 1 0\r\nabc\r\n10ms\r\n");
+    QTest::newRow("blanks at the end") << QByteArray("1\r\n0x04 1 0 \r\n40ms \r\n") << "A+, 40"
+                                       << QByteArray("1\r\n0x04 1 0\r\n40ms\r\n");
 }
 
 // What loads as a delay saves as one: load, save and load show the same events.
@@ -1318,6 +1350,122 @@ void TestMacroPage::importNeverOpensNamedFiles()
     QCOMPARE(listText(events()), QStringLiteral("A+"));
     const QIcon own(QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Macro/MacroDown.png"));
     QCOMPARE(events()->item(0)->icon().pixmap(16).toImage(), own.pixmap(16).toImage());
+}
+
+void TestMacroPage::repeatLineOneReading_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("code");
+    QTest::newRow("999") << QByteArray("999") << "ReNumber" << 1;
+    QTest::newRow("511") << QByteArray("511") << "ReNumber" << 1;
+    QTest::newRow("0") << QByteArray("0") << "ReNumber" << 1;
+    QTest::newRow("abc") << QByteArray("abc") << "ReNumber" << 1;
+    QTest::newRow("7") << QByteArray("7") << "ReNumber" << 7;
+    QTest::newRow("254") << QByteArray("254") << "ReUntilLoose" << 254;
+}
+
+// A hand-edited line 1: the mouse gets the repeat mode the page shows.
+void TestMacroPage::repeatLineOneReading()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, option);
+    QFETCH(int, code);
+    const QString name = QStringLiteral("Rep") + QString::fromLatin1(QTest::currentDataTag());
+    loadMacro(name, line + "\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n");
+    QVERIFY(page<QCheckBox>(option.toLatin1().constData())->isChecked());
+    if (option == QLatin1String("ReNumber"))
+        QCOMPARE(page<QSpinBox>("NumberEdit")->value(), code);
+    bindToButton1(name);
+    QCOMPARE(int(SimBus::image(m_mouse).buttons[1].extra), code);
+}
+
+// Codes the key names do not hold, bound on the button page and sent by the macro page: the same block,
+// and the file keeps its lines.
+void TestMacroPage::sameBlockFromBothPages()
+{
+    const QByteArray file = "1\r\n0x04 1 0\r\n10ms\r\n0x58 1 0\r\n10ms\r\n0x2b 1 0\r\n10ms\r\n0x2B 0 0\r\n10ms\r\n"
+                            "0x04 1 1\r\n";
+    loadMacro(QStringLiteral("Codes"), file);
+    bindToButton1(QStringLiteral("Codes"));
+    const QStringList bound = blockEvents(SimBus::image(m_mouse).macroBlocks[1]);
+    QCOMPARE(bound, QStringList({"0 1 04 40", "1 1 04 0"}));
+
+    // Something else in the mouse, then the macro page's send of the macro it shows.
+    const ButtonAssignment assignment = SimBus::image(m_mouse).buttons[1];
+    MacroBlock other = macrofile::block(QStringLiteral("Codes"), {macrofile::Event::key(1, 0x05, false)});
+    QVERIFY(SetButtonMacro(1, &assignment, &other));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), QStringList({"0 1 05 0"}), 10000);
+    clickMacro(QStringLiteral("Codes"));
+    PostMsg::GetInstance()->PostSigMacroDownLoadData(QStringLiteral("Codes"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), bound, 10000);
+    QCOMPARE(readAll(macroPath("Codes")), file);
+}
+
+// Lines the page cannot show as keys or pauses stay as they are through load and save; blanks at a line's
+// end are ignored; a pause beyond 32 bits is kept in the file and sent as the longest pause the mouse has.
+void TestMacroPage::linesNotShownAreKept()
+{
+    const QByteArray kept = "0xE8 1 0\r\n0x04 9\r\n0xZZ\r\n0x58 1 0\r\n";
+    loadMacro(QStringLiteral("Kept"), "1\r\n0x04 1 0\r\n" + kept + "5000000000ms\r\n0x04 1 1 \r\n40ms \r\n");
+    QCOMPARE(listText(events()), QStringLiteral("A+, 0xE8 1 0+, 0x04 9+, 0xZZ+, 0x58 1 0+, 5000000000, A-, 40"));
+    insertKey(1, 0x43);
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QCOMPARE(readAll(macroPath("Kept")),
+             "1\r\n0x04 1 0\r\n" + kept + "5000000000ms\r\n0x04 1 1\r\n40ms\r\n0x06 1 0\r\n10ms\r\n");
+    bindToButton1(QStringLiteral("Kept"));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
+                              QStringList({"0 1 04 65535", "1 1 04 40", "0 1 06 10"}), 10000);
+}
+
+// An export written with the Chinese texts, imported with the English ones: the mouse buttons stay mouse
+// buttons, and line 1 is written as it is read.
+void TestMacroPage::mouseButtonsOfEveryLanguage()
+{
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
+    const QString left = LanguageTextOr(ButtoninterfaceTexts, 1, 4, QStringLiteral("<none>"));
+    const QString forward = LanguageTextOr(ButtoninterfaceTexts, 2, 7, QStringLiteral("<none>"));
+    QVERIFY(left != MacroMouseButtonNames[0]);
+    QVERIFY(forward != MacroMouseButtonNames[3]);
+    const QString path = m_dir.filePath(QStringLiteral("zh.ini"));
+    QVERIFY(writeAll(path, exportFile("Brisq", "Zh", "511",
+                                      {{left, true},
+                                       {QStringLiteral("10ms"), false},
+                                       {left, false},
+                                       {QStringLiteral("10ms"), false},
+                                       {forward, true}})));
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(listText(events()), MacroMouseButtonNames[0] + "+, 10, " + MacroMouseButtonNames[0] + "-, 10, " +
+                                     MacroMouseButtonNames[3] + "+");
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(macroPath("Zh")),
+                              QByteArray("1\r\n0x01 4 0\r\n10ms\r\n0x01 4 1\r\n10ms\r\n0x10 4 0\r\n"), 5000);
+}
+
+// A new macro whose name the folder cannot take is refused with the reason.
+void TestMacroPage::newMacroNameRefused()
+{
+    const int before = macros()->count();
+    ModalDriver driver;
+    QString shown;
+    QString said;
+    driver.whenModal([](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")), QStringLiteral("xmlx"));
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    driver.whenModal([&](QWidget* dialog) {
+        shown = dialog->metaObject()->className();
+        said = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        dialog->close();
+    });
+    QTest::mouseClick(page<QToolButton>("NewHong"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(shown, QStringLiteral("UpDateWarning"));
+    QCOMPARE(said, LanguageTextOr(MacroTexts, 0, 27, QStringLiteral("<none>")));
+    QCOMPARE(macros()->count(), before);
+    QVERIFY(!QFile::exists(macroPath("xmlx")));
 }
 
 // The name dialog shapes what can be typed.

@@ -476,6 +476,10 @@ void TestMessageDialogs::textsFit_data()
             << "UpDateWarning" << 0 << "InportFail/label_2" << language;
         QTest::addRow("UpDateWarning macro export failed, language %d", language)
             << "UpDateWarning" << 0 << "Macro/ExportFailed" << language;
+        QTest::addRow("UpDateWarning macro name refused, language %d", language)
+            << "UpDateWarning" << 0 << "Macro/NameRefused" << language;
+        QTest::addRow("UpDateWarning macro import damaged, language %d", language)
+            << "UpDateWarning" << 0 << "Macro/ImportDamaged" << language;
         QTest::addRow("KeyNumberLimit insertion, language %d", language)
             << "KeyNumberLimit" << 0 << "Limit/Insert" << language;
         QTest::addRow("KeyNumberLimit import, language %d", language)

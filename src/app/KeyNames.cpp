@@ -1,5 +1,7 @@
 #include "app/KeyNames.h"
 
+#include "app/LanguageTables.h"
+
 #include <QVector>
 
 QString MacroMouseButtonNames[5];
@@ -175,24 +177,10 @@ int MouseButtonBit(const QString& name)
 
 QString CodeToKeyName(const QString& code, int kind)
 {
-    if (kind == 1) {
-        // A file's keypad Enter names no key: "Enter" would be written back as the main Enter.
-        for (const NamedKey& key : keyTable()) {
-            if (key.usage != KeypadEnter && codeText(key.usage) == code)
-                return key.name;
-        }
-    } else if (kind == 0) {
-        for (const NamedKey& key : modifierTable()) {
-            if (codeText(key.usage) == code)
-                return key.name;
-        }
-    } else if (kind == 4) {
-        for (int i = 0; i < 5; ++i) {
-            if (codeText(MouseBits[i]) == code)
-                return MacroMouseButtonNames[i];
-        }
-    }
-    return QString();
+    // The one decoding of a file's code; a file's keypad Enter names no key, since "Enter" would be
+    // written back as the main Enter.
+    int usage = 0;
+    return MacroKeyOfCode(code, kind, &usage) ? MacroKeyName(kind, usage) : QString();
 }
 
 QStringList KeyNameToCode(const QString& name)
@@ -253,4 +241,228 @@ QString FlashMouseToName(int usage)
             return MacroMouseButtonNames[i];
     }
     return QString();
+}
+
+bool MacroKeyOf(const QString& name, int* kind, int* usage)
+{
+    Entry entry{};
+    if (!lookUpName(name, &entry))
+        return false;
+    *kind = entry.kind;
+    *usage = entry.usage;
+    return true;
+}
+
+bool MacroKeyOfAnyLanguage(const QString& name, int* kind, int* usage)
+{
+    if (MacroKeyOf(name, kind, usage))
+        return true;
+    // The mouse-button texts of every loaded language, at the positions the macro page reads them from.
+    for (int language = 0; language < ButtoninterfaceTexts.size(); ++language) {
+        for (int i = 0; i < 5; ++i) {
+            QString text;
+            if (LanguageText(ButtoninterfaceTexts, language, 4 + i, &text) && !text.isEmpty() && text == name) {
+                *kind = 4;
+                *usage = MouseBits[i];
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool MacroKeyOfCode(const QString& code, int kind, int* usage)
+{
+    // The pairs CodeToKeyName names, without going through the mouse-button texts: a file reads the same
+    // whatever the language and before any language is loaded.
+    if (kind == 1) {
+        for (const NamedKey& key : keyTable()) {
+            if (key.usage != KeypadEnter && codeText(key.usage) == code) {
+                *usage = key.usage;
+                return true;
+            }
+        }
+    } else if (kind == 0) {
+        for (const NamedKey& key : modifierTable()) {
+            if (codeText(key.usage) == code) {
+                *usage = key.usage;
+                return true;
+            }
+        }
+    } else if (kind == 4) {
+        for (int bit : MouseBits) {
+            if (codeText(bit) == code) {
+                *usage = bit;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString MacroKeyCode(int usage)
+{
+    return codeText(usage);
+}
+
+QString MacroKeyName(int kind, int usage)
+{
+    if (kind == 4)
+        return FlashMouseToName(usage);
+    if (kind == 0) {
+        for (const NamedKey& key : modifierTable()) {
+            if (key.usage == usage)
+                return key.name;
+        }
+        return QString();
+    }
+    return KeyName(usage);
+}
+
+void MacroKeyOfFlash(int flashKind, int flashUsage, int* kind, int* usage)
+{
+    *kind = 1;
+    *usage = 0;
+    if (flashKind == 4) {
+        for (int bit : MouseBits) {
+            if (bit == flashUsage) {
+                *kind = 4;
+                *usage = bit;
+            }
+        }
+        return;
+    }
+    // Named first, as the page shows it: keypad Enter is Enter, a modifier kind with a key's usage is
+    // that key.
+    const QString name = FlashKeyToName(flashUsage, flashKind);
+    const int bit = ModifierBit(name);
+    if (bit >= 0) {
+        *kind = 0;
+        *usage = bit;
+        return;
+    }
+    *usage = qMax(0, KeyUsage(name));
+}
+
+int CombinationModifierBit(const QString& name)
+{
+    if (name == QLatin1String("Ctrl"))
+        return 0x01;
+    if (name == QLatin1String("Shift"))
+        return 0x02;
+    if (name == QLatin1String("Alt"))
+        return 0x04;
+    if (name == QLatin1String("Win"))
+        return 0x08;
+    return -1;
+}
+
+QString CombinationEventName(int usage, int kind)
+{
+    switch (usage & 0xFF) {
+    case 0x01:
+        return QStringLiteral("Ctrl");
+    case 0x02:
+        return QStringLiteral("Shift");
+    case 0x80:
+        return QStringLiteral("Win");
+    case 0x04:
+        return kind == 0 ? QStringLiteral("Alt") : kind == 1 ? QStringLiteral("A") : QString();
+    case 0x08:
+        return kind == 0 ? QStringLiteral("Win") : kind == 1 ? QStringLiteral("E") : QString();
+    case 0x10:
+        return kind == 0 ? QStringLiteral("Ctrl") : QStringLiteral("M");
+    case 0x20:
+        return kind == 0 ? QStringLiteral("Shift") : kind == 1 ? QStringLiteral("3") : QString();
+    case 0x40:
+        return kind == 0 ? QStringLiteral("Alt") : kind == 1 ? QStringLiteral("F7") : QString();
+    default:
+        return KeyName(usage & 0xFF);
+    }
+}
+
+namespace {
+
+// Virtual-key codes with a name of their own; digits, letters, F1-F12 and the keypad digits follow
+// their codes.
+struct VirtualKey
+{
+    int vk;
+    const char* name; // UTF-8
+};
+
+const VirtualKey NamedVirtualKeys[] = {
+    {0x08, "BackSpace"}, {0x09, "Tab"},    {0x0D, "Enter"}, {0x13, "Pause"},  {0x14, "CapsLock"}, {0x1B, "Esc"},
+    {0x20, "Space"},     {0x21, "PgUp"},   {0x22, "PgDn"},  {0x23, "End"},    {0x24, "Home"},     {0x25, "←"},
+    {0x26, "↑"},         {0x27, "→"},      {0x28, "↓"},     {0x2C, "Screen"}, {0x2D, "Insert"},   {0x2E, "Del"},
+    {0x5D, "APPs"},      {0x6A, "Num*"},   {0x6B, "Num+"},  {0x6D, "Num-"},   {0x6E, "Num."},     {0x6F, "Num/"},
+    {0x90, "NumLock"},   {0x91, "Scroll"}, {0xBA, ";"},     {0xBB, "="},      {0xBC, ","},        {0xBD, "-"},
+    {0xBE, "."},         {0xBF, "/"},      {0xC0, "`"},     {0xDB, "["},      {0xDC, "\\"},       {0xDD, "]"},
+    {0xDE, "'"},
+};
+
+// The left and right modifiers and Windows keys, which a combination names without a side.
+const VirtualKey SideVirtualKeys[] = {
+    {0x5B, "LWin"},  {0x5C, "RWin"},  {0xA0, "LShift"}, {0xA1, "RShift"},
+    {0xA2, "LCtrl"}, {0xA3, "RCtrl"}, {0xA4, "LAlt"},   {0xA5, "RAlt"},
+};
+
+// Keypad 5 without Num Lock.
+constexpr int ClearVirtualKey = 0x0C;
+
+bool combinationName(int vk, QString* name)
+{
+    if ((vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5A)) {
+        *name = QString(QChar(vk));
+        return true;
+    }
+    if (vk >= 0x60 && vk <= 0x69) {
+        *name = QStringLiteral("Num") + QChar('0' + (vk - 0x60));
+        return true;
+    }
+    if (vk >= 0x70 && vk <= 0x7B) {
+        *name = QStringLiteral("F") + QString::number(vk - 0x70 + 1);
+        return true;
+    }
+    for (const VirtualKey& key : NamedVirtualKeys) {
+        if (key.vk == vk) {
+            *name = QString::fromUtf8(key.name);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool singleName(int vk, QString* name)
+{
+    for (const VirtualKey& key : SideVirtualKeys) {
+        if (key.vk == vk) {
+            *name = QString::fromLatin1(key.name);
+            return true;
+        }
+    }
+    return combinationName(vk, name);
+}
+
+} // namespace
+
+QString CombinationKeyName(int vk)
+{
+    QString name;
+    combinationName(vk, &name);
+    return name;
+}
+
+QString SingleKeyName(int vk)
+{
+    QString name;
+    singleName(vk, &name);
+    return name;
+}
+
+QString RecorderKeyName(int vk, bool* known)
+{
+    QString name;
+    *known = singleName(vk, &name) || vk == ClearVirtualKey;
+    return name;
 }

@@ -37,3 +37,43 @@ void EncodeMacroKey(const QString& name, int index, MacroBlock* block);
 QString FlashKeyToName(int usage, int kind);
 // Mouse-button bit to its name; empty for anything but one of the five bits.
 QString FlashMouseToName(int usage);
+
+// ---- One macro event as kind and usage, decoded once: every reader of macro files and of the mouse's
+// blocks goes through these, so a line or a block event means the same on both pages.
+
+// Kind and usage of a name, in the lookup order of KeyNameToCode; false for a name outside the vocabulary.
+bool MacroKeyOf(const QString& name, int* kind, int* usage);
+// As MacroKeyOf, and a mouse-button name of any loaded language is that button: an event named in one
+// language and read back in another stays the same event.
+bool MacroKeyOfAnyLanguage(const QString& name, int* kind, int* usage);
+// A macro file's code and kind ("0x2B", 1) to kind and usage, through the names: false for a pair the
+// vocabulary does not hold (lower-case digits, keypad Enter, a modifier kind with a key's code, ...).
+bool MacroKeyOfCode(const QString& code, int kind, int* usage);
+// The code text a macro file writes for a usage: "0x" and two upper-case digits.
+QString MacroKeyCode(int usage);
+// The name the event list shows for a vocabulary event, mouse buttons in the current language.
+QString MacroKeyName(int kind, int usage);
+// A block event of the mouse to a vocabulary event, through its name (keypad Enter becomes Enter, an
+// unnamed usage the empty name).
+void MacroKeyOfFlash(int flashKind, int flashUsage, int* kind, int* usage);
+
+// ---- Key combinations of the button page ("Ctrl+Shift+A"): side-neutral modifier names.
+
+// "Ctrl", "Shift", "Alt", "Win" to bits 0x01, 0x02, 0x04, 0x08; -1 for any other name.
+int CombinationModifierBit(const QString& name);
+// The name of one event of a key record: modifier bits by their side-neutral names, keys by KeyName.
+QString CombinationEventName(int usage, int kind);
+
+// ---- Keys by virtual-key code, as the key dialogs and the recorder name them. Every name is one that
+// the key-combination parser and the macro codec accept.
+
+// The key-combination dialog's names: digits, letters, keypad, F1-F12, the editing and navigation keys
+// and the US punctuation. Modifiers, the Windows keys, media keys and every other code get the empty name.
+QString CombinationKeyName(int vk);
+// The single-key dialog's names: the combination names plus the left and right Shift, Ctrl, Alt and
+// Windows keys ("LShift" ... "RWin").
+QString SingleKeyName(int vk);
+// The name the macro recorder writes. `known` becomes false for a code the recorder leaves out
+// (side-neutral modifiers, F13 and up, media keys, ...); keypad 5 without Num Lock (Clear) is known and
+// has the empty name.
+QString RecorderKeyName(int vk, bool* known);

@@ -234,8 +234,12 @@ void LanguageLoader::ReadTexts(const QString& elementName)
             SkipUnknownElement();
             continue;
         }
-        // Markup inside a text is an error that ends this file; the text read up to it still counts.
-        texts.append(m_reader->readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
+        // Markup inside a text is an error that ends this file; the text read up to it still counts. A text
+        // cut by the end of the file is no text: its entry is left to the English fill.
+        const QString text = m_reader->readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (m_reader->error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            return;
+        texts.append(text);
         if (child == commitChild)
             (m_into ? (*m_into)[element->table] : *element->table).append(texts);
         if (m_reader->isEndElement())

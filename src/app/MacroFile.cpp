@@ -1,5 +1,6 @@
 #include "app/MacroFile.h"
 
+#include "app/KeyNames.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
 
@@ -89,16 +90,8 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     return platform::commitSaveFile(file);
 }
 
-// The words of a file line, split at runs of spaces; the line's text ends at a NUL byte and its line end
-// stays on the last word.
-QStringList words(const QByteArray& line)
-{
-    const int nul = line.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? line : line.left(nul)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-// A pause word: digits, with or without "ms".
-bool pauseOf(QString word, quint32* ms)
+// A pause word: digits, with or without "ms"; false for anything else and beyond 64 bits.
+bool pauseOf(QString word, quint64* ms)
 {
     word = word.trimmed();
     if (word.endsWith(QLatin1String("ms")))
@@ -110,21 +103,43 @@ bool pauseOf(QString word, quint32* ms)
             return false;
     }
     bool ok = false;
-    *ms = word.toUInt(&ok);
+    *ms = word.toULongLong(&ok);
     return ok;
 }
 
-// Kind and usage of a key line; a code or kind outside the mouse's vocabulary is an unnamed key.
-void keyOf(const Event& event, KeyEvent* key)
+bool digitsOnly(const QString& word)
 {
-    QString code = event.code;
-    if (code.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        code.remove(0, 2);
-    bool ok = false;
-    const uint usage = code.toUInt(&ok, 16);
-    const bool known = ok && usage <= 0xFF && (event.kind == 0 || event.kind == 1 || event.kind == 4);
-    key->kind = uint8_t(known ? event.kind : 1);
-    key->usage = uint16_t(known ? usage : 0);
+    if (word.isEmpty())
+        return false;
+    for (const QChar c : word) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// One file line after line 1, without its line end; false for a line of blanks alone.
+bool lineEvent(const QByteArray& line, Event* event)
+{
+    // A NUL would end the line's text on a reader that takes it as a C string: kept as it stands.
+    if (line.contains('\0')) {
+        *event = Event::kept(line);
+        return true;
+    }
+    const QStringList words = QString::fromUtf8(line).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return false;
+    quint64 ms = 0;
+    int usage = 0;
+    if (words.size() == 3 && digitsOnly(words.at(1)) && words.at(1).size() == 1 &&
+        (words.at(2) == QLatin1String("0") || words.at(2) == QLatin1String("1")) &&
+        MacroKeyOfCode(words.at(0), words.at(1).toInt(), &usage))
+        *event = Event::key(words.at(1).toInt(), usage, words.at(2) == QLatin1String("1"));
+    else if (words.size() == 1 && pauseOf(words.first(), &ms))
+        *event = Event::pause(ms);
+    else
+        *event = Event::kept(line);
+    return true;
 }
 
 QByteArray field(const QByteArray& text, int size)
@@ -264,21 +279,84 @@ QString fittedName(const QString& name)
     return QString::fromUtf8(nameBytes(name));
 }
 
-Event Event::key(const QString& code, int kind, bool release)
+Event Event::key(int kind, int usage, bool release)
 {
     Event event;
-    event.code = code;
     event.kind = kind;
+    event.usage = usage;
     event.release = release;
     return event;
 }
 
-Event Event::pause(quint32 ms)
+Event Event::pause(quint64 ms)
 {
     Event event;
-    event.delay = true;
+    event.type = Pause;
     event.delayMs = ms;
     return event;
+}
+
+Event Event::kept(const QByteArray& line)
+{
+    Event event;
+    event.type = Line;
+    event.line = line;
+    return event;
+}
+
+bool Event::fromName(const QString& name, bool release, Event* event)
+{
+    int kind = 0;
+    int usage = 0;
+    if (!MacroKeyOfAnyLanguage(name, &kind, &usage))
+        return false;
+    *event = key(kind, usage, release);
+    return true;
+}
+
+QString Event::text() const
+{
+    switch (type) {
+    case Key:
+        return MacroKeyName(kind, usage);
+    case Pause:
+        return QString::number(delayMs) + QStringLiteral("ms");
+    case Line:
+        break;
+    }
+    return QString::fromUtf8(line.constData(), line.size());
+}
+
+bool Event::operator==(const Event& other) const
+{
+    if (type != other.type)
+        return false;
+    switch (type) {
+    case Key:
+        return kind == other.kind && usage == other.usage && release == other.release;
+    case Pause:
+        return delayMs == other.delayMs;
+    case Line:
+        break;
+    }
+    return line == other.line;
+}
+
+int repeatCode(const QString& word)
+{
+    bool ok = false;
+    const int code = digitsOnly(word) ? word.toInt(&ok) : 0;
+    if (!ok)
+        return 1;
+    if (code == RepeatUntil || code == RepeatWhileHeld || code == RepeatUntilClick ||
+        (code >= 1 && code <= MaxRepeatCount))
+        return code;
+    return 1;
+}
+
+int repeatCode(const Content& content)
+{
+    return repeatCode(content.repeat);
 }
 
 Content parse(const QByteArray& bytes)
@@ -287,24 +365,23 @@ Content parse(const QByteArray& bytes)
     bool first = true;
     for (int start = 0; start < bytes.size();) {
         const int end = bytes.indexOf('\n', start);
-        QByteArray line = bytes.mid(start, end < 0 ? -1 : end + 1 - start);
+        QByteArray line = bytes.mid(start, end < 0 ? -1 : end - start);
         start = end < 0 ? bytes.size() : end + 1;
         // As a text-mode read gives it: CR LF becomes LF.
-        if (line.endsWith("\r\n"))
-            line.replace(line.size() - 2, 2, "\n");
-        const QStringList parts = words(line);
+        if (end >= 0 && line.endsWith('\r'))
+            line.chop(1);
         if (first) {
             first = false;
             content.hasRepeatLine = true;
-            content.repeat = parts.isEmpty() ? QString() : parts.first().trimmed();
+            const int nul = line.indexOf('\0');
+            const QStringList words =
+                QString::fromUtf8(nul < 0 ? line : line.left(nul)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            content.repeat = words.isEmpty() ? QString() : words.first().trimmed();
             continue;
         }
-        quint32 ms = 0;
-        if (parts.size() == 3 && (parts.at(2) == QLatin1String("0\n") || parts.at(2) == QLatin1String("1\n")))
-            content.events.append(
-                Event::key(parts.at(0), parts.at(1).trimmed().toInt(), parts.at(2) == QLatin1String("1\n")));
-        else if (parts.size() == 1 && pauseOf(parts.first(), &ms))
-            content.events.append(Event::pause(ms));
+        Event event;
+        if (lineEvent(line, &event))
+            content.events.append(event);
     }
     return content;
 }
@@ -322,12 +399,17 @@ QByteArray format(const Content& content, const QByteArray& lineEnd)
 {
     QByteArray bytes = content.repeat.toUtf8() + "\r\n";
     for (const Event& event : content.events) {
-        if (event.delay) {
+        switch (event.type) {
+        case Event::Key:
+            bytes += MacroKeyCode(event.usage).toUtf8() + ' ' + QByteArray::number(event.kind) + ' ' +
+                     (event.release ? '1' : '0');
+            break;
+        case Event::Pause:
             bytes += QByteArray::number(event.delayMs) + "ms";
-        } else {
-            if (!event.code.isEmpty())
-                bytes += event.code.toUtf8() + ' ' + QByteArray::number(event.kind) + ' ';
-            bytes += event.release ? '1' : '0';
+            break;
+        case Event::Line:
+            bytes += event.line;
+            break;
         }
         bytes += lineEnd;
     }
@@ -362,17 +444,18 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
     int count = 0;
     bool over = false;
     for (const Event& event : events) {
-        if (!event.delay) {
+        if (event.isKey()) {
             if (count == MaxKeyEvents) {
                 over = true;
                 break;
             }
             KeyEvent& key = result.events[count++];
             key.action = event.release ? 1 : 0;
-            keyOf(event, &key);
-        } else if (count > 0) {
+            key.kind = uint8_t(event.kind);
+            key.usage = uint16_t(event.usage);
+        } else if (event.isPause() && count > 0) {
             quint32& delay = result.events[count - 1].delayMs;
-            delay = event.delayMs > UINT32_MAX - delay ? UINT32_MAX : delay + event.delayMs;
+            delay = event.delayMs > quint64(UINT32_MAX - delay) ? UINT32_MAX : quint32(delay + event.delayMs);
         }
     }
     result.eventCount = uint8_t(count);
@@ -395,9 +478,37 @@ bool sameEvents(const MacroBlock& a, const MacroBlock& b)
     return true;
 }
 
+QVector<Event> eventsOf(const MacroBlock& block)
+{
+    QVector<Event> events;
+    const int count = qMin<int>(block.eventCount, MaxKeyEvents);
+    for (int i = 0; i < count; ++i) {
+        const KeyEvent& key = block.events[i];
+        int kind = 1;
+        int usage = 0;
+        MacroKeyOfFlash(key.kind, key.usage, &kind, &usage);
+        events.append(Event::key(kind, usage, key.action != 0));
+        // The pause after the last event is not shown.
+        if (i + 1 < count)
+            events.append(Event::pause(key.delayMs));
+    }
+    return events;
+}
+
 bool ExportEntry::isDelay() const
 {
     return text.contains(QLatin1String("ms"));
+}
+
+Event ExportEntry::event() const
+{
+    Event result;
+    quint64 ms = 0;
+    if (isDelay())
+        result = pauseOf(text, &ms) ? Event::pause(ms) : Event::kept(text.toUtf8());
+    else if (!Event::fromName(text, release, &result))
+        result = Event::kept(text.toUtf8());
+    return result;
 }
 
 QByteArray formatExport(const Export& file)
@@ -439,6 +550,7 @@ bool parseExport(const QByteArray& bytes, Export* file)
     stream >> count;
     int keys = 0;
     int afterLastKey = 0;
+    qint32 read = 0;
     // The count only bounds the loop: reading ends with the data.
     for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok && !stream.atEnd(); ++i) {
         ExportEntry entry;
@@ -465,9 +577,11 @@ bool parseExport(const QByteArray& bytes, Export* file)
             ++keys;
         }
         file->entries.append(entry);
+        ++read;
         if (!entry.isDelay())
             afterLastKey = file->entries.size();
     }
+    file->damaged = !file->cut && read < count;
     return true;
 }
 

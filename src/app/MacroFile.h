@@ -32,35 +32,60 @@ QByteArray nameBytes(const QString& name);
 // The name as a block keeps it.
 QString fittedName(const QString& name);
 
-// One line of a macro file after the repeat line: a key event or a pause.
+// One event of a macro, decoded once from a file line, an event-list entry or a block of the mouse; both
+// pages keep a macro's events in this form and the event list shows them as text.
 struct Event
 {
-    bool delay = false;
-    // Key events: the usage as the file writes it ("0x04"; empty for a key the name tables do not know,
-    // whose line holds the flag alone), the kind (0 modifier bits, 1 keyboard usage, 4 mouse-button bits)
-    // and press or release.
-    QString code;
-    int kind = 0;
+    enum Type { Key, Pause, Line };
+    Type type = Key;
+    // Keys: the kind (0 modifier bits, 1 keyboard usage, 4 mouse-button bits) and usage of a name of the
+    // key names, press or release.
+    int kind = 1;
+    int usage = 0;
     bool release = false;
-    // Pauses, in milliseconds.
-    quint32 delayMs = 0;
+    // Pauses, in milliseconds; a hand-edited file may hold more than a block's 32 bits.
+    quint64 delayMs = 0;
+    // A file line the program cannot show as a key or a pause, without its line end: written back as it
+    // was, shown as its text, never sent to the mouse.
+    QByteArray line;
 
-    static Event key(const QString& code, int kind, bool release);
-    static Event pause(quint32 ms);
+    static Event key(int kind, int usage, bool release);
+    static Event pause(quint64 ms);
+    static Event kept(const QByteArray& line);
+    // The key of a name of the key names (mouse buttons of any language); false for another name.
+    static bool fromName(const QString& name, bool release, Event* event);
+    bool isKey() const { return type == Key; }
+    bool isPause() const { return type == Pause; }
+    bool isKept() const { return type == Line; }
+    // What the event list shows: the key's name, "10ms", or the kept line.
+    QString text() const;
+    bool operator==(const Event& other) const;
 };
+
+// The repeat codes of line 1 besides a count of 1 to 250.
+constexpr int RepeatUntil = 253;
+constexpr int RepeatWhileHeld = 254;
+constexpr int RepeatUntilClick = 255;
+constexpr int MaxRepeatCount = 250;
 
 struct Content
 {
     // False for an empty file (a macro created and never saved).
     bool hasRepeatLine = false;
-    // The first word of line 1 (the repeat code as written); empty when the line has none.
+    // The first word of line 1 as written; empty when the line has none.
     QString repeat;
     QVector<Event> events;
 };
 
-// Line 1, then one line per key event ("<code> <kind> <0|1>") or pause ("<ms>ms"). Lines are cut at a NUL
-// byte and split at runs of spaces. A key line has three words and ends in a line end; a pause is one word,
-// a number with or without "ms". Other lines are skipped.
+// The one reading of line 1, for the page and the mouse alike: 253, 254, 255 or a count of 1 to 250;
+// any other word (out of range, not a number, none) is a count of 1.
+int repeatCode(const QString& word);
+int repeatCode(const Content& content);
+
+// Line 1, then one line per event: a key "<code> <kind> <0|1>", a pause "<ms>ms" (or a bare number), or a
+// kept line as it stands. Words are separated by runs of spaces; blanks at either end of a line are
+// ignored; a line of blanks alone is dropped. A key line is read through the key names: a code or kind
+// they do not hold keeps its line.
 Content parse(const QByteArray& bytes);
 // False when the file is missing, not a plain file or unreadable.
 bool read(const QString& path, Content* content);
@@ -73,11 +98,13 @@ bool write(const QString& path, const Content& content, const QByteArray& lineEn
 bool writeRepeatLine(const QString& path, const QString& repeat);
 
 // The block for the mouse: each key event is one event of the block, each pause adds to the pause after
-// the key event before it (a pause before the first key has nothing to follow). Key events past
-// MaxKeyEvents are left out and `cut` says so.
+// the key event before it (a pause before the first key has nothing to follow; the sum stops at 32 bits);
+// kept lines send nothing. Key events past MaxKeyEvents are left out and `cut` says so.
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut = nullptr);
 // Whether two blocks hold the same events (names aside).
 bool sameEvents(const MacroBlock& a, const MacroBlock& b);
+// The events of a block as the event list shows them: each key named, a pause between two keys.
+QVector<Event> eventsOf(const MacroBlock& block);
 
 // ---- The export file: a stream of a tag, the name and the repeat text in fixed fields, the entry count,
 // then per entry its text, its icon and, for key entries, a press or release flag.
@@ -90,6 +117,8 @@ struct ExportEntry
     bool release = false;
     QVector<QImage> pictures; // the icon; empty for none
     bool isDelay() const;
+    // The event the entry stands for: a key of any language's names, a pause, else its text kept as a line.
+    Event event() const;
 };
 
 struct Export
@@ -100,6 +129,9 @@ struct Export
     QVector<ExportEntry> entries;
     // Reading stopped after the MaxKeyEvents-th key entry.
     bool cut = false;
+    // Reading stopped at a damaged record, or at the end of the data before the count: the entries
+    // after it are missing.
+    bool damaged = false;
 };
 
 QByteArray formatExport(const Export& file);

@@ -1,11 +1,11 @@
 #include "widgets/addKey.h"
 #include "ui_addKey.h"
 
+#include "app/KeyNames.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "device/PostMsg.h"
 #include "platform/keycapture/KeyboardHook.h"
-#include "widgets/CaptureKeyNames.h"
 #include "widgets/KeyDialogSkin.h"
 #include "widgets/MessageDialogSkin.h"
 

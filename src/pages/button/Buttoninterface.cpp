@@ -97,19 +97,6 @@ QString macroName(const MacroBlock& block)
     return QString::fromUtf8(block.name, int(qstrnlen(block.name, sizeof(block.name))));
 }
 
-int comboModifierBit(const QString& name)
-{
-    if (name == QLatin1String("Ctrl"))
-        return 0x01;
-    if (name == QLatin1String("Shift"))
-        return 0x02;
-    if (name == QLatin1String("Alt"))
-        return 0x04;
-    if (name == QLatin1String("Win"))
-        return 0x08;
-    return -1;
-}
-
 // What the page shows: the device's image, else its cached one; false when there is neither.
 bool shownImage(FlashDataMap* image)
 {
@@ -129,26 +116,7 @@ QFont optionFont(double points)
 
 QString KeyUsageName(int usage, int kind)
 {
-    switch (usage & 0xFF) {
-    case 0x01:
-        return QStringLiteral("Ctrl");
-    case 0x02:
-        return QStringLiteral("Shift");
-    case 0x80:
-        return QStringLiteral("Win");
-    case 0x04:
-        return kind == 0 ? QStringLiteral("Alt") : kind == 1 ? QStringLiteral("A") : QString();
-    case 0x08:
-        return kind == 0 ? QStringLiteral("Win") : kind == 1 ? QStringLiteral("E") : QString();
-    case 0x10:
-        return kind == 0 ? QStringLiteral("Ctrl") : QStringLiteral("M");
-    case 0x20:
-        return kind == 0 ? QStringLiteral("Shift") : kind == 1 ? QStringLiteral("3") : QString();
-    case 0x40:
-        return kind == 0 ? QStringLiteral("Alt") : kind == 1 ? QStringLiteral("F7") : QString();
-    default:
-        return KeyName(usage & 0xFF);
-    }
+    return CombinationEventName(usage, kind);
 }
 
 bool ExportButtonFile(const QString& path, const FlashDataMap& record)
@@ -656,7 +624,7 @@ KeyRecord Buttoninterface::KeyNameToEvents(const QString& name, int index, int c
     release.action = 1;
     press.delayMs = 10;
     release.delayMs = 10;
-    const int bit = comboModifierBit(name);
+    const int bit = CombinationModifierBit(name);
     const int usage = KeyUsage(name);
     if (bit >= 0) {
         press.kind = release.kind = 0;
@@ -699,18 +667,8 @@ void Buttoninterface::KeyNameToEvent(const QString& name, int index, MacroBlock*
 {
     if (index < 0 || index >= MacroEvents)
         return;
-    KeyEvent& event = block->events[index];
-    // Keys first, then side modifiers, then mouse buttons: the first kind that knows the name.
-    const int found[3] = {KeyUsage(name), ModifierBit(name), MouseButtonBit(name)};
-    const uint8_t kinds[3] = {1, 0, 4};
-    for (int i = 0; i < 3; ++i) {
-        if (found[i] >= 0) {
-            event.kind = kinds[i];
-            event.usage = uint16_t(found[i]);
-            return;
-        }
-    }
-    event.kind = 1;
+    // The macro codec's lookup: a name means the same event on both pages.
+    EncodeMacroKey(name, index, block);
 }
 
 int Buttoninterface::DpiToSensorCode(int dpi) const
@@ -1761,9 +1719,10 @@ MacroBlock Buttoninterface::LoadMacroRecord(QString name, bool* ok) const
 QString Buttoninterface::ReadMacroFileHead(QString name) const
 {
     macrofile::Content content;
-    if (!macrofile::read(MacroFilePathOf(name), &content) || !content.hasRepeatLine)
+    if (!macrofile::read(MacroFilePathOf(name), &content))
         return QStringLiteral("0");
-    return content.repeat;
+    // The page shows the same reading of line 1.
+    return QString::number(macrofile::repeatCode(content));
 }
 
 void Buttoninterface::slotButtonClicked(bool checked)

@@ -14,7 +14,6 @@
 #include "device/PostMsg.h"
 #include "pages/macro/MacroKeyNames.h"
 #include "pages/macro/QuestionDialog.h"
-#include "pages/macro/RecorderKeyNames.h"
 #include "platform/keycapture/KeyboardHook.h"
 #include "widgets/AddDelayTime.h"
 #include "widgets/DeleteConfirm.h"
@@ -48,15 +47,11 @@ namespace {
 // Positions of the failure texts in the Macro language element.
 constexpr int SaveFailedText = 25;
 constexpr int ExportFailedText = 26;
+constexpr int NameRefusedText = 27;
+constexpr int ImportDamagedText = 28;
 // Positions of the notices in the Limit language element.
 constexpr int LimitInsertText = 1;
 constexpr int LimitImportText = 2;
-
-// A pause's milliseconds from its list text ("10ms"); 0 when it holds no number.
-quint32 delayOf(QString text)
-{
-    return text.remove(QStringLiteral("ms")).toUInt();
-}
 
 } // namespace
 
@@ -364,6 +359,19 @@ void Macro::showSameMacro()
     notice.exec();
 }
 
+void Macro::showNotice(const QString& text)
+{
+    UpDateWarning warning(nullptr);
+    warning.SetMessage(text);
+    PlaceOnPage(&warning);
+    warning.exec();
+}
+
+void Macro::refuseName()
+{
+    showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, NameRefusedText, QString()));
+}
+
 void Macro::LoadMacroList()
 {
     const QFileInfoList files =
@@ -382,7 +390,7 @@ void Macro::on_listWidgetHong_clicked(QModelIndex index)
 {
     Q_UNUSED(index);
     DisableSave();
-    ui->listWidgetKey->clear();
+    clearEvents();
     const bool blockedGroup = RepeatGroup->blockSignals(true);
     const bool blockedCount = ui->NumberEdit->blockSignals(true);
     LoadMacroFile();
@@ -395,29 +403,29 @@ void Macro::LoadMacroFile()
     if (!macroSelected())
         return;
     const QString name = currentMacroName();
-    ui->listWidgetKey->clear();
+    clearEvents();
     shownMacro = name;
     MacroFilePath = MacroFilePathOf(name);
     macrofile::Content content;
     if (!macrofile::read(MacroFilePath, &content))
         return;
-    if (content.hasRepeatLine) {
-        const int code = content.repeat.toInt();
-        if (code == 254) {
-            ui->ReUntilLoose->setChecked(true);
-        } else if (code == 255) {
-            ui->ReUntilClick->setChecked(true);
-        } else if (code == 253) {
-            ui->ReUntil->setChecked(true);
-        } else {
-            ui->ReNumber->setChecked(true);
-            ui->NumberEdit->setValue(code >= 1 && code <= 250 ? code : 1);
-        }
+    // The reading the mouse gets too, also for a file never saved (no line 1).
+    showRepeat(macrofile::repeatCode(content));
+    showEvents(content.events);
+}
+
+void Macro::showRepeat(int code)
+{
+    if (code == macrofile::RepeatWhileHeld) {
+        ui->ReUntilLoose->setChecked(true);
+    } else if (code == macrofile::RepeatUntilClick) {
+        ui->ReUntilClick->setChecked(true);
+    } else if (code == macrofile::RepeatUntil) {
+        ui->ReUntil->setChecked(true);
+    } else {
+        ui->ReNumber->setChecked(true);
+        ui->NumberEdit->setValue(code);
     }
-    const bool blockedList = ui->listWidgetKey->blockSignals(true);
-    for (const EventEntry& entry : entriesOf(content.events))
-        ui->listWidgetKey->addItem(entryItem(entry));
-    ui->listWidgetKey->blockSignals(blockedList);
 }
 
 void Macro::on_NumberEdit_valueChanged(int value)
@@ -438,44 +446,6 @@ int Macro::repeatCode() const
     return ui->NumberEdit->value();
 }
 
-QVector<Macro::EventEntry> Macro::eventEntries() const
-{
-    QVector<EventEntry> entries;
-    for (int row = 0; row < ui->listWidgetKey->count(); ++row) {
-        const QListWidgetItem* item = ui->listWidgetKey->item(row);
-        entries.append({item->text(), item->type()});
-    }
-    return entries;
-}
-
-QVector<macrofile::Event> Macro::fileEvents(const QVector<EventEntry>& entries)
-{
-    QVector<macrofile::Event> events;
-    for (const EventEntry& entry : entries) {
-        if (entry.first.contains(QLatin1String("ms"))) {
-            events.append(macrofile::Event::pause(delayOf(entry.first)));
-            continue;
-        }
-        // A name the tables do not know (a mouse button named in another language) has no code.
-        const QStringList code = KeyNameToCode(entry.first);
-        events.append(code.size() == 2 ? macrofile::Event::key(code.at(0), code.at(1).toInt(), entry.second != 0)
-                                       : macrofile::Event::key(QString(), 0, entry.second != 0));
-    }
-    return events;
-}
-
-QVector<Macro::EventEntry> Macro::entriesOf(const QVector<macrofile::Event>& events)
-{
-    QVector<EventEntry> entries;
-    for (const macrofile::Event& event : events) {
-        if (event.delay)
-            entries.append({QString::number(event.delayMs) + QStringLiteral("ms"), 0});
-        else
-            entries.append({CodeToKeyName(event.code, event.kind), event.release ? 1 : 0});
-    }
-    return entries;
-}
-
 void Macro::on_Save_clicked()
 {
     if (MacroRecording) {
@@ -489,10 +459,10 @@ void Macro::on_Save_clicked()
     // The whole file is built from what the page shows now and replaces the old one in one step, so a
     // failed write leaves the old macro rather than an emptied one.
     const QString name = shownMacro;
-    const QVector<EventEntry> entries = eventEntries();
+    const QVector<macrofile::Event> events = shownEvents;
     macrofile::Content content;
     content.repeat = QString::number(repeatCode());
-    content.events = fileEvents(entries);
+    content.events = events;
     MacroFilePath = MacroFilePathOf(name);
     if (!macrofile::write(MacroFilePath, content)) {
         EnableSave();
@@ -522,7 +492,7 @@ bool Macro::AppendMacroEvents(const QString& name)
     macrofile::Content content;
     if (!macrofile::read(MacroFilePath, &content))
         return false;
-    content.events = fileEvents(eventEntries());
+    content.events = shownEvents;
     return macrofile::write(MacroFilePath, content, "\n");
 }
 
@@ -555,9 +525,13 @@ void Macro::CreateMewMacro()
         question.exec();
         name = question.result;
     }
-    // A name no file can carry counts as no answer.
-    if (name.isEmpty() || !IsSafeMacroName(name))
+    // An empty answer is a cancel; a name no file can carry is refused with the reason.
+    if (name.isEmpty())
         return;
+    if (!IsSafeMacroName(name)) {
+        refuseName();
+        return;
+    }
     if (macroExists(name)) {
         showSameMacro();
         return;
@@ -565,7 +539,7 @@ void Macro::CreateMewMacro()
     ui->listWidgetHong->addItem(name);
     ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
     CreateMacroFile();
-    ui->listWidgetKey->clear();
+    clearEvents();
     shownMacro = name;
     takeName(name);
     ui->ReNumber->setChecked(true);
@@ -585,8 +559,12 @@ void Macro::RenameMacro()
         question.exec();
         newName = question.result;
     }
-    if (newName.isEmpty() || !IsSafeMacroName(newName))
+    if (newName.isEmpty())
         return;
+    if (!IsSafeMacroName(newName)) {
+        refuseName();
+        return;
+    }
     if (macroExists(newName)) {
         showSameMacro();
         return;
@@ -636,7 +614,7 @@ void Macro::DeleteMacro()
     PendingMacros::instance().removed(name);
     PostMsg::GetInstance()->PostSigDeleteMacroButton(MacroRealText + name);
     delete ui->listWidgetHong->takeItem(ui->listWidgetHong->row(item));
-    ui->listWidgetKey->clear();
+    clearEvents();
     shownMacro.clear();
     ui->listWidgetHong->setCurrentRow(-1);
 }
@@ -666,39 +644,81 @@ void Macro::on_listWidgetHong_customContextMenuRequested(QPoint pos)
     menu->popup(QCursor::pos());
 }
 
-QListWidgetItem* Macro::keyItem(const QString& name, bool press) const
+QIcon Macro::eventIcon(const macrofile::Event& event) const
 {
-    return new QListWidgetItem(entryIcon({name, press ? 0 : 1}), name, nullptr, press ? 0 : 1);
-}
-
-QListWidgetItem* Macro::delayItem(const QString& text) const
-{
-    return new QListWidgetItem(entryIcon({text, 0}), text, nullptr, 0);
-}
-
-QListWidgetItem* Macro::entryItem(const EventEntry& entry) const
-{
-    return entry.first.contains(QLatin1String("ms")) ? delayItem(entry.first) : keyItem(entry.first, entry.second == 0);
-}
-
-QIcon Macro::entryIcon(const EventEntry& entry) const
-{
-    const char* picture = entry.first.contains(QLatin1String("ms")) ? "MacroTime.png"
-                          : entry.second == 0                       ? "MacroDown.png"
-                                                                    : "MacroUp.png";
+    if (event.isKept())
+        return QIcon();
+    const char* picture = event.isPause() ? "MacroTime.png" : event.release ? "MacroUp.png" : "MacroDown.png";
     return QIcon(MacroPictureFolder + QLatin1String(picture));
 }
 
-bool Macro::isDelayItem(const QListWidgetItem* item)
+QListWidgetItem* Macro::eventItem(const macrofile::Event& event) const
 {
-    return item && item->text().contains(QLatin1String("ms"));
+    return new QListWidgetItem(eventIcon(event), event.text(), nullptr, event.isKey() && event.release ? 1 : 0);
+}
+
+void Macro::insertEvent(int row, const macrofile::Event& event)
+{
+    row = qBound(0, row, shownEvents.size());
+    shownEvents.insert(row, event);
+    ui->listWidgetKey->insertItem(row, eventItem(event));
+}
+
+void Macro::removeEvent(int row)
+{
+    if (row < 0 || row >= shownEvents.size())
+        return;
+    shownEvents.remove(row);
+    delete ui->listWidgetKey->takeItem(row);
+}
+
+void Macro::replaceEvent(int row, const macrofile::Event& event)
+{
+    if (row < 0 || row >= shownEvents.size())
+        return;
+    const macrofile::Event before = shownEvents.at(row);
+    shownEvents[row] = event;
+    QListWidgetItem* item = ui->listWidgetKey->item(row);
+    // The picture only when the kind of row changes: an unchanged item reports no change.
+    if (before.type != event.type || before.release != event.release)
+        item->setIcon(eventIcon(event));
+    item->setText(event.text());
+}
+
+void Macro::clearEvents()
+{
+    shownEvents.clear();
+    ui->listWidgetKey->clear();
+}
+
+void Macro::showEvents(const QVector<macrofile::Event>& events)
+{
+    const bool blocked = ui->listWidgetKey->blockSignals(true);
+    clearEvents();
+    for (const macrofile::Event& event : events)
+        insertEvent(shownEvents.size(), event);
+    ui->listWidgetKey->blockSignals(blocked);
+}
+
+bool Macro::isPauseRow(int row) const
+{
+    return row >= 0 && row < shownEvents.size() && shownEvents.at(row).isPause();
+}
+
+macrofile::Event Macro::keyEvent(const QString& name, bool press)
+{
+    macrofile::Event event;
+    // Every dialog and the recorder name keys of the table; anything else would be a press of no key.
+    if (!macrofile::Event::fromName(name, !press, &event))
+        event = macrofile::Event::key(1, 0, !press);
+    return event;
 }
 
 void Macro::AddKeyEventItem(const QString& name, bool press)
 {
     if (!macroSelected())
         return;
-    ui->listWidgetKey->addItem(keyItem(name, press));
+    insertEvent(shownEvents.size(), keyEvent(name, press));
     ui->listWidgetKey->setCurrentRow(ui->listWidgetKey->count() - 1);
 }
 
@@ -706,7 +726,7 @@ void Macro::AddDelayItem(double ms)
 {
     if (!macroSelected())
         return;
-    ui->listWidgetKey->addItem(delayItem(QString::number(ms, 'f', 0) + QStringLiteral("ms")));
+    insertEvent(shownEvents.size(), macrofile::Event::pause(quint64(qMax<qint64>(0, qRound64(ms)))));
     ui->listWidgetKey->setCurrentRow(ui->listWidgetKey->count() - 2);
 }
 
@@ -720,8 +740,8 @@ void Macro::Delay(int ms)
 bool Macro::roomForKeys(int keys)
 {
     int held = 0;
-    for (int row = 0; row < ui->listWidgetKey->count(); ++row)
-        held += isDelayItem(ui->listWidgetKey->item(row)) ? 0 : 1;
+    for (const macrofile::Event& event : shownEvents)
+        held += event.isKey() ? 1 : 0;
     if (held + keys <= macrofile::MaxKeyEvents)
         return true;
     KeyNumberLimit notice(nullptr);
@@ -747,7 +767,7 @@ void Macro::InsertKeyEvent(const QString& name, bool press)
     } else if (r == n - 1) {
         keyAt = n + 1;
         delayAt = n;
-    } else if (isDelayItem(list->item(r))) {
+    } else if (isPauseRow(r)) {
         keyAt = r + 1;
         delayAt = r + 2;
     } else {
@@ -755,13 +775,15 @@ void Macro::InsertKeyEvent(const QString& name, bool press)
         delayAt = r + 3;
     }
     const bool blocked = list->blockSignals(true);
+    const macrofile::Event key = keyEvent(name, press);
+    const macrofile::Event pause = macrofile::Event::pause(10);
     // Insert the lower position first so that the other keeps its meaning.
     if (keyAt < delayAt) {
-        list->insertItem(qMin(keyAt, list->count()), keyItem(name, press));
-        list->insertItem(qMin(delayAt, list->count()), delayItem(QStringLiteral("10ms")));
+        insertEvent(keyAt, key);
+        insertEvent(delayAt, pause);
     } else {
-        list->insertItem(qMin(delayAt, list->count()), delayItem(QStringLiteral("10ms")));
-        list->insertItem(qMin(keyAt, list->count()), keyItem(name, press));
+        insertEvent(delayAt, pause);
+        insertEvent(keyAt, key);
     }
     if (r >= 0)
         list->setCurrentRow(r);
@@ -785,7 +807,7 @@ void Macro::InsertMouseClick(const QString& name)
     } else if (r == -1 || r == n - 1) {
         at = n;
         pieces = {D, P, D, R};
-    } else if (isDelayItem(list->item(r))) {
+    } else if (isPauseRow(r)) {
         at = r + 1;
         pieces = {P, D, R, D};
     } else {
@@ -793,10 +815,8 @@ void Macro::InsertMouseClick(const QString& name)
         pieces = {D, P, D, R};
     }
     const bool blocked = list->blockSignals(true);
-    for (const Piece piece : pieces) {
-        QListWidgetItem* item = piece == D ? delayItem(QStringLiteral("10ms")) : keyItem(name, piece == P);
-        list->insertItem(qMin(at++, list->count()), item);
-    }
+    for (const Piece piece : pieces)
+        insertEvent(at++, piece == D ? macrofile::Event::pause(10) : keyEvent(name, piece == P));
     if (r >= 0)
         list->setCurrentRow(r);
     list->blockSignals(blocked);
@@ -808,15 +828,15 @@ void Macro::SetDelayItem(double ms)
     const int r = list->currentRow();
     if (r <= 0)
         return;
-    const QString text = QString::number(ms, 'f', 0) + QStringLiteral("ms");
+    const macrofile::Event pause = macrofile::Event::pause(quint64(qMax<qint64>(0, qRound64(ms))));
     int row = r;
-    if (isDelayItem(list->item(r))) {
-        delete list->takeItem(r);
-    } else if (isDelayItem(list->item(r - 1))) {
+    if (isPauseRow(r)) {
+        removeEvent(r);
+    } else if (isPauseRow(r - 1)) {
         row = r - 1;
-        delete list->takeItem(row);
+        removeEvent(row);
     }
-    list->insertItem(row, delayItem(text));
+    insertEvent(row, pause);
     list->setCurrentRow(row);
 }
 
@@ -870,10 +890,10 @@ void Macro::on_Amend_clicked()
         WarnWhileRecording();
         return;
     }
-    QListWidgetItem* item = ui->listWidgetKey->currentItem();
-    if (ui->listWidgetKey->currentRow() == -1 || !item)
+    const int row = ui->listWidgetKey->currentRow();
+    if (row < 0 || row >= shownEvents.size())
         return;
-    if (!isDelayItem(item)) {
+    if (!isPauseRow(row)) {
         QString name;
         bool taken = false;
         {
@@ -883,8 +903,9 @@ void Macro::on_Amend_clicked()
             taken = answer == QDialog::Accepted && dialog.accepted;
             name = dialog.keyText;
         }
+        // A key keeps its press or release; a kept line becomes a press.
         if (taken && !name.isEmpty()) {
-            item->setText(name);
+            replaceEvent(row, keyEvent(name, !shownEvents.at(row).release));
             EnableSave();
         }
         return;
@@ -899,7 +920,7 @@ void Macro::on_Amend_clicked()
         delay = dialog.delay;
     }
     if (taken) {
-        item->setText(QString::number(delay) + QStringLiteral("ms"));
+        replaceEvent(row, macrofile::Event::pause(quint64(qMax(0, delay))));
         EnableSave();
     }
 }
@@ -915,7 +936,7 @@ void Macro::on_DeleteKey_clicked()
     QListWidget* list = ui->listWidgetKey;
     const int n = list->count();
     if (n < 4) {
-        list->clear();
+        clearEvents();
         EventsModified = true;
         EnableSave();
         return;
@@ -926,14 +947,14 @@ void Macro::on_DeleteKey_clicked()
     int first = r;
     if (r == n - 1)
         first = r - 1;
-    else if (isDelayItem(list->item(r)))
+    else if (isPauseRow(r))
         first = r - 1;
     // A delay in the first row has no key before it: it goes alone.
     const int count = first < 0 ? 1 : 2;
     first = qMax(first, 0);
     const bool blocked = list->blockSignals(true);
     for (int i = 0; i < count; ++i)
-        delete list->takeItem(first);
+        removeEvent(first);
     list->blockSignals(blocked);
     list->setCurrentRow(qMin(first, list->count() - 1));
     EventsModified = true;
@@ -973,7 +994,7 @@ void Macro::on_StartRecord_clicked()
     ui->StopRecord->show();
     MacroRecording = true;
     SkipNextDelay = true;
-    ui->listWidgetKey->clear();
+    clearEvents();
     shownMacro = currentMacroName();
     ui->DelayTime->hide();
     ui->NumberEdit->hide();
@@ -1077,7 +1098,7 @@ void Macro::SlotButtonToMacro(FlashDataMap image, int button)
     if (!IsSafeMacroName(name))
         return;
     QListWidget* macros = ui->listWidgetHong;
-    ui->listWidgetKey->clear();
+    clearEvents();
     const QList<QListWidgetItem*> found = macros->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (!found.isEmpty()) {
         macros->setCurrentItem(found.first());
@@ -1088,16 +1109,8 @@ void Macro::SlotButtonToMacro(FlashDataMap image, int button)
         if (macros->currentRow() < 0)
             macros->setCurrentRow(at);
     }
-    const int count = qMin<int>(block.eventCount, macrofile::MaxKeyEvents);
-    const bool blocked = ui->listWidgetKey->blockSignals(true);
-    for (int i = 0; i < count; ++i) {
-        const KeyEvent& event = block.events[i];
-        const QString key = event.kind == 4 ? FlashMouseToName(event.usage) : FlashKeyToName(event.usage, event.kind);
-        AddKeyEventItem(key, event.action == 0);
-        if (i + 1 < count)
-            AddDelayItem(double(event.delayMs));
-    }
-    ui->listWidgetKey->blockSignals(blocked);
+    // Each event decoded through the key names, as every reader of a block does.
+    showEvents(macrofile::eventsOf(block));
     // A file whose own block is what the mouse holds stays as it is: it may hold more than a block does (a
     // long macro is bound as its first keys) or the same events written otherwise.
     macrofile::Content content;
@@ -1106,7 +1119,7 @@ void Macro::SlotButtonToMacro(FlashDataMap image, int button)
         AppendMacroEvents(name);
     macros->setCurrentRow(-1);
     PostMsg::GetInstance()->PostSigAddMacroButton();
-    ui->listWidgetKey->clear();
+    clearEvents();
     shownMacro.clear();
 }
 
@@ -1121,33 +1134,30 @@ void Macro::ExPortMacro()
     // The macro of the menu: as shown when its events are shown, else as its file holds it.
     macrofile::Export file;
     file.name = currentMacroName();
-    QVector<EventEntry> entries;
+    QVector<macrofile::Event> events;
     if (file.name == shownMacro) {
         file.repeat = QString::number(repeatCode());
-        entries = eventEntries();
+        events = shownEvents;
     } else {
         macrofile::Content content;
         if (!macrofile::read(MacroFilePathOf(file.name), &content))
             return;
-        file.repeat = content.hasRepeatLine ? content.repeat : QStringLiteral("1");
-        entries = entriesOf(content.events);
+        file.repeat = QString::number(macrofile::repeatCode(content));
+        events = content.events;
     }
-    for (int row = 0; row < entries.size(); ++row) {
+    for (int row = 0; row < events.size(); ++row) {
         macrofile::ExportEntry entry;
-        entry.text = entries.at(row).first;
-        entry.release = entries.at(row).second != 0;
+        entry.text = events.at(row).text();
+        entry.release = events.at(row).isKey() && events.at(row).release;
         const QListWidgetItem* item = file.name == shownMacro ? ui->listWidgetKey->item(row) : nullptr;
-        const QIcon icon = item ? item->icon() : entryIcon(entries.at(row));
+        const QIcon icon = item ? item->icon() : eventIcon(events.at(row));
         for (const QSize& size : icon.availableSizes())
             entry.pictures.append(icon.pixmap(size).toImage());
         file.entries.append(entry);
     }
     if (macrofile::writeExport(path, file))
         return;
-    UpDateWarning warning(nullptr);
-    warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, ExportFailedText, QString()));
-    PlaceOnPage(&warning);
-    warning.exec();
+    showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, ExportFailedText, QString()));
 }
 
 void Macro::InPortMacro()
@@ -1161,8 +1171,10 @@ void Macro::InPortMacro()
         return;
     // The name as the mouse keeps it, so that reading the mouse back finds this macro.
     const QString name = macrofile::fittedName(file.name);
-    if (!IsSafeMacroName(name))
+    if (!IsSafeMacroName(name)) {
+        refuseName();
         return;
+    }
     if (macroExists(name)) {
         showSameMacro();
         return;
@@ -1174,29 +1186,26 @@ void Macro::InPortMacro()
     ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
     CreateMacroFile();
     takeName(name);
-    ui->listWidgetKey->clear();
     shownMacro = name;
-    QVector<EventEntry> entries;
-    const bool blocked = ui->listWidgetKey->blockSignals(true);
-    for (const macrofile::ExportEntry& imported : file.entries) {
-        const EventEntry entry{imported.text, imported.isDelay() || !imported.release ? 0 : 1};
-        // The pictures the file holds, else the page's own.
+    QVector<macrofile::Event> events;
+    for (const macrofile::ExportEntry& imported : file.entries)
+        events.append(imported.event());
+    showEvents(events);
+    // The pictures the file holds, else the page's own.
+    for (int row = 0; row < file.entries.size(); ++row) {
         QIcon icon;
-        for (const QImage& picture : imported.pictures)
+        for (const QImage& picture : file.entries.at(row).pictures)
             icon.addPixmap(QPixmap::fromImage(picture));
-        if (icon.isNull())
-            icon = entryIcon(entry);
-        ui->listWidgetKey->addItem(new QListWidgetItem(icon, entry.first, nullptr, entry.second));
-        entries.append(entry);
+        if (!icon.isNull())
+            ui->listWidgetKey->item(row)->setIcon(icon);
     }
-    ui->listWidgetKey->blockSignals(blocked);
 
     MacroFilePath = MacroFilePathOf(name);
     Delay(timing::MacroImportSettle.ms());
-    // What was imported, not what the list holds after the wait.
+    // What was imported, not what the list holds after the wait; line 1 as the page and the mouse read it.
     macrofile::Content content;
-    content.repeat = file.repeat;
-    content.events = fileEvents(entries);
+    content.repeat = QString::number(macrofile::repeatCode(file.repeat));
+    content.events = events;
     if (QFileInfo::exists(MacroFilePath))
         macrofile::write(MacroFilePath, content);
     if (file.cut) {
@@ -1205,4 +1214,6 @@ void Macro::InPortMacro()
         PlaceOnPage(&notice);
         notice.exec();
     }
+    if (file.damaged)
+        showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, ImportDamagedText, QString()).arg(file.entries.size()));
 }

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QModelIndex>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -77,9 +76,6 @@ class Macro : public QWidget
     void changeEvent(QEvent* event) override;
 
   private:
-    // One event-list entry as text and item type (1 release, 0 press or delay).
-    using EventEntry = QPair<QString, int>;
-
     void applySkin();
     void RepeatGroupToggled();
     void EnableSave();
@@ -106,19 +102,27 @@ class Macro : public QWidget
     // Whether a macro of that name is listed or has a file.
     bool macroExists(const QString& name) const;
     void showSameMacro();
+    // A notice on the page with the given text.
+    void showNotice(const QString& text);
+    // Tells why a name cannot name a macro.
+    void refuseName();
     int repeatCode() const;
-    QVector<EventEntry> eventEntries() const;
-    // Entries as a macro file holds them, and back (key names by the current language's tables).
-    static QVector<macrofile::Event> fileEvents(const QVector<EventEntry>& entries);
-    static QVector<EventEntry> entriesOf(const QVector<macrofile::Event>& events);
+    // Shows the repeat line's one reading on the repeat controls.
+    void showRepeat(int code);
 
-    // Items of the event list.
-    QListWidgetItem* keyItem(const QString& name, bool press) const;
-    QListWidgetItem* delayItem(const QString& text) const;
-    QListWidgetItem* entryItem(const EventEntry& entry) const;
-    // The page's own picture of an entry's kind.
-    QIcon entryIcon(const EventEntry& entry) const;
-    static bool isDelayItem(const QListWidgetItem* item);
+    // The event list is a view of shownEvents, row for row: its items carry only the text and picture of
+    // their event. Every change goes through these.
+    QListWidgetItem* eventItem(const macrofile::Event& event) const;
+    // The page's own picture of an event's kind; none for a kept line.
+    QIcon eventIcon(const macrofile::Event& event) const;
+    void insertEvent(int row, const macrofile::Event& event);
+    void removeEvent(int row);
+    void replaceEvent(int row, const macrofile::Event& event);
+    void clearEvents();
+    void showEvents(const QVector<macrofile::Event>& events);
+    bool isPauseRow(int row) const;
+    // The key event of a name from the key dialog, the recorder or the mouse-button names.
+    static macrofile::Event keyEvent(const QString& name, bool press);
 
     // Event editing.
     // Whether `keys` more key events fit the mouse's block; if not, the user is told.
@@ -154,6 +158,8 @@ class Macro : public QWidget
 
     // The macro whose events the event list shows; empty when it shows none.
     QString shownMacro;
+    // The events the event list shows, one per row.
+    QVector<macrofile::Event> shownEvents;
     // Old name -> new name of the renames made in this session.
     QHash<QString, QString> renamedTo;
 };
