@@ -2,6 +2,7 @@
 #include "ui_UpDateRepair.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "app/state/FirmwareState.h"
@@ -381,14 +382,7 @@ bool UpDateRepair::CheckRepairNeeded()
     if (failedKind == MouseImageKind && !(!first.wired && first.mid == recordMid))
         return showCheckMessage(noReceiverText);
 
-    ConfigIni* config = ConfigIni::Instance();
-    const int total = config->GetValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
-    QString group;
-    for (int i = 1; i <= total && group.isEmpty(); ++i) {
-        const QString candidate = QStringLiteral("Drive") + QString::number(i);
-        if (config->GetValue(candidate, QStringLiteral("MID")).toInt() == recordMid)
-            group = candidate;
-    }
+    const QString group = ModelGroupOfMid(recordMid);
     // A model this configuration does not know has no images: nothing could be flashed.
     if (group.isEmpty()) {
         driveGroup.clear();
@@ -432,7 +426,7 @@ void UpDateRepair::StartAutoRepair(const DeviceAllInfo& device)
     RepairRecordFields.clear();
     failedKind = ReceiverImageKind;
     const int rateClass = ReceiverClassOf(device.receiverType);
-    takeModelGroup(QStringLiteral("Drive") + QString::number(device.driveIndex + 1), QString::number(rateClass));
+    takeModelGroup(ModelGroup(device.driveIndex), QString::number(rateClass));
     RepairCid = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
     // No record belongs to this repair, so none is removed.
     RepairFailedStage = -1;
