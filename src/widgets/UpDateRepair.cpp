@@ -170,6 +170,7 @@ void UpDateRepair::SlotAllLanguage(int index)
     busyText = LanguageTextOr(ProgressTexts, index, 0, busyText);
     successText = LanguageTextOr(ProgressTexts, index, 1, successText);
     failureText = LanguageTextOr(ProgressTexts, index, 2, failureText);
+    partialText = LanguageTextOr(ProgressTexts, index, 3, partialText);
     repairText = LanguageTextOr(DialogChangeTexts, index, 4, repairText);
 }
 
@@ -230,6 +231,14 @@ void UpDateRepair::SlotProgress(int schedue, int Discrib)
         break;
     case 6:
         failureView();
+        break;
+    case 7:
+        // Only the receiver's half was flashed: Close leaves the update offered, as after a failure.
+        ui->NewHong_2->setText(repairText);
+        ui->NewHong_2->show();
+        failureView();
+        ui->ToolText_2->setText(partialText);
+        ui->progressBar_2->setValue(50);
         break;
     default:
         break;
