@@ -948,6 +948,7 @@ void TestSettingsPage::updateMouseGoneAfterReceiver()
     QCOMPARE(ModalDriver::textOf(warning, QStringLiteral("label")), WiredModeText);
     QVERIFY(ModalDriver::click(warning, QStringLiteral("CloseButton")));
     QCOMPARE(repairText("ToolText_2"), ProgressTexts.at(0).at(3));
+    QVERIFY(RepairDialog->grab().save(skincheck::screenshotFolder() + QStringLiteral("/update_half_done.png")));
     QSignalSpy newVersion(PostMsg::GetInstance(), SIGNAL(SigSetNewVer()));
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("CloseButton")));
     QVERIFY(!RepairDialog->isVisible());
