@@ -4,6 +4,7 @@
 // plugged, as a user's start does; the child reports every message window it met.
 #include "platform/hidusb/HIDUsb.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramFolder.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
 #include "windows/DeviceChoiceTiles.h"
@@ -29,35 +30,8 @@ namespace {
 
 const char* const ChildFlag = "--child";
 
-QString configPath(const QString& folder)
-{
-    return folder + QStringLiteral("/usersetting/Config.ini");
-}
-
-QString sensorHeaderPath(const QString& folder)
-{
-    return folder + QStringLiteral("/driver_sensor.h");
-}
-
-// A program folder beside the build's: this program (linked, else copied), its own Config.ini and
-// driver_sensor.h, the rest of the data shared with the build.
-bool makeProgramFolder(const QString& folder)
-{
-    const QString build = QCoreApplication::applicationDirPath();
-    const QString program = folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
-               QFile::encodeName(program).constData()) != 0 &&
-        !QFile::copy(QCoreApplication::applicationFilePath(), program))
-        return false;
-    for (const char* shared : {"Language", "Picture", "bin"}) {
-        if (!QFile::link(build + QLatin1Char('/') + QLatin1String(shared),
-                         folder + QLatin1Char('/') + QLatin1String(shared)))
-            return false;
-    }
-    return QDir().mkpath(folder + QStringLiteral("/usersetting")) &&
-           QFile::copy(configPath(build), configPath(folder)) &&
-           QFile::copy(sensorHeaderPath(build), sensorHeaderPath(folder));
-}
+using programfolder::configPath;
+using programfolder::sensorHeaderPath;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -174,7 +148,7 @@ void TestDamagedFiles::namedOnce()
 
     QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../damaged-XXXXXX"));
     QVERIFY(folder.isValid());
-    QVERIFY(makeProgramFolder(folder.path()));
+    QVERIFY(programfolder::make(folder.path()));
     const QString damaged =
         file == QLatin1String("config") ? configPath(folder.path()) : sensorHeaderPath(folder.path());
     const QByteArray sound = readFile(damaged);
@@ -193,8 +167,7 @@ void TestDamagedFiles::namedOnce()
     QVERIFY(writeFile(damaged, bytes));
 
     QProcess run;
-    run.start(folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
-              {QString::fromLatin1(ChildFlag)});
+    run.start(programfolder::programPath(folder.path()), {QString::fromLatin1(ChildFlag)});
     QVERIFY(run.waitForFinished(120000));
     const QString said = QString::fromUtf8(run.readAllStandardOutput());
     const QString logged = QString::fromUtf8(run.readAllStandardError());

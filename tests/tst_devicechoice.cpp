@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/HubRecorder.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -50,10 +50,11 @@ const Plugged distinctReceivers[] = {
     {DeviceKind::Receiver4K, 2}, {DeviceKind::Receiver4K, 3}, {DeviceKind::Receiver2K, 1},
 };
 
+// Read from the file on every call; a QSettings would answer from Qt's cache when two writes of one size
+// fall within one millisecond.
 QString macroIniValue(const QString& key)
 {
-    QSettings file(MacroIni::Instance()->FilePath(), QSettings::IniFormat);
-    return file.value(key).toString();
+    return MacroIni::Instance()->GetValue(key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1));
 }
 
 QString screenshotFolder()
@@ -91,6 +92,7 @@ class TestDeviceChoice : public QObject
     void enterKeyOpensRepairOnlyWhenPending();
     void windowButtonsAskTheTopLevelWindow();
     void languageBoxStoresAndMovesTheOtherBox();
+    void languageNotKept();
     void languageListIsSkinnedOncePainted();
     void noAppearBoxStoresItsState();
     void tileClickStartsTheConnection();
@@ -603,6 +605,41 @@ void TestDeviceChoice::languageBoxStoresAndMovesTheOtherBox()
     ui()->comboBox->setCurrentIndex(0);
     emit ui()->comboBox->activated(0);
     QCOMPARE(macroIniValue(QStringLiteral("Language/Language")), QStringLiteral("0"));
+}
+
+// A language choice that cannot be saved still applies, and the list says that the next start forgets it;
+// Macro.ini stays as it was.
+void TestDeviceChoice::languageNotKept()
+{
+    QVERIFY(
+        MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("0")));
+    QFile file(MacroIni::Instance()->FilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray options = file.readAll();
+    file.close();
+    QVERIFY(options.size() > 8);
+    ModalDriver driver;
+    QString text;
+    driver.whenModal([&](QWidget* dialog) {
+        text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        QVERIFY(ModalDriver::click(dialog, QStringLiteral("CloseButton")));
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
+    {
+        FileSizeLimit full(8);
+        QVERIFY(full.active());
+        ui()->comboBox->setCurrentIndex(2);
+        emit ui()->comboBox->activated(2);
+    }
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(text, FormSettingTexts.at(2).at(45));
+    QCOMPARE(CurrentLanguage, 2);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), options);
+    file.close();
+    ui()->comboBox->setCurrentIndex(0);
+    emit ui()->comboBox->activated(0);
+    QCOMPARE(CurrentLanguage, 0);
 }
 
 // The skinned list is given to the language box after the page's first paint; it then lists every

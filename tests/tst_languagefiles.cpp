@@ -70,7 +70,7 @@ const QVector<ElementSpec>& elementTable()
                              "VolumeDown_2",  "VolumeUp_14",   "VolumeDown_14",
                              "Macro_",        "Config",        "S1",
                              "VolumeDown_8"}},
-        {"Progress", {"UpdateNotMove", "UpDateSuccess", "UpDateFail"}},
+        {"Progress", {"UpdateNotMove", "UpDateSuccess", "UpDateFail", "UpDatePartial"}},
         {"UpDataParam", {"label", "label_1"}},
         {"QuestionB", {"label"}},
         {"Question", {"label", "label_2", "NewHong", "NewHong_2"}},
@@ -99,7 +99,8 @@ const QVector<ElementSpec>& elementTable()
                      "WiredMode",  "NoDevice",   "NewLabel",  "SameDevice", "VerNew",     "label_14",   "textEdit_2",
                      "textEdit_3", "textEdit_4", "NoRecieve", "NoUSB",      "Error",      "MultiMouse", "MultiDongle"} +
              numbered("StopCloseTime", 11) +
-             QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode"}},
+             QStringList{"label_12", "label_13", "RecieveInfo", "ScreenInfo", "LihghtMode", "AutoStartFailed",
+                         "LanguageFailed"}},
         {"InportFail", {"label", "label_1", "label_2"}},
         {"NewVer", {"label", "NoApear"}},
         {"LessThree", {"label"}},

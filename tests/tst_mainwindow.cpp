@@ -67,10 +67,11 @@ namespace {
 
 const char* const LanguageChildArgument = "--language-child";
 
+// Read from the file on every call; a QSettings would answer from Qt's cache when two writes of one size
+// fall within one millisecond.
 QString macroIniLanguage()
 {
-    QSettings file(MacroIni::Instance()->FilePath(), QSettings::IniFormat);
-    return file.value(QStringLiteral("Language/Language")).toString();
+    return MacroIni::Instance()->GetValue(QStringLiteral("Language"), QStringLiteral("Language"));
 }
 
 // Where an older release kept the language: "Software\<product>\<product>\<product>".

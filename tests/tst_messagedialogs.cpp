@@ -480,6 +480,10 @@ void TestMessageDialogs::textsFit_data()
             << "UpDateWarning" << 0 << "Macro/NameRefused" << language;
         QTest::addRow("UpDateWarning macro import damaged, language %d", language)
             << "UpDateWarning" << 0 << "Macro/ImportDamaged" << language;
+        QTest::addRow("UpDateWarning start with the system failed, language %d", language)
+            << "UpDateWarning" << 0 << "FormSetting/AutoStartFailed" << language;
+        QTest::addRow("UpDateWarning language not kept, language %d", language)
+            << "UpDateWarning" << 0 << "FormSetting/LanguageFailed" << language;
         QTest::addRow("KeyNumberLimit insertion, language %d", language)
             << "KeyNumberLimit" << 0 << "Limit/Insert" << language;
         QTest::addRow("KeyNumberLimit import, language %d", language)

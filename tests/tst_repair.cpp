@@ -12,6 +12,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramFolder.h"
 #include "support/SimBus.h"
 #include "widgets/UpDateRepair.h"
 #include "windows/DeviceChoiceTiles.h"
@@ -19,10 +20,17 @@
 #include "windows/DialogMain.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
 #include <QtTest>
+
+#include <cstring>
 
 using namespace hidusb;
 using namespace hidusb::ids;
@@ -37,6 +45,48 @@ QByteArray shippedImage(uint8_t kind, const char* key)
                          config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt(), MidModel1))
         return QByteArray();
     return RepairImageList().value(0);
+}
+
+const char* const ChildFlag = "--repair-check-child";
+
+// The child: a receiver of model 1 listed, and a damaged failure record (a kind no update has, a model id no
+// group has); Repair is clicked on the device list and the child prints what the repair window says.
+int child(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    SimBus bus;
+    bus.plugReceiver(MidModel1, DeviceKind::Receiver4K);
+    // The notice naming the damaged Config.ini is closed as a user would.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("ExeIsRun"))
+            modal->close();
+    });
+    watch.start(20);
+    int code = 1;
+    {
+        DialogMain window;
+        window.show();
+        if (QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([] { return DeviceChoiceList.size() == 1; })) {
+            SimBus::setFailRecord(QStringLiteral("209,4,10,99"));
+            PostMsg::GetInstance()->PostSigUpDateButton(false);
+            QTest::mouseClick(window.ChoicePage()->findChild<QPushButton*>(QStringLiteral("Repair")), Qt::LeftButton);
+            if (QTest::qWaitFor([] { return RepairDialog && RepairDialog->isVisible(); })) {
+                out << "says " << ModalDriver::textOf(RepairDialog, QStringLiteral("ToolText_2")) << '\n';
+                RepairDialog->hide();
+                code = 0;
+            }
+        }
+        StopUsbChanged();
+    }
+    SimBus::setFailRecord(QString());
+    out.flush();
+    return code;
 }
 
 } // namespace
@@ -56,6 +106,7 @@ class TestRepair : public QObject
     void repairsReceiverThenMouse_data();
     void repairsReceiverThenMouse();
     void refusedStart();
+    void hugeModelCount();
     void screenshots();
 
   private:
@@ -311,6 +362,39 @@ void TestRepair::refusedStart()
     QVERIFY(!RepairDialog->isVisible());
 }
 
+// A hand-edited Config.ini that claims billions of models: the repair check looks through no more model
+// groups than the device search does, and says at once that no image fits the record's unknown model.
+void TestRepair::hugeModelCount()
+{
+    QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../repair-XXXXXX"));
+    QVERIFY(folder.isValid());
+    QVERIFY(programfolder::make(folder.path()));
+    QFile config(programfolder::configPath(folder.path()));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray sound = config.readAll();
+    config.close();
+    QByteArray edited = sound;
+    edited.replace("DeviceTotal=3\n", "DeviceTotal=2147483647\n");
+    QVERIFY(edited != sound);
+    QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(config.write(edited), qint64(edited.size()));
+    config.close();
+
+    QProcess run;
+    run.start(programfolder::programPath(folder.path()), {QString::fromLatin1(ChildFlag)});
+    // Walking every group the file claims would take the better part of an hour.
+    const bool finished = run.waitForFinished(60000);
+    if (!finished) {
+        run.kill();
+        run.waitForFinished();
+    }
+    const QString said = QString::fromUtf8(run.readAllStandardOutput());
+    const QString logged = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(finished, "the repair check did not come back");
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said + logged));
+    QCOMPARE(said.trimmed(), QStringLiteral("says ") + AutoRepairTexts.at(0).at(8));
+}
+
 void TestRepair::screenshots()
 {
     const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
@@ -344,5 +428,13 @@ void TestRepair::screenshots()
     PostMsg::GetInstance()->PostSigAllLanguage(0);
 }
 
-QTEST_MAIN(TestRepair)
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
+        return child(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestRepair test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_repair.moc"

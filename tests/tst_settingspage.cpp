@@ -23,6 +23,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
@@ -80,6 +81,9 @@ class TestSettingsPage : public QObject
     void autostartFile();
     void autostartExec_data();
     void autostartExec();
+    void autostartFailure_data();
+    void autostartFailure();
+    void languageNotKept();
     void mouseSettingsTool();
     void pairingFromPage();
     void updateChecks_data();
@@ -104,6 +108,8 @@ class TestSettingsPage : public QObject
     // A LED report from the receiver: emitted from another thread, as the library's report thread does.
     static void reportLed(uint8_t mode);
     void setLanguage(int language);
+    // The text of the page's notice box when it is up, closing it; a null string when it is not up.
+    QString takeNotice();
     static QString failRecord();
     QString plugUpdatePair(int mouseFailAt = -1, int receiverFailAt = -1, uint16_t receiverVersion = 0x0102);
     // Waits for the update window to come up by itself and clicks Upgrade.
@@ -175,6 +181,19 @@ void TestSettingsPage::setLanguage(int language)
     combo->setCurrentIndex(language);
     emit combo->activated(language);
     QCOMPARE(CurrentLanguage, language);
+}
+
+QString TestSettingsPage::takeNotice()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* notice = qobject_cast<UpDateWarning*>(w);
+        if (notice && notice->isVisible()) {
+            const QString text = ModalDriver::textOf(notice, QStringLiteral("label"));
+            notice->close();
+            return text;
+        }
+    }
+    return QString();
 }
 
 QString TestSettingsPage::failRecord()
@@ -514,6 +533,105 @@ void TestSettingsPage::autostartExec()
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Exec="))), QStringList{QStringLiteral("Exec=") + exec});
 }
 
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestSettingsPage::autostartFailure_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<bool>("ticked"); // before the click
+    QTest::newRow("full disk, an entry of an older copy") << "full disk" << false;
+    QTest::newRow("a file where the autostart folder belongs") << "folder is a file" << false;
+    QTest::newRow("an entry that cannot be removed") << "entry is a folder" << true;
+}
+
+// Start with the system that cannot be set: the page says so, the box shows what is in effect, any
+// earlier entry stays, and Macro.ini keeps what it said.
+void TestSettingsPage::autostartFailure()
+{
+    QFETCH(QString, trouble);
+    QFETCH(bool, ticked);
+    auto* box = child<QCheckBox>("checkBox");
+    const QString entry = platform::desktop::autostartFile(CurrentProduct().executable);
+    const QString folder = QFileInfo(entry).absolutePath();
+    QFile::remove(entry);
+    QDir(entry).removeRecursively();
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    const QString before = ticked ? QStringLiteral("1") : QStringLiteral("0");
+    QVERIFY(MacroIni::Instance()->SetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable"), before));
+    box->setChecked(ticked);
+    QByteArray kept;
+    if (trouble == QLatin1String("full disk")) {
+        QVERIFY(QDir().mkpath(folder));
+        kept = "[Desktop Entry]\nType=Application\nName=Older\nExec=\"/opt/older/Velloc\"\n";
+        QVERIFY(writeBytes(entry, kept));
+    } else if (trouble == QLatin1String("folder is a file")) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        kept = "not a folder";
+        QVERIFY(writeBytes(folder, kept));
+    } else {
+        QVERIFY(QDir().mkpath(entry + QStringLiteral("/inside")));
+    }
+    const QByteArray options = readBytes(MacroIni::Instance()->FilePath());
+    {
+        // Room for Macro.ini as it is, not for a new entry.
+        FileSizeLimit full(trouble == QLatin1String("full disk") ? options.size() + 8 : RLIM_INFINITY);
+        QVERIFY(full.active());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    }
+    QCOMPARE(takeNotice(), FormSettingTexts.at(0).at(44));
+    QCOMPARE(box->isChecked(), ticked);
+    QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")), before);
+    if (trouble == QLatin1String("full disk"))
+        QCOMPARE(readBytes(entry), kept);
+    else if (trouble == QLatin1String("folder is a file"))
+        QCOMPARE(readBytes(folder), kept);
+    else
+        QVERIFY(QFileInfo(entry).isDir());
+    QFile::remove(folder);
+    QDir(folder).removeRecursively();
+    box->setChecked(false);
+}
+
+// A language choice that cannot be saved still applies, and the page says that the next start forgets it;
+// Macro.ini stays as it was.
+void TestSettingsPage::languageNotKept()
+{
+    const QString path = MacroIni::Instance()->FilePath();
+    QVERIFY(
+        MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("0")));
+    const QByteArray options = readBytes(path);
+    QVERIFY(options.size() > 8);
+    auto* combo = child<QComboBox>("comboBox");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
+    {
+        FileSizeLimit full(8);
+        QVERIFY(full.active());
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+    }
+    QCOMPARE(CurrentLanguage, 1);
+    QCOMPARE(takeNotice(), FormSettingTexts.at(1).at(45));
+    QCOMPARE(readBytes(path), options);
+    setLanguage(0);
+    QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("Language"), QStringLiteral("Language")),
+             QStringLiteral("0"));
+}
+
 void TestSettingsPage::mouseSettingsTool()
 {
     // Built with no tool on the PATH: the link is disabled.
@@ -798,8 +916,8 @@ void TestSettingsPage::updateTwoStages()
     setLanguage(0);
 }
 
-// The mouse is unplugged from its cable once the receiver is done: the window shows the receiver's
-// success and can be closed, and the warning says what the mouse needs.
+// The mouse is unplugged from its cable once the receiver is done: the window says that only the receiver
+// was updated and what to do, the warning says what the mouse needs, and Close leaves the update offered.
 void TestSettingsPage::updateMouseGoneAfterReceiver()
 {
     connectTo([&] {
@@ -813,10 +931,10 @@ void TestSettingsPage::updateMouseGoneAfterReceiver()
             sim::unplug(m_cabled);
     });
     startUpdate();
-    QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(1), 40000);
+    QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(3), 40000);
     QVERIFY(sim::devices() == QStringList{m_receiver});
     QCOMPARE(sim::usbVersion(m_receiver), uint16_t(0x0104));
-    QCOMPARE(RepairDialog->findChild<QProgressBar*>()->value(), 100);
+    QCOMPARE(RepairDialog->findChild<QProgressBar*>()->value(), 50);
     QVERIFY(RepairDialog->findChild<QToolButton*>(QStringLiteral("CloseButton"))->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!UpgradeBusy && NoUpgradeRunning, 10000);
     UpDateWarning* warning = nullptr;
@@ -826,7 +944,22 @@ void TestSettingsPage::updateMouseGoneAfterReceiver()
     QVERIFY(warning);
     QCOMPARE(ModalDriver::textOf(warning, QStringLiteral("label")), WiredModeText);
     QVERIFY(ModalDriver::click(warning, QStringLiteral("CloseButton")));
+    QCOMPARE(repairText("ToolText_2"), ProgressTexts.at(0).at(3));
+    QVERIFY(RepairDialog->grab().save(skincheck::screenshotFolder() + QStringLiteral("/update_half_done.png")));
+    QSignalSpy newVersion(PostMsg::GetInstance(), SIGNAL(SigSetNewVer()));
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("CloseButton")));
+    QVERIFY(!RepairDialog->isVisible());
+    QCOMPARE(newVersion.count(), 0);
+    QVERIFY(child<QToolButton>("Receive_2")->text() != FormSettingTexts.at(0).at(18));
+    // The page still offers the update; with the mouse on its cable again the window is ready to flash it.
+    QTest::mouseClick(child<QToolButton>("Receive_2"), Qt::LeftButton);
+    QVERIFY(RepairDialog->isVisible());
+    DeviceSpec cabled = SimBus::cabledSpec(MidModel1);
+    cabled.usbVersion = 0x0105;
+    cabled.mouseVersion = 0x0105;
+    m_cabled = m_bus->plug(cabled);
+    QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), AutoRepairTexts.at(0).at(12), 10000);
+    QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
     QVERIFY(!RepairDialog->isVisible());
 }
 

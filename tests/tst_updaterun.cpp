@@ -11,10 +11,12 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/SimBus.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <functional>
@@ -119,10 +121,12 @@ class TestUpdateRun : public QObject
     void twoStages();
     void stageFails_data();
     void stageFails();
+    void logKeptOnFullDisk();
     void refusedStart();
     void mouseRunNeedsCable();
     void deviceCount_data();
     void deviceCount();
+    void mouseGoneWithReceiverInUse();
     void noImageLeft();
     void resumes_data();
     void resumes();
@@ -425,6 +429,29 @@ void TestUpdateRun::stageFails()
     }
 }
 
+// A full disk when the library's log is written: the log of the earlier failure stays whole.
+void TestUpdateRun::logKeptOnFullDisk()
+{
+    const QString log = UpdateLogPath();
+    QVERIFY(QDir().mkpath(QFileInfo(log).absolutePath()));
+    const QByteArray earlier = QByteArray("an earlier failure at 40%\r\n").repeated(8);
+    {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    bool written = true;
+    {
+        FileSizeLimit full(8);
+        QVERIFY(full.active());
+        written = WriteUpdateLog();
+    }
+    QVERIFY(!written);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+}
+
 // The library refuses to start: the failure view at once, every flag back, no record.
 void TestUpdateRun::refusedStart()
 {
@@ -467,11 +494,11 @@ void TestUpdateRun::deviceCount_data()
                                    << QVariant::fromValue(UpdateMessage::NoDevice) << 0;
     QTest::newRow("second receiver") << int(ReceiverImageKind) << false << int(ReceiverImageKind) << QVariant()
                                      << QVariant::fromValue(UpdateMessage::SameDevice) << 0;
-    // The mouse stage after the receiver's: the warning box, and the window shows the receiver's success.
+    // The mouse stage after the receiver's: the warning box, and the window says only the receiver was updated.
     QTest::newRow("cabled mouse gone") << int(MouseImageKind) << true << 0
-                                       << QVariant::fromValue(UpdateMessage::WiredMode) << QVariant() << 2;
+                                       << QVariant::fromValue(UpdateMessage::WiredMode) << QVariant() << 7;
     QTest::newRow("second cabled mouse") << int(MouseImageKind) << false << 0
-                                         << QVariant::fromValue(UpdateMessage::SameDevice) << QVariant() << 2;
+                                         << QVariant::fromValue(UpdateMessage::SameDevice) << QVariant() << 7;
 }
 
 // No device or several where one is to be flashed: that run ends untouched, and the window still ends
@@ -532,6 +559,33 @@ void TestUpdateRun::deviceCount()
         QCOMPARE(sim::mouseVersion(cabled), uint16_t(0x0105));
         QCOMPARE(m_view->timerLog, (QList<int>{ReceiverImageKind, MouseImageKind}));
     }
+}
+
+// The receiver is the device in use and the cabled mouse goes while the receiver flashes: the window says
+// that the receiver's half is done, not that the update failed, and the mouse's update stays available.
+void TestUpdateRun::mouseGoneWithReceiverInUse()
+{
+    const QString receiver = plugReceiver();
+    const QString cabled = plugCabled();
+    showDevices(receiver);
+    m_view->receiverVersion = QStringLiteral("v1.02");
+    m_view->mouseVersion = QStringLiteral("v1.05");
+    QVERIFY(m_run->check());
+    MouseUpdateAvailable = true;
+    ReceiverUpdateAvailable = true;
+
+    m_run->start();
+    runToEnd([&](int kind, int step) {
+        if (kind != ReceiverImageKind || step != UpdateRun::EndRun)
+            return;
+        sim::unplug(cabled);
+        showDevices(receiver);
+    });
+    QTRY_COMPARE(m_view->results, QList<int>{7});
+    QCOMPARE(m_view->timerLog, QList<int>{ReceiverImageKind});
+    QCOMPARE(sim::usbVersion(receiver), uint16_t(0x0104));
+    QCOMPARE(MouseUpgradeState.load(), int(UpgradeIdle));
+    QVERIFY(MouseUpdateAvailable);
 }
 
 // The mouse turns out up to date when its run looks: the button says so, and so does the window.

@@ -1,5 +1,7 @@
 #include "app/ConfigIni.h"
 
+#include "app/DeviceModels.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutexLocker>
@@ -54,7 +56,7 @@ QString ConfigIni::Damage()
         else if (!anyPid)
             damage = QStringLiteral("no product ids (Option/*_PID)");
         for (int model = 1; damage.isEmpty() && model <= total; ++model) {
-            const QString group = QStringLiteral("Drive") + QString::number(model);
+            const QString group = ModelGroup(model - 1);
             for (const char* key : {"MID", "Sensor", "DPIRange"}) {
                 if (GetList(group, QLatin1String(key)).join(QString()).isEmpty()) {
                     damage = QStringLiteral("%1/%2 is missing").arg(group, QLatin1String(key));

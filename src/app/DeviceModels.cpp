@@ -11,6 +11,18 @@ QString ModelGroup(int driveIndex)
     return QStringLiteral("Drive") + QString::number(driveIndex + 1);
 }
 
+QString ModelGroupOfMid(int mid)
+{
+    ConfigIni* config = ConfigIni::Instance();
+    const int total = config->DeviceTotal();
+    for (int i = 0; i < total; ++i) {
+        const QString group = ModelGroup(i);
+        if (config->GetValue(group, QStringLiteral("MID")).toInt() == mid)
+            return group;
+    }
+    return QString();
+}
+
 QVector<QString> ConfiguredUsbIds::allPids() const
 {
     QVector<QString> pids;

@@ -8,6 +8,9 @@
 
 // The Config.ini group of the model at `driveIndex` (0 for the first): "Drive1" .. "DriveN".
 QString ModelGroup(int driveIndex);
+// The group of the first model whose MID is `mid`, among the models the program reads (ConfigIni::DeviceTotal,
+// bounded whatever the file says); empty when none has it.
+QString ModelGroupOfMid(int mid);
 
 // The ids the device searches use, from the Option group.
 struct ConfiguredUsbIds

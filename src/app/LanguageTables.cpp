@@ -93,7 +93,7 @@ QVector<LanguageElement> makeElements()
                "VolumeUp_7 checkBox VolumeUp_2 VolumeDown_2 VolumeUp_8 VolumeUp_14 VolumeDown_14 Macro_ Config S1 "
                "VolumeDown_8"),
          &ButtoninterfaceTexts},
-        {QStringLiteral("Progress"), words("UpdateNotMove UpDateSuccess UpDateFail"), &ProgressTexts},
+        {QStringLiteral("Progress"), words("UpdateNotMove UpDateSuccess UpDateFail UpDatePartial"), &ProgressTexts},
         {QStringLiteral("UpDataParam"), words("label label_1"), &UpDataParamTexts},
         {QStringLiteral("QuestionB"), words("label"), &QuestionBTexts},
         {QStringLiteral("Question"), words("label label_2 NewHong NewHong_2"), &QuestionTexts},
@@ -122,7 +122,8 @@ QVector<LanguageElement> makeElements()
                "label_11 textEdit WiredMode NoDevice NewLabel SameDevice VerNew label_14 textEdit_2 textEdit_3 "
                "textEdit_4 NoRecieve NoUSB Error MultiMouse MultiDongle StopCloseTime StopCloseTime1 StopCloseTime2 "
                "StopCloseTime3 StopCloseTime4 StopCloseTime5 StopCloseTime6 StopCloseTime7 StopCloseTime8 "
-               "StopCloseTime9 StopCloseTime10 label_12 label_13 RecieveInfo ScreenInfo LihghtMode"),
+               "StopCloseTime9 StopCloseTime10 label_12 label_13 RecieveInfo ScreenInfo LihghtMode AutoStartFailed "
+               "LanguageFailed"),
          &FormSettingTexts},
         {QStringLiteral("InportFail"), words("label label_1 label_2"), &InportFailTexts},
         {QStringLiteral("NewVer"), words("label NoApear"), &NewVerTexts},

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QSettings>
+#include <QMutex>
 #include <QString>
 
-// The per-user option file Macro.ini (language, start with the system, a notice's check box).
+// The per-user option file Macro.ini (language, start with the system, a notice's check box), an ini file in
+// UTF-8 as QSettings writes it.
 class MacroIni
 {
   public:
@@ -11,7 +12,7 @@ class MacroIni
 
     QString GetValue(QString group, QString key);
     // The value is on disk when the call returns true; false (said on stderr too) when it could not be
-    // written.
+    // written, the file then as it was.
     bool SetValue(QString group, QString key, QString value);
 
     QString FilePath() const { return m_path; }
@@ -20,5 +21,5 @@ class MacroIni
     MacroIni();
 
     QString m_path;
-    QSettings* m_settings;
+    QMutex m_fileMutex;
 };

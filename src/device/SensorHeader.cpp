@@ -1,5 +1,6 @@
 #include "device/SensorHeader.h"
 
+#include "app/DeviceModels.h"
 #include "app/Product.h"
 #include "device/DeviceAllInfo.h"
 #include "device/ParseSensorHeader.h"
@@ -188,7 +189,7 @@ void ParseDpiRange(const QStringList& list, QString* sliderMinText, QString* sli
 
 QString CurrentDriveGroup()
 {
-    return QStringLiteral("Drive") + QString::number(GetCurrentDevice().driveIndex + 1);
+    return ModelGroup(GetCurrentDevice().driveIndex);
 }
 
 int SnapDpiToRanges(int value, int* pageStep)

@@ -16,6 +16,8 @@ namespace {
 constexpr int FailureView = 1;
 constexpr int SuccessView = 2;
 constexpr int NoCabledMouseView = 5;
+// The receiver was flashed, the mouse of the same update was not.
+constexpr int PartialView = 7;
 
 int wiredCount(const QList<DeviceAllInfo>& list)
 {
@@ -177,6 +179,7 @@ void UpdateRun::start()
 {
     m_resultShown = false;
     m_stageSucceeded = false;
+    m_mouseSkipped = false;
     m_reason = UpdateMessage::NoDevice;
     bootCount1K = bootCount2K = bootCount4K = bootCount8K = 0;
     m_view->showBusy();
@@ -217,7 +220,8 @@ void UpdateRun::startMouse()
     const bool cabledMouse = device.wired || mouseStageFollows == 1 ||
                              (!list.isEmpty() && list.first().wired && list.first().mid == device.mid);
     if (!cabledMouse) {
-        postResult(NoCabledMouseView);
+        // After a flashed receiver the update is half done, not failed.
+        postResult(m_stageSucceeded ? PartialView : NoCabledMouseView);
         return;
     }
     if (!mouseUpToDate && !receiverUpdateStarted) {
@@ -366,6 +370,7 @@ void UpdateRun::startFlashing(int kind, const QString& versionText)
             finishMouse();
         m_reason =
             count == 0 ? (receiver ? UpdateMessage::NoDevice : UpdateMessage::WiredMode) : UpdateMessage::SameDevice;
+        m_mouseSkipped = !receiver;
         if (!popupOnFailure) {
             m_view->setMarkerVisible(kind, true);
         } else {
@@ -438,9 +443,10 @@ void UpdateRun::settle()
 {
     if (m_runningKind != 0 || m_resultShown)
         return;
-    // A receiver flashed before a mouse stage that could not run: its success is the result.
+    // A receiver flashed before a mouse stage that found no mouse to flash: the update is half done, and
+    // stays offered. A mouse that turned out up to date leaves the receiver's success as the result.
     if (m_stageSucceeded) {
-        postResult(SuccessView);
+        postResult(m_mouseSkipped ? PartialView : SuccessView);
         return;
     }
     m_resultShown = true;

@@ -108,8 +108,10 @@ class UpdateRun
 
     // Kind of the run whose timer is going; 0 between runs.
     int m_runningKind = 0;
-    // Since the last start(): the window shows a result; a stage flashed successfully; why nothing ran.
+    // Since the last start(): the window shows a result; a stage flashed successfully; the mouse stage found
+    // no single mouse to flash; why nothing ran.
     bool m_resultShown = false;
     bool m_stageSucceeded = false;
+    bool m_mouseSkipped = false;
     UpdateMessage m_reason = UpdateMessage::NoDevice;
 };

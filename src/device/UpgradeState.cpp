@@ -4,6 +4,7 @@
 #include "device/FirmwareImages.h"
 #include "device/PostMsg.h"
 #include "platform/Registry.h"
+#include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSaveFile>
 
 std::atomic<int> UpdateReceiverClass{0};
 std::atomic<int> UpdateMid{0};
@@ -33,22 +35,6 @@ QString flashedVersion()
     if (!ParseFirmwareHeader(FlashingImage(), &header))
         return QString();
     return VersionText(header.version);
-}
-
-void writeUpdateLog()
-{
-    const QString path = UpdateLogPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    const char* const* logs = UsbUpgradeC_GetLogs();
-    QByteArray text;
-    for (int i = 0; logs && i < 8; ++i) {
-        text += logs[i] ? QByteArray(logs[i]) : QByteArray();
-        text += "\r\n";
-    }
-    file.write(text);
 }
 
 void upgradeCallback(const uint8_t* report)
@@ -85,7 +71,8 @@ void upgradeCallback(const uint8_t* report)
         platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
         return;
     }
-    writeUpdateLog();
+    if (!WriteUpdateLog())
+        qWarning("The update log %s could not be written.", qPrintable(UpdateLogPath()));
     MouseUpdateAvailable = false;
     ReceiverUpdateAvailable = false;
     int expected = UpgradeFlashing;
@@ -117,6 +104,24 @@ QByteArray FlashingImage()
 QString UpdateLogPath()
 {
     return platform::userFolder() + QStringLiteral("/Exception/UpDateLog.txt");
+}
+
+bool WriteUpdateLog()
+{
+    const QString path = UpdateLogPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const char* const* logs = UsbUpgradeC_GetLogs();
+    QByteArray text;
+    for (int i = 0; logs && i < 8; ++i) {
+        text += logs[i] ? QByteArray(logs[i]) : QByteArray();
+        text += "\r\n";
+    }
+    // Written beside the old log and put in its place whole: a full disk leaves the earlier log, not a cut one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    return platform::commitSaveFile(file);
 }
 
 void ReceiverUpgradeCallback(const uint8_t* report)

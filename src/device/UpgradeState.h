@@ -41,6 +41,9 @@ QByteArray FlashingImage();
 
 // "<per-user folder>/Exception/UpDateLog.txt": the library's log of the last failed upgrade.
 QString UpdateLogPath();
+// Writes the library's eight log lines of the last upgrade there; false when they could not be written
+// whole, the earlier log then kept as it was.
+bool WriteUpdateLog();
 
 // The library's upgrade callbacks (library thread). Both handle whichever state is flashing.
 void ReceiverUpgradeCallback(const uint8_t* report);

@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
 
 #include <QDesktopServices>
@@ -55,7 +56,8 @@ bool enableAutostart(const QString& executable, const QString& program)
                          QStringLiteral("\nExec=") + entryValue(execValue(program)) +
                          QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     out.write(text.toUtf8());
-    return out.commit();
+    // A full disk must not leave an empty entry where the old one was.
+    return commitSaveFile(out);
 }
 
 bool disableAutostart(const QString& executable)

@@ -11,7 +11,8 @@ namespace desktop {
 
 // $XDG_CONFIG_HOME/autostart/<executable>.desktop
 QString autostartFile(const QString& executable);
-// Writes the autostart entry that starts `program` (an absolute path); false when it cannot be written.
+// Writes the autostart entry that starts `program` (an absolute path); false when it cannot be written, any
+// earlier entry then left as it was.
 bool enableAutostart(const QString& executable, const QString& program);
 // Removes the entry; true when no entry is left.
 bool disableAutostart(const QString& executable);

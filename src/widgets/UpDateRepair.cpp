@@ -2,6 +2,7 @@
 #include "ui_UpDateRepair.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/LanguageTables.h"
 #include "app/ScaleFonts.h"
 #include "app/state/FirmwareState.h"
@@ -170,6 +171,7 @@ void UpDateRepair::SlotAllLanguage(int index)
     busyText = LanguageTextOr(ProgressTexts, index, 0, busyText);
     successText = LanguageTextOr(ProgressTexts, index, 1, successText);
     failureText = LanguageTextOr(ProgressTexts, index, 2, failureText);
+    partialText = LanguageTextOr(ProgressTexts, index, 3, partialText);
     repairText = LanguageTextOr(DialogChangeTexts, index, 4, repairText);
 }
 
@@ -230,6 +232,14 @@ void UpDateRepair::SlotProgress(int schedue, int Discrib)
         break;
     case 6:
         failureView();
+        break;
+    case 7:
+        // Only the receiver's half was flashed: Close leaves the update offered, as after a failure.
+        ui->NewHong_2->setText(repairText);
+        ui->NewHong_2->show();
+        failureView();
+        ui->ToolText_2->setText(partialText);
+        ui->progressBar_2->setValue(50);
         break;
     default:
         break;
@@ -382,14 +392,7 @@ bool UpDateRepair::CheckRepairNeeded()
     if (failedKind == MouseImageKind && !(!first.wired && first.mid == recordMid))
         return showCheckMessage(noReceiverText);
 
-    ConfigIni* config = ConfigIni::Instance();
-    const int total = config->GetValue(QStringLiteral("Option"), QStringLiteral("DeviceTotal")).toInt();
-    QString group;
-    for (int i = 1; i <= total && group.isEmpty(); ++i) {
-        const QString candidate = QStringLiteral("Drive") + QString::number(i);
-        if (config->GetValue(candidate, QStringLiteral("MID")).toInt() == recordMid)
-            group = candidate;
-    }
+    const QString group = ModelGroupOfMid(recordMid);
     // A model this configuration does not know has no images: nothing could be flashed.
     if (group.isEmpty()) {
         driveGroup.clear();
@@ -433,7 +436,7 @@ void UpDateRepair::StartAutoRepair(const DeviceAllInfo& device)
     RepairRecordFields.clear();
     failedKind = ReceiverImageKind;
     const int rateClass = ReceiverClassOf(device.receiverType);
-    takeModelGroup(QStringLiteral("Drive") + QString::number(device.driveIndex + 1), QString::number(rateClass));
+    takeModelGroup(ModelGroup(device.driveIndex), QString::number(rateClass));
     RepairCid = config->GetValue(QStringLiteral("Option"), QStringLiteral("CID")).toInt();
     // No record belongs to this repair, so none is removed.
     RepairFailedStage = -1;

@@ -81,6 +81,7 @@ class UpDateRepair : public QDialog
     QString busyText;
     QString successText;
     QString failureText;
+    QString partialText;
     QString readyText;
     QString noDeviceText;
     QString sameDeviceText;

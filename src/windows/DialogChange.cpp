@@ -45,6 +45,8 @@ QString MouseIsNewText;
 namespace {
 
 const QString option = QStringLiteral("Option");
+// FormSetting/LanguageFailed: the settings page says the same when its own list cannot keep the choice.
+constexpr int LanguageFailedText = 45;
 
 // The per-device window's callback while it covers this page, otherwise this page's.
 HotPlugCallback shownPageHotPlug()
@@ -241,10 +243,18 @@ void DialogChange::SlotAllLanguage(int index)
 
 void DialogChange::on_comboBox_activated(int index)
 {
-    MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QString::number(index));
+    const bool kept =
+        MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QString::number(index));
+    // The language changes for this session either way; the user learns that the next start forgets it.
     CurrentLanguage = index;
     PostMsg::GetInstance()->PostSigAllLanguage(index);
     PostMsg::GetInstance()->PostSigLanguageSameB(index);
+    if (kept)
+        return;
+    UpDateWarning warning;
+    warning.SetMessage(LanguageTextOr(FormSettingTexts, index, LanguageFailedText, QString()));
+    MoveOverOpener(&warning, this, QPoint(-20, 0));
+    warning.exec();
 }
 
 void DialogChange::SlotSameLanguageA(int index)

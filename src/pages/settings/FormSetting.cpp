@@ -41,6 +41,8 @@
 namespace {
 constexpr int ReceivePosition = 7;
 constexpr int WiredModePosition = 14;
+constexpr int AutoStartFailedText = 44;
+constexpr int LanguageFailedText = 45;
 } // namespace
 
 FormSetting::FormSetting(QWidget* parent) : QWidget(parent), ui(new Ui::FormSetting)
@@ -267,11 +269,15 @@ QString FormSetting::advancedItem(int item) const
 
 void FormSetting::on_comboBox_activated(int index)
 {
-    MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QString::number(index));
+    const bool kept =
+        MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QString::number(index));
+    // The language changes for this session either way; the user learns that the next start forgets it.
     CurrentLanguage = index;
     PostMsg* hub = PostMsg::GetInstance();
     hub->PostSigAllLanguage(index);
     hub->PostSigLanguageSameA(index);
+    if (!kept)
+        showNotice(LanguageTextOr(FormSettingTexts, index, LanguageFailedText, QString()));
 }
 
 void FormSetting::SlotLanguageSameB(int index)
@@ -565,12 +571,25 @@ void FormSetting::SlotLightToFrom(int seconds)
 void FormSetting::on_checkBox_clicked(bool ticked)
 {
     const QString executable = CurrentProduct().executable;
-    MacroIni::Instance()->SetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable"),
-                                   ticked ? QStringLiteral("1") : QStringLiteral("0"));
-    if (ticked)
-        platform::desktop::enableAutostart(executable, QCoreApplication::applicationFilePath());
-    else
-        platform::desktop::disableAutostart(executable);
+    MacroIni* options = MacroIni::Instance();
+    const QString group = QStringLiteral("AutoStart");
+    const QString key = QStringLiteral("Enable");
+    const QString before = options->GetValue(group, key);
+    bool done = options->SetValue(group, key, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (done) {
+        done = ticked ? platform::desktop::enableAutostart(executable, QCoreApplication::applicationFilePath())
+                      : platform::desktop::disableAutostart(executable);
+        // Macro.ini goes on saying what is in effect when the entry could not follow.
+        if (!done)
+            options->SetValue(group, key, before);
+    }
+    if (done)
+        return;
+    {
+        const QSignalBlocker blocker(ui->checkBox);
+        ui->checkBox->setChecked(!ticked);
+    }
+    showNotice(LanguageTextOr(FormSettingTexts, CurrentLanguage, AutoStartFailedText, QString()));
 }
 
 void FormSetting::on_pushButton_2_clicked()
@@ -802,9 +821,14 @@ void FormSetting::showBusy()
 
 void FormSetting::showWarning(UpdateMessage message)
 {
+    showNotice(updateText(message));
+}
+
+void FormSetting::showNotice(const QString& text)
+{
     MoveOverOpener(warningBox, this, QPoint(-75, -65));
     warningBox->setModal(true);
-    warningBox->SetMessage(updateText(message));
+    warningBox->SetMessage(text);
     warningBox->show();
 }
 

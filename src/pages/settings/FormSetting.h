@@ -95,6 +95,8 @@ class FormSetting : public QWidget, private UpdateRunView
     void FinishReceiverUpdate();
     void FinishMouseUpdate();
     QString updateText(UpdateMessage message) const;
+    // The page's notice box, over the page.
+    void showNotice(const QString& text);
 
     // UpdateRunView
     QString receiverVersionText() const override;

@@ -2,6 +2,7 @@
 #include "ui_LedInfo.h"
 
 #include "app/ConfigIni.h"
+#include "app/DeviceModels.h"
 #include "app/LanguageTables.h"
 #include "device/DeviceAllInfo.h"
 #include "device/PostMsg.h"
@@ -58,8 +59,8 @@ void LedInfo::applySkin()
 void LedInfo::SlotRGBValue(DongleRGB* rgb)
 {
     const DeviceAllInfo device = GetCurrentDevice();
-    const QStringList advanced = ConfigIni::Instance()->GetList(
-        QStringLiteral("Drive") + QString::number(device.driveIndex + 1), QStringLiteral("Adveanced"));
+    const QStringList advanced =
+        ConfigIni::Instance()->GetList(ModelGroup(device.driveIndex), QStringLiteral("Adveanced"));
     // A model whose list lacks the LED item does not have the feature.
     if (advanced.size() < 2 || advanced.at(1).trimmed() == QLatin1String("-1") || device.wired ||
         device.receiverType != 1 || !rgb)
