@@ -118,6 +118,7 @@ class TestSensorPage : public QObject
     void resetDefaults();
     void offline_data();
     void offline();
+    void refusedRate();
     void languages();
     void picturesExist();
     void screenshots_data();
@@ -759,6 +760,32 @@ void TestSensorPage::offline()
         QCOMPARE(emitted.at(0).toInt(), 0);
     QCOMPARE(SimBus::sentImageCount(), 0);
     QCOMPARE(coretest::bytesOf(memory()), before);
+}
+
+// The mouse is online but takes no write: the click is told as an unreachable mouse, the page goes back to
+// the rate the mouse keeps, and once it answers again the next change does not carry the refused rate.
+void TestSensorPage::refusedRate()
+{
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    const uint8_t rate = memory().reportRateCode;
+    QCOMPARE(rate, uint8_t(0x01));
+    QVERIFY(child<QToolButton>("Button1000HZ")->isChecked());
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    QVERIFY(sim::setMute(m_mouse, true));
+
+    QTest::mouseClick(child<QToolButton>("Button125HZ"), Qt::LeftButton);
+    QCOMPARE(offline.count(), 1);
+    QCOMPARE(offline.at(0).at(0).toInt(), 0);
+    QTRY_VERIFY(child<QToolButton>("Button1000HZ")->isChecked());
+    QVERIFY(!child<QToolButton>("Button125HZ")->isChecked());
+    QCOMPARE(memory().reportRateCode, rate);
+
+    QVERIFY(sim::setMute(m_mouse, false));
+    const int level = memory().currentDpiLevel == 0 ? 1 : 0;
+    QTest::mouseClick(levelButton(level), Qt::LeftButton);
+    QTRY_COMPARE(int(memory().currentDpiLevel), level);
+    QCOMPARE(memory().reportRateCode, rate);
+    QCOMPARE(offline.count(), 1);
 }
 
 // A language switch sets every text the page shows or keeps hidden.

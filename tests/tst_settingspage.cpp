@@ -359,6 +359,7 @@ void TestSettingsPage::longRangeReachesReceiver()
     QCOMPARE(offline.first().first().toInt(), 0);
     QCOMPARE(sim::callCount("UsbFinderC_SetLongRangeMode"), 2);
     QCOMPARE(sim::longRangeMode(m_device), 0);
+    QVERIFY(!box->isChecked()); // the box shows what the receiver keeps
     // Without device sync nothing is sent and nothing is raised.
     QVERIFY(sim::setOnline(m_device, true));
     DeviceSyncEnabled = false;

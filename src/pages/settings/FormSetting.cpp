@@ -501,10 +501,12 @@ void FormSetting::on_checkBox_2_toggled(bool ticked)
     if (!DeviceSyncEnabled)
         return;
     const QByteArray path = GetCurrentDevicePath();
-    if (UsbFinderC_GetDeviceOnLine(path.constData()))
-        UsbFinderC_SetLongRangeMode(path.constData(), ticked ? 1 : 0);
-    else
-        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+    if (UsbFinderC_GetDeviceOnLine(path.constData()) && UsbFinderC_SetLongRangeMode(path.constData(), ticked ? 1 : 0))
+        return;
+    PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+    // Not written: the box goes back to what the receiver keeps.
+    const QSignalBlocker blocker(ui->checkBox_2);
+    ui->checkBox_2->setChecked(!ticked);
 }
 
 void FormSetting::SlotForm()
