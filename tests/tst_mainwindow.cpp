@@ -11,6 +11,7 @@
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "pages/button/Buttoninterface.h"
 #include "pages/macro/Macro.h"
 #include "pages/sensor/Sensor.h"
 #include "pages/sensor/SensorDPI.h"
@@ -51,9 +52,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
@@ -213,6 +216,7 @@ class TestMainWindow : public QObject
     void standardDialogsFollowTheLanguage();
     void offlineMessageClosesWhenTheMouseAnswers();
     void asleepWithoutAnImageAsksForTheMouse();
+    void asleepWithoutAnImageShowsNothing();
     void screenshots();
     void unplugReturnsToTheDeviceList();
     void spacePairingOnTheDeviceWindowKeepsItsHotPlug();
@@ -1092,6 +1096,67 @@ void TestMainWindow::asleepWithoutAnImageAsksForTheMouse()
     QVERIFY(coretest::waitForWorkerIdle());
     QVERIFY(sameImage(CopyCurrentImage(), SimBus::image(id)));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The same mouse with its message closed by hand: until it answers, no page shows a value the program
+// did not read from it (no level, no rate, no button function, no debounce or idle time, no battery
+// figure) and none takes an edit; once it answers, its own configuration fills them.
+void TestMainWindow::asleepWithoutAnImageShowsNothing()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    hidusb::DeviceSpec spec = SimBus::receiverSpec(2, DeviceKind::Receiver4K);
+    spec.online = false;
+    const QString id = m_bus->plug(spec);
+    QTRY_VERIFY(tileOf(id) >= 0);
+    const DeviceAllInfo entry = DeviceChoiceList.at(tileOf(id));
+    QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
+
+    ModalDriver driver;
+    QString name;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            name = dialog->objectName();
+            QVERIFY(ModalDriver::click(dialog, QStringLiteral("CloseButton")));
+        },
+        10000);
+    QTest::mouseClick(TileButtons.at(tileOf(id)), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.handled() == 1, 10000);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    QVERIFY(!ImageHoldsCurrentDevice);
+
+    Dialog* window = m_window->DevicePage();
+    Sensor* sensor = window->SensorPage();
+    Buttoninterface* buttons = window->ButtonPage();
+    QVERIFY(!sensor->isEnabled());
+    QVERIFY(!buttons->isEnabled());
+    for (QToolButton* rate : sensor->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^Button\\d+HZ$"))))
+        QVERIFY2(!rate->isChecked(), qPrintable(rate->objectName()));
+    QCOMPARE(sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count(), 0);
+    for (const char* level : {"BlueButton", "BrightRedButton", "RedButton", "YellowButton", "GreenButton",
+                              "PurpleButton", "LightBlueButton", "LightYellowButton"})
+        QVERIFY2(!sensor->findChild<QToolButton*>(QLatin1String(level))->isVisibleTo(sensor), level);
+    QCOMPARE(sensor->findChild<QSpinBox*>(QStringLiteral("spinBoxA"))->text().trimmed(), QString());
+    QCOMPARE(sensor->findChild<QComboBox*>(QStringLiteral("LOD"))->currentIndex(), -1);
+    for (int button = 0; button < 12; ++button)
+        QCOMPARE(buttons->SelectorOf(button)->text(), QString());
+    QCOMPARE(buttons->findChild<QComboBox*>(QStringLiteral("Debunce"))->currentIndex(), -1);
+    QCOMPARE(window->SettingPage()->findChild<QComboBox*>(QStringLiteral("StopClose"))->currentIndex(), -1);
+    QWidget* bar = window->findChild<QProgressBar*>(QStringLiteral("progressBar"))->parentWidget();
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("label_2"), Qt::FindDirectChildrenOnly)->text(), QString());
+
+    // Woken: the message's close (1.3 s), the wait dialog's close delay (2.5 s) and at most twelve 0.5 s
+    // polls, twice over.
+    const FlashDataMap mouse = SimBus::image(id);
+    QVERIFY(hidusb::sim::setOnline(id, true));
+    QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && sensor->isEnabled() && buttons->isEnabled(),
+                             2 * (1300 + 2500 + 12 * 500));
+    QVERIFY(coretest::waitForWorkerIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 2 * (2500 + 12 * 500));
+    QCOMPARE(buttons->findChild<QComboBox*>(QStringLiteral("Debunce"))->currentIndex(), int(mouse.debounceTime));
+    QVERIFY(sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count() > 0);
+    QVERIFY(!buttons->SelectorOf(0)->text().isEmpty());
 }
 
 void TestMainWindow::windowDrag()

@@ -469,22 +469,18 @@ void TestSensorFrames::debounceWithoutSync()
     QCOMPARE(notices.seen(), QStringList());
 }
 
-// Offline: the offline message first (its receiver is the main window; here a spy), then the notice.
+// Offline: the offline message (its receiver is the main window; here a spy), and no notice about a time
+// the mouse did not take.
 void TestSensorFrames::debounceOffline()
 {
     DebounceTime frame;
     frame.SetIndex(10);
     QVERIFY(sim::setOnline(m_id, false));
     QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
-    int offlineWhenShown = -1;
-    ModalDriver driver;
-    driver.whenModal([&](QWidget* dialog) {
-        offlineWhenShown = offline.size();
-        ModalDriver::click(dialog, QStringLiteral("CloseButton"));
-    });
+    ModalCounter notices;
     frame.SetIndex(5);
-    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
-    QCOMPARE(offlineWhenShown, 1);
+    QCOMPARE(notices.seen(), QStringList());
+    QCOMPARE(offline.size(), 1);
     QCOMPARE(int(coretest::currentImage().debounceTime), 10);
     QVERIFY(sim::setOnline(m_id, true));
     QCOMPARE(memoryByte(DebounceByte), 10);

@@ -90,6 +90,7 @@ Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
     connect(hub, &PostMsg::SigStartRecord, this, &Dialog::SlotStartRecord);
     connect(hub, &PostMsg::SigMouseIndex, this, &Dialog::SlotMouseIndex);
     connect(hub, &PostMsg::SigBattery, this, &Dialog::SlotBattery, Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigSelectMouseInfo, this, &Dialog::showNoBattery);
 
     ui->label_3->hide();
 }
@@ -263,6 +264,15 @@ void Dialog::SlotBattery(bool IsCharg, int Number, bool IsText)
     ui->progressBar->setValue(Number);
     ui->label_2->setText(IsText ? QString::number(Number) + QLatin1Char('%') : QString::number(Number));
     ui->progressBar->setStyleSheet(QLatin1String(Number <= LowBatteryLevel ? LowBatteryStyle : BatteryStyle));
+}
+
+// A mouse just chosen has not told its battery yet: no figure, rather than the last mouse's or the form's.
+void Dialog::showNoBattery()
+{
+    ui->label->hide();
+    ui->progressBar->reset();
+    ui->label_2->clear();
+    ui->progressBar->setStyleSheet(QLatin1String(BatteryStyle));
 }
 
 void Dialog::keyPressEvent(QKeyEvent* event)

@@ -61,6 +61,7 @@ class Dialog : public QWidget
   private:
     void applySkin();
     void writeCache();
+    void showNoBattery();
 
     Ui::Dialog* ui;
     QButtonGroup* PageButtonGroup = nullptr;

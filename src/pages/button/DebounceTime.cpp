@@ -41,6 +41,11 @@ void DebounceTime::SetIndex(int index)
     ui->Debunce->setCurrentIndex(index);
 }
 
+void DebounceTime::ClearIndex()
+{
+    ui->Debunce->setCurrentIndex(-1); // -1 writes nothing
+}
+
 void DebounceTime::SetItemText(int index, QString unit)
 {
     if (index < 0 || index >= ui->Debunce->count())
@@ -50,9 +55,9 @@ void DebounceTime::SetItemText(int index, QString unit)
 
 void DebounceTime::on_Debunce_currentIndexChanged(int index)
 {
-    if (index < 0 || !DeviceSyncEnabled)
+    // A time the mouse did not take needs no notice about it.
+    if (index < 0 || !DeviceSyncEnabled || !SetDebounceTime(index))
         return;
-    SetDebounceTime(index);
     if (index > ShortestSafe || ButtonPageRefreshing)
         return;
     LessThree notice(nullptr);

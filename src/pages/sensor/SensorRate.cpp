@@ -4,6 +4,7 @@
 #include "pages/sensor/SensorRateFlow.h"
 #include "widgets/FrameSkin.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 
 SensorRate::SensorRate(QWidget* parent) : QFrame(parent), ui(new Ui::SensorRate)
@@ -48,6 +49,14 @@ void SensorRate::SetRateIndex(int index)
 {
     if (QAbstractButton* b = button(index))
         b->setChecked(true);
+}
+
+void SensorRate::ClearRate()
+{
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(true);
 }
 
 void SensorRate::SetReceiverClass(int receiverClass)

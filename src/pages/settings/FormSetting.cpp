@@ -542,7 +542,11 @@ void FormSetting::SlotFormResetForm()
     ledSectionDevice.clear();
     showLongRange(false);
     showReceiverLed(false);
-    ui->checkBox_2->setChecked(false);
+    {
+        const QSignalBlocker blocker(ui->checkBox_2); // showing is not writing
+        ui->checkBox_2->setChecked(false);
+    }
+    ui->frameClose->ClearIndex();
     applyLayout(false);
 }
 
