@@ -217,6 +217,7 @@ class TestMainWindow : public QObject
     void offlineMessageClosesWhenTheMouseAnswers();
     void asleepWithoutAnImageAsksForTheMouse();
     void asleepWithoutAnImageShowsNothing();
+    void refusedSettingIsTold();
     void screenshots();
     void unplugReturnsToTheDeviceList();
     void spacePairingOnTheDeviceWindowKeepsItsHotPlug();
@@ -1157,6 +1158,54 @@ void TestMainWindow::asleepWithoutAnImageShowsNothing()
     QCOMPARE(buttons->findChild<QComboBox*>(QStringLiteral("Debunce"))->currentIndex(), int(mouse.debounceTime));
     QVERIFY(sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count() > 0);
     QVERIFY(!buttons->SelectorOf(0)->text().isEmpty());
+}
+
+// A setting the mouse does not take (online, answering nothing): the offline message says so, the page
+// and the image keep what the mouse holds, and once it answers the window reads the same back.
+void TestMainWindow::refusedSettingIsTold()
+{
+    QVERIFY(deviceWindow());
+    QTest::mouseClick(deviceButton("SensorButton"), Qt::LeftButton);
+    Sensor* sensor = m_window->DevicePage()->SensorPage();
+    QAbstractButton* kept = nullptr;
+    for (QToolButton* rate : sensor->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^Button\\d+HZ$")))) {
+        if (rate->isChecked())
+            kept = rate;
+    }
+    QVERIFY(kept);
+    auto* slow = sensor->findChild<QToolButton*>(QStringLiteral("Button125HZ"));
+    QVERIFY(slow != kept);
+    const uint8_t rate = SimBus::image(m_receiver).reportRateCode;
+
+    QVERIFY(hidusb::sim::setMute(m_receiver, true));
+    ModalDriver driver;
+    driver.setCloseTimeout(10000);
+    QString name;
+    QString text;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            name = dialog->objectName();
+            text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+            QVERIFY(hidusb::sim::setMute(m_receiver, false));
+        },
+        10000);
+    QTest::mouseClick(slow, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.handled() == 1, 10000);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    QCOMPARE(text, texts::tableText(MouseOffLineTexts, CurrentLanguage, 0));
+    QCOMPARE(CopyCurrentImage().reportRateCode, rate);
+    QTRY_VERIFY(kept->isChecked() && !slow->isChecked());
+
+    // The message closes once the mouse is seen (1.3 s), then the window reads the mouse again: the wait
+    // dialog's close delay (2.5 s) and at most twelve 0.5 s polls, twice over.
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !OfflineDetected, 2 * (1300 + 2500 + 12 * 500));
+    QVERIFY(coretest::waitForWorkerIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 2 * (2500 + 12 * 500));
+    QCOMPARE(SimBus::image(m_receiver).reportRateCode, rate);
+    QCOMPARE(CopyCurrentImage().reportRateCode, rate);
+    QVERIFY(kept->isChecked());
+    QVERIFY(!slow->isChecked());
 }
 
 void TestMainWindow::windowDrag()
