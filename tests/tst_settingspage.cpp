@@ -406,6 +406,8 @@ void TestSettingsPage::ledModeReachesReceiver()
     QTest::mouseClick(one, Qt::LeftButton, {}, QPoint(5, one->height() / 2));
     QCOMPARE(offline.count(), 2);
     QCOMPARE(sim::callCount("UsbFinderC_Set4KDongleRGB"), 1);
+    // The boxes go back to the mode the receiver keeps.
+    QTRY_VERIFY(three->isChecked() && !one->isChecked());
     QVERIFY(sim::setOnline(m_device, true));
 }
 
