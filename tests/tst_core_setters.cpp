@@ -399,6 +399,7 @@ void TestCoreSetters::refusedWrite()
     QVERIFY(sim::setMute(m_id, true));
     QCoreApplication::processEvents(); // what earlier refusals asked the pages to show
     QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    QSignalSpy idleShown(PostMsg::GetInstance(), SIGNAL(SigLightToFrom(int)));
     QVector<QByteArray> shown;
     QObject receiver;
     QObject::connect(PostMsg::GetInstance(), &PostMsg::SigUpDataSensorUIB, &receiver,
@@ -411,6 +412,8 @@ void TestCoreSetters::refusedWrite()
     QCOMPARE(sim::memory(m_id), memoryBefore);
     QTRY_COMPARE(shown.size(), 1);
     QCOMPARE(shown.first(), before);
+    QCOMPARE(idleShown.size(), 1);
+    QCOMPARE(idleShown.first().first().toInt(), coretest::currentImage().idleLightOffTime * 10);
 
     QVERIFY(sim::setMute(m_id, false));
     QVERIFY(SendCurrentImage());

@@ -70,7 +70,9 @@ bool changeAndSend(const std::function<void(FlashDataMap&)>& change, bool makeCu
 }
 
 // A page's control may already show the value that was refused. Once the control's handler has returned,
-// the pages show the image again, which holds what the mouse holds. A page filling itself needs no help.
+// the sensor page and the idle time are shown from the image again, which holds what the mouse holds. The
+// button page keeps its labels on a refused assignment itself: its whole refill would also sync the macro
+// files and the macro page from the image. A page filling itself needs no help.
 void showKeptImage()
 {
     if (ButtonPageRefreshing || SensorPageRefreshing)
@@ -81,8 +83,7 @@ void showKeptImage()
             return;
         const FlashDataMap image = CopyCurrentImage();
         hub->PostSigUpDataSensorUIB(image);
-        hub->PostSigUpDataButtonUIC(image);
-        hub->PostSigFormB();
+        hub->PostSigLightToFrom(image.idleLightOffTime * 10);
     });
 }
 

@@ -2,11 +2,14 @@
 #include "ui_DebounceTime.h"
 
 #include "app/state/ButtonPageState.h"
+#include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "pages/button/LessThree.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/FrameSkin.h"
+
+#include <QSignalBlocker>
 
 namespace {
 constexpr int ItemCount = 16;
@@ -55,9 +58,17 @@ void DebounceTime::SetItemText(int index, QString unit)
 
 void DebounceTime::on_Debunce_currentIndexChanged(int index)
 {
-    // A time the mouse did not take needs no notice about it.
-    if (index < 0 || !DeviceSyncEnabled || !SetDebounceTime(index))
+    if (index < 0 || !DeviceSyncEnabled)
         return;
+    if (!SetDebounceTime(index)) {
+        // Not taken: the list shows the time the mouse keeps, and needs no notice about the one refused.
+        const int kept = CopyCurrentImage().debounceTime;
+        if (ImageHoldsCurrentDevice && !ButtonPageRefreshing && kept < ItemCount) {
+            const QSignalBlocker blocker(ui->Debunce);
+            ui->Debunce->setCurrentIndex(kept);
+        }
+        return;
+    }
     if (index > ShortestSafe || ButtonPageRefreshing)
         return;
     LessThree notice(nullptr);
