@@ -218,6 +218,7 @@ class TestMainWindow : public QObject
     void asleepWithoutAnImageAsksForTheMouse();
     void asleepWithoutAnImageShowsNothing();
     void refusedSettingIsTold();
+    void silentMouseShowsNoOtherMousesSettings();
     void screenshots();
     void unplugReturnsToTheDeviceList();
     void spacePairingOnTheDeviceWindowKeepsItsHotPlug();
@@ -264,6 +265,9 @@ class TestMainWindow : public QObject
     // The device window of the demo pair's receiver mouse, opened unless it is already shown.
     bool deviceWindow();
     // Arms a driver that closes whatever modal window comes up; returns its object name through *name.
+    // Arms `action` for the first modal window that is not the wait dialog of a read, which may come and
+    // go before it at any time.
+    void pastWaitDialogs(ModalDriver* driver, const ModalDriver::Action& action, int timeoutMs);
     void closeAnyModal(ModalDriver* driver, QString* name, int timeoutMs = 800);
 
     SimBus* m_bus = nullptr;
@@ -349,6 +353,18 @@ bool TestMainWindow::deviceWindow()
         return false;
     plugPair();
     return openDevice(m_receiver);
+}
+
+void TestMainWindow::pastWaitDialogs(ModalDriver* driver, const ModalDriver::Action& action, int timeoutMs)
+{
+    driver->whenModal(
+        [=](QWidget* dialog) {
+            if (dialog->objectName() == QLatin1String("UpDataParam"))
+                pastWaitDialogs(driver, action, timeoutMs);
+            else
+                action(dialog);
+        },
+        timeoutMs);
 }
 
 void TestMainWindow::closeAnyModal(ModalDriver* driver, QString* name, int timeoutMs)
@@ -1178,27 +1194,35 @@ void TestMainWindow::refusedSettingIsTold()
     const uint8_t rate = SimBus::image(m_receiver).reportRateCode;
 
     QVERIFY(hidusb::sim::setMute(m_receiver, true));
+    // The online check would close the message at once (the mouse is online): held while it is read.
+    WorkerInstance->OnlineCheckTimer->stop();
+    struct RestartTimer
+    {
+        ~RestartTimer() { WorkerInstance->OnlineCheckTimer->start(); }
+    } restart;
     ModalDriver driver;
-    driver.setCloseTimeout(10000);
     QString name;
     QString text;
-    driver.whenModal(
+    pastWaitDialogs(
+        &driver,
         [&](QWidget* dialog) {
             name = dialog->objectName();
             text = ModalDriver::textOf(dialog, QStringLiteral("label"));
             QVERIFY(hidusb::sim::setMute(m_receiver, false));
+            QVERIFY(ModalDriver::click(dialog, QStringLiteral("CloseButton")));
         },
         10000);
     QTest::mouseClick(slow, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(driver.handled() == 1, 10000);
+    WorkerInstance->OnlineCheckTimer->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!name.isEmpty(), 10000);
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
     QCOMPARE(name, QStringLiteral("MouseOffLine"));
     QCOMPARE(text, texts::tableText(MouseOffLineTexts, CurrentLanguage, 0));
     QCOMPARE(CopyCurrentImage().reportRateCode, rate);
     QTRY_VERIFY(kept->isChecked() && !slow->isChecked());
 
-    // The message closes once the mouse is seen (1.3 s), then the window reads the mouse again: the wait
-    // dialog's close delay (2.5 s) and at most twelve 0.5 s polls, twice over.
+    // Once the mouse is seen (1.3 s) the window reads it again: the wait dialog's close delay (2.5 s) and
+    // at most twelve 0.5 s polls, twice over.
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !OfflineDetected, 2 * (1300 + 2500 + 12 * 500));
     QVERIFY(coretest::waitForWorkerIdle());
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 2 * (2500 + 12 * 500));
@@ -1206,6 +1230,58 @@ void TestMainWindow::refusedSettingIsTold()
     QCOMPARE(CopyCurrentImage().reportRateCode, rate);
     QVERIFY(kept->isChecked());
     QVERIFY(!slow->isChecked());
+}
+
+// A mouse never read that does not answer the read (online, silent, nothing cached): while the window
+// says so, its pages show nothing, not the settings of the mouse opened before; once it answers, its own.
+void TestMainWindow::silentMouseShowsNoOtherMousesSettings()
+{
+    QVERIFY(deviceWindow());
+    Dialog* window = m_window->DevicePage();
+    Sensor* sensor = window->SensorPage();
+    Buttoninterface* buttons = window->ButtonPage();
+    QVERIFY(sensor->isEnabled() && !buttons->SelectorOf(0)->text().isEmpty());
+    QVERIFY(toDeviceList());
+    const QString id = m_bus->plugReceiver(2, DeviceKind::Receiver4K);
+    QTRY_VERIFY(tileOf(id) >= 0);
+    const DeviceAllInfo entry = DeviceChoiceList.at(tileOf(id));
+    QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
+    QVERIFY(hidusb::sim::setMute(id, true));
+
+    ModalDriver driver;
+    driver.setCloseTimeout(15000);
+    QString name;
+    bool enabled = true;
+    QStringList labels;
+    int levels = -1;
+    // The wait dialog of the read comes first and closes by itself.
+    pastWaitDialogs(
+        &driver,
+        [&](QWidget* dialog) {
+            name = dialog->objectName();
+            enabled = sensor->isEnabled() || buttons->isEnabled();
+            for (int button = 0; button < 12; ++button)
+                labels << buttons->SelectorOf(button)->text();
+            levels = sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count();
+            QVERIFY(hidusb::sim::setMute(id, false));
+        },
+        // The wait dialog's close delay (2.5 s) and its twelve 0.5 s polls, twice over.
+        2 * (2500 + 12 * 500));
+    QTest::mouseClick(TileButtons.at(tileOf(id)), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!name.isEmpty(), 2 * (2500 + 12 * 500));
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    QVERIFY(!enabled);
+    QCOMPARE(labels, QStringList(QVector<QString>(12).toList()));
+    QCOMPARE(levels, 0);
+
+    // Answering: the message closes (1.3 s) and the mouse's own configuration fills the pages.
+    QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && sensor->isEnabled() && buttons->isEnabled(),
+                             2 * (1300 + 2500 + 12 * 500));
+    QVERIFY(coretest::waitForWorkerIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 2 * (2500 + 12 * 500));
+    QVERIFY(sameImage(CopyCurrentImage(), SimBus::image(id)));
+    QVERIFY(!buttons->SelectorOf(0)->text().isEmpty());
 }
 
 void TestMainWindow::windowDrag()

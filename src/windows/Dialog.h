@@ -61,7 +61,7 @@ class Dialog : public QWidget
   private:
     void applySkin();
     void writeCache();
-    void showNoBattery();
+    void showNothingRead();
 
     Ui::Dialog* ui;
     QButtonGroup* PageButtonGroup = nullptr;
