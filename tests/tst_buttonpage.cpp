@@ -717,7 +717,8 @@ void TestButtonPage::profiles()
     m_page->SlotUpDataConfigUI(4, 2, true);
 }
 
-// The device thread finds neither the mouse nor a cache: the model goes to the factory defaults.
+// The device thread finds neither the mouse nor a cache: no button shows a function, no debounce time is
+// shown, nothing is written, and the page takes no edit until the mouse's configuration fills it.
 void TestButtonPage::formReset()
 {
     // The worker's periodic pass may refill the page from the mouse at any moment on a busy machine;
@@ -730,18 +731,27 @@ void TestButtonPage::formReset()
     QVERIFY(coretest::waitForWorkerIdle());
     QCoreApplication::processEvents();
     QSignalSpy light(PostMsg::GetInstance(), SIGNAL(SigLightToFrom(int)));
-    const QString before = selectorText(6);
+    QVERIFY(!selectorText(6).isEmpty());
+    const int sent = SimBus::sentImageCount();
     child<QStackedWidget>("stackedWidget_2")->setCurrentIndex(0);
     QVERIFY(emitFromThread([] { PostMsg::GetInstance()->PostSigFormReset(); }));
-    QCOMPARE(selectorText(6), before);
-    QCOMPARE(child<QComboBox>("Debunce")->currentIndex(), 8);
-    QCOMPARE(light.count(), 1);
-    QCOMPARE(light.at(0).at(0).toInt(), 60);
+    for (int button = 0; button < 12; ++button)
+        QCOMPARE(selectorText(button), QString());
+    QCOMPARE(child<QComboBox>("Debunce")->currentIndex(), -1);
+    QCOMPARE(light.count(), 0);
+    QVERIFY(!m_page->isEnabled());
+    QCOMPARE(SimBus::sentImageCount(), sent);
     QCOMPARE(child<QStackedWidget>("stackedWidget_2")->currentWidget()->objectName(), QStringLiteral("page_9"));
     QCOMPARE(m_page->buttonCategories, QVector<int>({1, 1, 1, 1, 1, 2, 2, 2, 2, 7, 4, 0}));
     QCOMPARE(m_page->buttonValues, QVector<int>({1, 2, 4, 8, 16, 1, 2, 3, 1, 0, 10, 0}));
     QVERIFY(m_page->buttonExtras.isEmpty());
     QCOMPARE(m_page->ButtonExtra(10), 0);
+
+    // The mouse's configuration fills it again.
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+    QVERIFY(m_page->isEnabled());
+    QVERIFY(!selectorText(6).isEmpty());
+    QCOMPARE(child<QComboBox>("Debunce")->currentIndex(), int(coretest::currentImage().debounceTime));
 }
 
 void TestButtonPage::resetCancelled()

@@ -219,6 +219,9 @@ class TestCoreSetters : public QObject
     void offline();
     void notTheCurrentDeviceImage_data();
     void notTheCurrentDeviceImage();
+    void refusedWrite_data();
+    void refusedWrite();
+    void refusedImportKeepsTheImage();
     void lightModeZeroKeepsMode();
     void moveDpiLevelsSwaps();
     void sendCurrentImageNeedsTheDeviceImage();
@@ -370,6 +373,73 @@ void TestCoreSetters::notTheCurrentDeviceImage()
     QCOMPARE(bytesOf(coretest::currentImage()), before);
     QCOMPARE(sentImages().size(), sentBefore);
     QCOMPARE(sim::memory(m_id), memoryBefore);
+    ImageHoldsCurrentDevice = true;
+}
+
+void TestCoreSetters::refusedWrite_data()
+{
+    QTest::addColumn<int>("row");
+    const QVector<SetterCase> cases = setterCases();
+    for (int i = 0; i < cases.size(); ++i) {
+        if (!cases.at(i).ranges.isEmpty()) // the online check writes nothing that could be refused
+            QTest::newRow(cases.at(i).name) << i;
+    }
+}
+
+// A mouse online that takes no write: the setter says so as for an unreachable mouse, the image keeps what
+// the mouse holds, the pages are shown that image again, and a later write does not carry the refused value.
+void TestCoreSetters::refusedWrite()
+{
+    QFETCH(int, row);
+    const SetterCase setter = setterCases().at(row);
+    if (m_id.isEmpty() || !ImageHoldsCurrentDevice)
+        connectFresh();
+    const QByteArray memoryBefore = sim::memory(m_id);
+    const QByteArray before = bytesOf(coretest::currentImage());
+    QVERIFY(sim::setMute(m_id, true));
+    QCoreApplication::processEvents(); // what earlier refusals asked the pages to show
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    QSignalSpy idleShown(PostMsg::GetInstance(), SIGNAL(SigLightToFrom(int)));
+    QVector<QByteArray> shown;
+    QObject receiver;
+    QObject::connect(PostMsg::GetInstance(), &PostMsg::SigUpDataSensorUIB, &receiver,
+                     [&shown](FlashDataMap image) { shown.append(bytesOf(image)); });
+
+    QVERIFY(!setter.call());
+    QCOMPARE(offline.size(), 1);
+    QCOMPARE(offline.first().first().toInt(), 0);
+    QCOMPARE(bytesOf(coretest::currentImage()), before);
+    QCOMPARE(sim::memory(m_id), memoryBefore);
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown.first(), before);
+    QCOMPARE(idleShown.size(), 1);
+    QCOMPARE(idleShown.first().first().toInt(), coretest::currentImage().idleLightOffTime * 10);
+
+    QVERIFY(sim::setMute(m_id, false));
+    QVERIFY(SendCurrentImage());
+    QCOMPARE(sim::memory(m_id), memoryBefore);
+    QCOMPARE(offline.size(), 1);
+}
+
+// An imported image the mouse does not take is not the mouse's: the image goes back to what it was.
+void TestCoreSetters::refusedImportKeepsTheImage()
+{
+    connectFresh();
+    const QByteArray before = bytesOf(coretest::currentImage());
+    FlashDataMap imported = coretest::currentImage();
+    imported.debounceTime = uint8_t(imported.debounceTime + 3);
+    imported.reportRateCode = 0x08;
+    QVERIFY(sim::setMute(m_id, true));
+    QVERIFY(!ReplaceAndSendCurrentImage(imported));
+    QCOMPARE(bytesOf(coretest::currentImage()), before);
+    QVERIFY(ImageHoldsCurrentDevice);
+
+    // Not yet read from the mouse: refused, the image is still not the mouse's.
+    ImageHoldsCurrentDevice = false;
+    QVERIFY(!ReplaceAndSendCurrentImage(imported));
+    QVERIFY(!ImageHoldsCurrentDevice);
+    QCOMPARE(bytesOf(coretest::currentImage()), before);
+    QVERIFY(sim::setMute(m_id, false));
     ImageHoldsCurrentDevice = true;
 }
 

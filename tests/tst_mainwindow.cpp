@@ -14,6 +14,7 @@
 #include "device/PendingMacros.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "pages/button/Buttoninterface.h"
 #include "pages/macro/Macro.h"
 #include "pages/sensor/Sensor.h"
 #include "pages/sensor/SensorDPI.h"
@@ -54,9 +55,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
@@ -217,6 +220,9 @@ class TestMainWindow : public QObject
     void standardDialogsFollowTheLanguage();
     void offlineMessageClosesWhenTheMouseAnswers();
     void asleepWithoutAnImageAsksForTheMouse();
+    void asleepWithoutAnImageShowsNothing();
+    void refusedSettingIsTold();
+    void silentMouseShowsNoOtherMousesSettings();
     void screenshots();
     void unplugReturnsToTheDeviceList();
     void spacePairingOnTheDeviceWindowKeepsItsHotPlug();
@@ -274,6 +280,9 @@ class TestMainWindow : public QObject
     // Whether button 1 of the mouse holds the macro as its file holds it now, repeat mode included.
     bool holdsFile(const QString& id, const QString& name) const;
     // Arms a driver that closes whatever modal window comes up; returns its object name through *name.
+    // Arms `action` for the first modal window that is not the wait dialog of a read, which may come and
+    // go before it at any time.
+    void pastWaitDialogs(ModalDriver* driver, const ModalDriver::Action& action, int timeoutMs);
     void closeAnyModal(ModalDriver* driver, QString* name, int timeoutMs = 800);
 
     SimBus* m_bus = nullptr;
@@ -413,6 +422,18 @@ bool TestMainWindow::deviceWindow()
         return false;
     plugPair();
     return openDevice(m_receiver);
+}
+
+void TestMainWindow::pastWaitDialogs(ModalDriver* driver, const ModalDriver::Action& action, int timeoutMs)
+{
+    driver->whenModal(
+        [=](QWidget* dialog) {
+            if (dialog->objectName() == QLatin1String("UpDataParam"))
+                pastWaitDialogs(driver, action, timeoutMs);
+            else
+                action(dialog);
+        },
+        timeoutMs);
 }
 
 void TestMainWindow::closeAnyModal(ModalDriver* driver, QString* name, int timeoutMs)
@@ -1161,6 +1182,175 @@ void TestMainWindow::asleepWithoutAnImageAsksForTheMouse()
     QVERIFY(coretest::waitForWorkerIdle());
     QVERIFY(sameImage(CopyCurrentImage(), SimBus::image(id)));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The same mouse with its message closed by hand: until it answers, no page shows a value the program
+// did not read from it (no level, no rate, no button function, no debounce or idle time, no battery
+// figure) and none takes an edit; once it answers, its own configuration fills them.
+void TestMainWindow::asleepWithoutAnImageShowsNothing()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    hidusb::DeviceSpec spec = SimBus::receiverSpec(2, DeviceKind::Receiver4K);
+    spec.online = false;
+    const QString id = m_bus->plug(spec);
+    QTRY_VERIFY(tileOf(id) >= 0);
+    const DeviceAllInfo entry = DeviceChoiceList.at(tileOf(id));
+    QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
+
+    ModalDriver driver;
+    QString name;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            name = dialog->objectName();
+            QVERIFY(ModalDriver::click(dialog, QStringLiteral("CloseButton")));
+        },
+        10000);
+    QTest::mouseClick(TileButtons.at(tileOf(id)), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.handled() == 1, 10000);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    QVERIFY(!ImageHoldsCurrentDevice);
+
+    Dialog* window = m_window->DevicePage();
+    Sensor* sensor = window->SensorPage();
+    Buttoninterface* buttons = window->ButtonPage();
+    QVERIFY(!sensor->isEnabled());
+    QVERIFY(!buttons->isEnabled());
+    for (QToolButton* rate : sensor->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^Button\\d+HZ$"))))
+        QVERIFY2(!rate->isChecked(), qPrintable(rate->objectName()));
+    QCOMPARE(sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count(), 0);
+    for (const char* level : {"BlueButton", "BrightRedButton", "RedButton", "YellowButton", "GreenButton",
+                              "PurpleButton", "LightBlueButton", "LightYellowButton"})
+        QVERIFY2(!sensor->findChild<QToolButton*>(QLatin1String(level))->isVisibleTo(sensor), level);
+    QCOMPARE(sensor->findChild<QSpinBox*>(QStringLiteral("spinBoxA"))->text().trimmed(), QString());
+    QCOMPARE(sensor->findChild<QComboBox*>(QStringLiteral("LOD"))->currentIndex(), -1);
+    for (int button = 0; button < 12; ++button)
+        QCOMPARE(buttons->SelectorOf(button)->text(), QString());
+    QCOMPARE(buttons->findChild<QComboBox*>(QStringLiteral("Debunce"))->currentIndex(), -1);
+    QCOMPARE(window->SettingPage()->findChild<QComboBox*>(QStringLiteral("StopClose"))->currentIndex(), -1);
+    QWidget* bar = window->findChild<QProgressBar*>(QStringLiteral("progressBar"))->parentWidget();
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("label_2"), Qt::FindDirectChildrenOnly)->text(), QString());
+
+    // Woken: the message's close (1.3 s), the wait dialog's close delay (2.5 s) and at most twelve 0.5 s
+    // polls, twice over.
+    const FlashDataMap mouse = SimBus::image(id);
+    QVERIFY(hidusb::sim::setOnline(id, true));
+    QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && sensor->isEnabled() && buttons->isEnabled(),
+                             2 * (1300 + 2500 + 12 * 500));
+    QVERIFY(coretest::waitForWorkerIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 2 * (2500 + 12 * 500));
+    QCOMPARE(buttons->findChild<QComboBox*>(QStringLiteral("Debunce"))->currentIndex(), int(mouse.debounceTime));
+    QVERIFY(sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count() > 0);
+    QVERIFY(!buttons->SelectorOf(0)->text().isEmpty());
+}
+
+// A setting the mouse does not take (online, answering nothing): the offline message says so, the page
+// and the image keep what the mouse holds, and once it answers the window reads the same back.
+void TestMainWindow::refusedSettingIsTold()
+{
+    QVERIFY(deviceWindow());
+    QTest::mouseClick(deviceButton("SensorButton"), Qt::LeftButton);
+    Sensor* sensor = m_window->DevicePage()->SensorPage();
+    QAbstractButton* kept = nullptr;
+    for (QToolButton* rate : sensor->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^Button\\d+HZ$")))) {
+        if (rate->isChecked())
+            kept = rate;
+    }
+    QVERIFY(kept);
+    auto* slow = sensor->findChild<QToolButton*>(QStringLiteral("Button125HZ"));
+    QVERIFY(slow != kept);
+    const uint8_t rate = SimBus::image(m_receiver).reportRateCode;
+
+    QVERIFY(hidusb::sim::setMute(m_receiver, true));
+    // The online check would close the message at once (the mouse is online): held while it is read.
+    WorkerInstance->OnlineCheckTimer->stop();
+    struct RestartTimer
+    {
+        ~RestartTimer() { WorkerInstance->OnlineCheckTimer->start(); }
+    } restart;
+    ModalDriver driver;
+    QString name;
+    QString text;
+    pastWaitDialogs(
+        &driver,
+        [&](QWidget* dialog) {
+            name = dialog->objectName();
+            text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+            QVERIFY(hidusb::sim::setMute(m_receiver, false));
+            QVERIFY(ModalDriver::click(dialog, QStringLiteral("CloseButton")));
+        },
+        10000);
+    QTest::mouseClick(slow, Qt::LeftButton);
+    WorkerInstance->OnlineCheckTimer->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!name.isEmpty(), 10000);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    QCOMPARE(text, texts::tableText(MouseOffLineTexts, CurrentLanguage, 0));
+    QCOMPARE(CopyCurrentImage().reportRateCode, rate);
+    QTRY_VERIFY(kept->isChecked() && !slow->isChecked());
+
+    // Once the mouse is seen (1.3 s) the window reads it again: the wait dialog's close delay (2.5 s) and
+    // at most twelve 0.5 s polls, twice over.
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !OfflineDetected, 2 * (1300 + 2500 + 12 * 500));
+    QVERIFY(coretest::waitForWorkerIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 2 * (2500 + 12 * 500));
+    QCOMPARE(SimBus::image(m_receiver).reportRateCode, rate);
+    QCOMPARE(CopyCurrentImage().reportRateCode, rate);
+    QVERIFY(kept->isChecked());
+    QVERIFY(!slow->isChecked());
+}
+
+// A mouse never read that does not answer the read (online, silent, nothing cached): while the window
+// says so, its pages show nothing, not the settings of the mouse opened before; once it answers, its own.
+void TestMainWindow::silentMouseShowsNoOtherMousesSettings()
+{
+    QVERIFY(deviceWindow());
+    Dialog* window = m_window->DevicePage();
+    Sensor* sensor = window->SensorPage();
+    Buttoninterface* buttons = window->ButtonPage();
+    QVERIFY(sensor->isEnabled() && !buttons->SelectorOf(0)->text().isEmpty());
+    QVERIFY(toDeviceList());
+    const QString id = m_bus->plugReceiver(2, DeviceKind::Receiver4K);
+    QTRY_VERIFY(tileOf(id) >= 0);
+    const DeviceAllInfo entry = DeviceChoiceList.at(tileOf(id));
+    QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
+    QVERIFY(hidusb::sim::setMute(id, true));
+
+    ModalDriver driver;
+    driver.setCloseTimeout(15000);
+    QString name;
+    bool enabled = true;
+    QStringList labels;
+    int levels = -1;
+    // The wait dialog of the read comes first and closes by itself.
+    pastWaitDialogs(
+        &driver,
+        [&](QWidget* dialog) {
+            name = dialog->objectName();
+            enabled = sensor->isEnabled() || buttons->isEnabled();
+            for (int button = 0; button < 12; ++button)
+                labels << buttons->SelectorOf(button)->text();
+            levels = sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count();
+            QVERIFY(hidusb::sim::setMute(id, false));
+        },
+        // The wait dialog's close delay (2.5 s) and its twelve 0.5 s polls, twice over.
+        2 * (2500 + 12 * 500));
+    QTest::mouseClick(TileButtons.at(tileOf(id)), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!name.isEmpty(), 2 * (2500 + 12 * 500));
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    QVERIFY(!enabled);
+    QCOMPARE(labels, QStringList(QVector<QString>(12).toList()));
+    QCOMPARE(levels, 0);
+
+    // Answering: the message closes (1.3 s) and the mouse's own configuration fills the pages.
+    QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && sensor->isEnabled() && buttons->isEnabled(),
+                             2 * (1300 + 2500 + 12 * 500));
+    QVERIFY(coretest::waitForWorkerIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 2 * (2500 + 12 * 500));
+    QVERIFY(sameImage(CopyCurrentImage(), SimBus::image(id)));
+    QVERIFY(!buttons->SelectorOf(0)->text().isEmpty());
 }
 
 void TestMainWindow::windowDrag()

@@ -160,6 +160,7 @@ class TestSensorFrames : public QObject
     void debounce();
     void debounceWhileButtonPageFills();
     void debounceWithoutSync();
+    void debounceOffline_data();
     void debounceOffline();
     void debounceOutOfRange();
     void debounceItemTexts();
@@ -470,24 +471,29 @@ void TestSensorFrames::debounceWithoutSync()
     QCOMPARE(notices.seen(), QStringList());
 }
 
-// Offline: the offline message first (its receiver is the main window; here a spy), then the notice.
+void TestSensorFrames::debounceOffline_data()
+{
+    QTest::addColumn<bool>("muted");
+    QTest::newRow("offline") << false;
+    QTest::newRow("online, answering nothing") << true;
+}
+
+// A time the mouse does not take: the offline message (its receiver is the main window; here a spy), the
+// list back on the time the mouse keeps, and no notice about the refused one.
 void TestSensorFrames::debounceOffline()
 {
+    QFETCH(bool, muted);
     DebounceTime frame;
     frame.SetIndex(10);
-    QVERIFY(sim::setOnline(m_id, false));
+    QVERIFY(muted ? sim::setMute(m_id, true) : sim::setOnline(m_id, false));
     QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
-    int offlineWhenShown = -1;
-    ModalDriver driver;
-    driver.whenModal([&](QWidget* dialog) {
-        offlineWhenShown = offline.size();
-        ModalDriver::click(dialog, QStringLiteral("CloseButton"));
-    });
+    ModalCounter notices;
     frame.SetIndex(5);
-    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
-    QCOMPARE(offlineWhenShown, 1);
+    QCOMPARE(notices.seen(), QStringList());
+    QCOMPARE(offline.size(), 1);
+    QCOMPARE(frame.findChild<QComboBox*>(QStringLiteral("Debunce"))->currentIndex(), 10);
     QCOMPARE(int(coretest::currentImage().debounceTime), 10);
-    QVERIFY(sim::setOnline(m_id, true));
+    QVERIFY(muted ? sim::setMute(m_id, false) : sim::setOnline(m_id, true));
     QCOMPARE(memoryByte(DebounceByte), 10);
 }
 

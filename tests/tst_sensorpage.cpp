@@ -119,6 +119,7 @@ class TestSensorPage : public QObject
     void resetDefaults();
     void offline_data();
     void offline();
+    void refusedRate();
     void languages();
     void picturesExist();
     void screenshots_data();
@@ -654,25 +655,18 @@ void TestSensorPage::cordedLock()
 void TestSensorPage::resetDefaults_data()
 {
     QTest::addColumn<bool>("morvane");
-    QTest::addColumn<int>("maximum");
-    QTest::addColumn<int>("counts");
-    QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("colour0");
-
-    QTest::newRow("Velloc") << false << 8000 << 6 << "Button250HZ"
-                            << "255,255,0";
-    QTest::newRow("Morvane") << true << 12000 << 7 << "Button1000HZ"
-                             << "255,0,0";
+    QTest::newRow("Velloc") << false << "255,255,0";
+    QTest::newRow("Morvane") << true << "255,0,0";
 }
 
-// An offline mouse without a cached image: the page shows the product's defaults and writes nothing.
+// An offline mouse without a cached image: the page shows none of its values (no level, no count, no
+// value, no rate, no distance), writes nothing and takes no edit until the mouse's configuration fills it.
 void TestSensorPage::resetDefaults()
 {
     QFETCH(bool, morvane);
-    QFETCH(int, maximum);
-    QFETCH(int, counts);
-    QFETCH(QString, rate);
     QFETCH(QString, colour0);
+    // The product's level colours, before any image.
     SetCurrentProduct(morvane ? MorvaneProduct() : VellocProduct());
     m_host.reset(new PageHost);
     m_page = new Sensor(m_host.get());
@@ -680,18 +674,28 @@ void TestSensorPage::resetDefaults()
     QCOMPARE(editor()->LevelColour(7), QStringLiteral("0,212,252"));
 
     open(morvane ? MorvaneProduct() : VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
-    DeviceSyncEnabled = true;
     QMetaObject::invokeMethod(m_page, "SlotFormReset");
-    QCOMPARE(child<MySlider>("horizontalSliderC")->maximum(), maximum);
-    QCOMPARE(child<QComboBox>("ChooseEvent")->count(), counts);
-    QCOMPARE(child<QComboBox>("ChooseEvent")->currentIndex(), counts - 1);
-    QVERIFY(m_page->findChild<QToolButton*>(rate)->isChecked());
-    QVERIFY(levelButton(2)->isChecked());
-    QCOMPARE(child<QSpinBox>("spinBoxA")->value(), 1600);
-    // Config.ini's DPIGrade of the model labels the levels.
-    QCOMPARE(levelButton(0)->text(), QStringLiteral("400"));
-    QVERIFY(levelButton(counts - 1)->isVisibleTo(m_page));
+    QVERIFY(!m_page->isEnabled());
+    QCOMPARE(child<QComboBox>("ChooseEvent")->count(), 0);
+    for (int level = 0; level < 8; ++level) {
+        QVERIFY(!levelButton(level)->isVisibleTo(m_page));
+        QVERIFY(!levelButton(level)->isChecked());
+    }
+    QCOMPARE(child<QSpinBox>("spinBoxA")->text().trimmed(), QString());
+    for (QToolButton* rate : m_page->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^Button\\d+HZ$"))))
+        QVERIFY2(!rate->isChecked(), qPrintable(rate->objectName()));
+    QCOMPARE(child<QWidget>("frameLOD")->findChild<QComboBox*>(QStringLiteral("LOD"))->currentIndex(), -1);
+    QCOMPARE(child<QWidget>("frameEffect")->findChild<QComboBox*>(QStringLiteral("Model"))->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>("ModelChoose")->currentIndex(), -1);
     QVERIFY(!child<QCheckBox>("Performance")->isChecked());
+    QCOMPARE(SimBus::sentImageCount(), 0);
+
+    // The mouse's configuration fills it again.
+    PostMsg::GetInstance()->PostSigUpDataSensorUIB(memory());
+    QVERIFY(m_page->isEnabled());
+    QVERIFY(child<QToolButton>("Button1000HZ")->isChecked());
+    QVERIFY(levelButton(memory().currentDpiLevel)->isChecked());
+    QCOMPARE(child<QSpinBox>("spinBoxA")->text(), levelButton(memory().currentDpiLevel)->text());
     QCOMPARE(SimBus::sentImageCount(), 0);
 }
 
@@ -760,6 +764,32 @@ void TestSensorPage::offline()
         QCOMPARE(emitted.at(0).toInt(), 0);
     QCOMPARE(SimBus::sentImageCount(), 0);
     QCOMPARE(coretest::bytesOf(memory()), before);
+}
+
+// The mouse is online but takes no write: the click is told as an unreachable mouse, the page goes back to
+// the rate the mouse keeps, and once it answers again the next change does not carry the refused rate.
+void TestSensorPage::refusedRate()
+{
+    open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    const uint8_t rate = memory().reportRateCode;
+    QCOMPARE(rate, uint8_t(0x01));
+    QVERIFY(child<QToolButton>("Button1000HZ")->isChecked());
+    QSignalSpy offline(PostMsg::GetInstance(), SIGNAL(SigMouseOffLineo(int)));
+    QVERIFY(sim::setMute(m_mouse, true));
+
+    QTest::mouseClick(child<QToolButton>("Button125HZ"), Qt::LeftButton);
+    QCOMPARE(offline.count(), 1);
+    QCOMPARE(offline.at(0).at(0).toInt(), 0);
+    QTRY_VERIFY(child<QToolButton>("Button1000HZ")->isChecked());
+    QVERIFY(!child<QToolButton>("Button125HZ")->isChecked());
+    QCOMPARE(memory().reportRateCode, rate);
+
+    QVERIFY(sim::setMute(m_mouse, false));
+    const int level = memory().currentDpiLevel == 0 ? 1 : 0;
+    QTest::mouseClick(levelButton(level), Qt::LeftButton);
+    QTRY_COMPARE(int(memory().currentDpiLevel), level);
+    QCOMPARE(memory().reportRateCode, rate);
+    QCOMPARE(offline.count(), 1);
 }
 
 // A language switch sets every text the page shows or keeps hidden.

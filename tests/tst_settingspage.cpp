@@ -375,6 +375,7 @@ void TestSettingsPage::longRangeReachesReceiver()
     QCOMPARE(offline.first().first().toInt(), 0);
     QCOMPARE(sim::callCount("UsbFinderC_SetLongRangeMode"), 2);
     QCOMPARE(sim::longRangeMode(m_device), 0);
+    QVERIFY(!box->isChecked()); // the box shows what the receiver keeps
     // Without device sync nothing is sent and nothing is raised.
     QVERIFY(sim::setOnline(m_device, true));
     DeviceSyncEnabled = false;
@@ -421,6 +422,8 @@ void TestSettingsPage::ledModeReachesReceiver()
     QTest::mouseClick(one, Qt::LeftButton, {}, QPoint(5, one->height() / 2));
     QCOMPARE(offline.count(), 2);
     QCOMPARE(sim::callCount("UsbFinderC_Set4KDongleRGB"), 1);
+    // The boxes go back to the mode the receiver keeps.
+    QTRY_VERIFY(three->isChecked() && !one->isChecked());
     QVERIFY(sim::setOnline(m_device, true));
 }
 

@@ -21,9 +21,6 @@ const ProductDescription& VellocProduct()
         p.mousePictureFolder = QStringLiteral("Velloc/");
         p.sensorThreeFieldNeedsComment = false;
         p.sensorPageShowsExtras = false;
-        p.resetSliderMaximum = 8000;
-        p.resetLevelCount = 6;
-        p.resetRateIndex = 1;
         p.performanceX = 80;
         p.sixthBadgeButton = 8;
         return p;
@@ -57,9 +54,6 @@ const ProductDescription& MorvaneProduct()
         p.mousePictureFolder = QStringLiteral("Morvane/");
         p.sensorThreeFieldNeedsComment = true;
         p.sensorPageShowsExtras = true;
-        p.resetSliderMaximum = 12000;
-        p.resetLevelCount = 7;
-        p.resetRateIndex = 3;
         p.performanceX = 430;
         p.sixthBadgeButton = 5;
         return p;

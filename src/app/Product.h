@@ -39,10 +39,6 @@ struct ProductDescription
     // The sensor page shows the DPI light, and with the wide layout lift-off, sensor mode, full
     // performance and the listed switches; otherwise only the DPI levels and the report rate.
     bool sensorPageShowsExtras = false;
-    // The sensor page's defaults when an offline mouse has no cached configuration.
-    int resetSliderMaximum = 8000;
-    int resetLevelCount = 6;
-    int resetRateIndex = 1; // 250 Hz
     // x of the full-performance check box and its duration list.
     int performanceX = 80;
     // The button the sixth badge on the mouse picture selects (Velloc: Button9, Morvane: BackMusic).

@@ -8,6 +8,9 @@
 #include "platform/hidusb/HIDUsb.h"
 
 #include <QMutexLocker>
+#include <QTimer>
+
+#include <cstring>
 
 std::atomic<bool> ImageHoldsCurrentDevice{false};
 
@@ -24,30 +27,85 @@ template <typename T> T copyOf(const T* source)
     return *source;
 }
 
+// Puts back the bytes a change wrote, except those something else (a report of the mouse) has written
+// since: what is left is what the mouse holds.
+void undoChange(FlashDataMap& image, const FlashDataMap& before, const FlashDataMap& changed)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(&image);
+    const auto* old = reinterpret_cast<const uint8_t*>(&before);
+    const auto* sent = reinterpret_cast<const uint8_t*>(&changed);
+    for (size_t i = 0; i < sizeof(FlashDataMap); ++i) {
+        if (old[i] != sent[i] && bytes[i] == sent[i])
+            bytes[i] = old[i];
+    }
+}
+
 // The one send: the change and the copy sent happen under one lock, so a whole-image report arriving
 // meanwhile cannot slip between them. `makeCurrent` is the import's: its image is the device's from now on.
+// A send the mouse does not take is undone, so the image never holds what the mouse does not.
 bool changeAndSend(const std::function<void(FlashDataMap&)>& change, bool makeCurrent)
 {
+    FlashDataMap before;
     FlashDataMap copy;
+    bool heldBefore = false;
     {
         QMutexLocker lock(&ImageMutex);
+        heldBefore = ImageHoldsCurrentDevice;
         if (makeCurrent)
             ImageHoldsCurrentDevice = true;
         if (!ImageHoldsCurrentDevice)
             return false;
+        before = CurrentFlashDataMap;
         change(CurrentFlashDataMap);
         copy = CurrentFlashDataMap;
     }
-    return ProtocolDataUpdate(&copy);
+    if (ProtocolDataUpdate(&copy))
+        return true;
+    QMutexLocker lock(&ImageMutex);
+    const bool untouched = std::memcmp(&CurrentFlashDataMap, &copy, sizeof(FlashDataMap)) == 0;
+    undoChange(CurrentFlashDataMap, before, copy);
+    if (makeCurrent && !heldBefore && untouched)
+        ImageHoldsCurrentDevice = false;
+    return false;
+}
+
+// A page's control may already show the value that was refused. Once the control's handler has returned,
+// the sensor page and the idle time are shown from the image again, which holds what the mouse holds. The
+// button page keeps its labels on a refused assignment itself: its whole refill would also sync the macro
+// files and the macro page from the image. A page filling itself needs no help.
+void showKeptImage()
+{
+    if (ButtonPageRefreshing || SensorPageRefreshing)
+        return;
+    PostMsg* hub = PostMsg::GetInstance();
+    QTimer::singleShot(0, hub, [hub] {
+        if (!ImageHoldsCurrentDevice)
+            return;
+        const FlashDataMap image = CopyCurrentImage();
+        hub->PostSigUpDataSensorUIB(image);
+        hub->PostSigLightToFrom(image.idleLightOffTime * 10);
+    });
+}
+
+// A write the mouse did not take is told as an unreachable mouse is, and the pages go back to the truth.
+void refused()
+{
+    if (!ButtonPageRefreshing && !SensorPageRefreshing)
+        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+    showKeptImage();
 }
 
 bool set(const std::function<void(FlashDataMap&)>& change)
 {
-    if (!CheckDeviceOnline())
+    if (!CheckDeviceOnline()) {
+        showKeptImage();
         return false;
+    }
     // The flag is cleared only on the GUI thread, where the setters run, so it still holds here.
-    ChangeAndSendCurrentImage(change);
-    return true;
+    if (changeAndSend(change, false))
+        return true;
+    refused();
+    return false;
 }
 } // namespace
 
@@ -96,6 +154,11 @@ bool SetDpiValue(int level, int code, int secondCode, int flags)
         record.dpiCodeSecond = byteOf(secondCode);
         record.dpiFlags = byteOf(flags);
     });
+}
+
+bool SetDpiLevelCount(int count)
+{
+    return set([=](FlashDataMap& m) { m.dpiLevelCount = byteOf(count); });
 }
 
 bool SetDpiColor(int level, int red, int green, int blue)

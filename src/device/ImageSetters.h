@@ -14,7 +14,8 @@ extern std::atomic<bool> ImageHoldsCurrentDevice;
 // image does not hold the current device. Every code that sends the image goes through these three.
 bool SendCurrentImage();
 // Applies change to CurrentFlashDataMap and sends the result, both only while the image holds the
-// current device. The change runs under ImageMutex: it must not emit or call the library.
+// current device. The change runs under ImageMutex: it must not emit or call the library. A send the
+// mouse does not take is undone in the image (all three), which keeps holding what the mouse holds.
 bool ChangeAndSendCurrentImage(const std::function<void(FlashDataMap&)>& change);
 // Makes `image` the current device's configuration (an import read for the device in use), marks the image
 // as holding the current device and sends it.
@@ -23,11 +24,14 @@ bool ReplaceAndSendCurrentImage(const FlashDataMap& image);
 // The one write path from the pages to the mouse. Each asks whether the mouse is online; offline (or
 // while the image does not hold the current device) it raises the offline message through
 // SigMouseOffLineo(0) unless a page is filling itself, stores nothing and returns false. Online it
-// stores its field and sends the whole image once.
+// stores its field and sends the whole image once; when the mouse does not take the send, the field
+// goes back to what the mouse holds, the same message is raised and false returned. After every false,
+// once the caller has returned, the pages show the image again (a control may show the refused value).
 bool CheckDeviceOnline();
 bool SetReportRate(int code);
 bool SetDpiIndex(int level);
 bool SetDpiValue(int level, int code, int secondCode, int flags);
+bool SetDpiLevelCount(int count);
 bool SetDpiColor(int level, int red, int green, int blue);
 bool MoveDpiLevels(const DpiLevelRecord* a, const DpiLevelRecord* b, int i, int j, int n);
 bool SetDpiLightMode(int mode);

@@ -46,6 +46,12 @@ void StopCloseTime::SetIndex(int index)
     ui->StopClose->setCurrentIndex(index);
 }
 
+void StopCloseTime::ClearIndex()
+{
+    const QSignalBlocker blocker(ui->StopClose);
+    ui->StopClose->setCurrentIndex(-1);
+}
+
 void StopCloseTime::SetItemText(int index, QString text)
 {
     ui->StopClose->setItemText(index, text);

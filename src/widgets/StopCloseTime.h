@@ -19,6 +19,8 @@ class StopCloseTime : public QFrame
 
     // Shows item `index` without writing.
     void SetIndex(int index);
+    // No item shown: the time of the mouse is not known.
+    void ClearIndex();
     void SetItemText(int index, QString text);
 
     // idleLightOffTime (10-second units) of item index, or -1 for an index outside 0 to 10.

@@ -150,8 +150,10 @@ void UpDataParam::importFile()
     } else if (!UsbFinderC_GetDeviceOnLine(GetCurrentDevicePath().constData())) {
         // The mouse went away while the file was chosen or read: nothing is applied.
         hub->PostSigMouseOffLineo(0);
+    } else if (!ReplaceAndSendCurrentImage(image)) {
+        // The mouse did not take it: the image and the pages keep what the mouse holds.
+        hub->PostSigMouseOffLineo(0);
     } else {
-        ReplaceAndSendCurrentImage(image);
         hub->PostSigUpDataLightUIA(image);
         hub->PostSigUpDataSensorUIB(image);
         hub->PostSigUpDataButtonUIC(image);

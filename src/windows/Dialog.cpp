@@ -91,6 +91,7 @@ Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
     connect(hub, &PostMsg::SigStartRecord, this, &Dialog::SlotStartRecord);
     connect(hub, &PostMsg::SigMouseIndex, this, &Dialog::SlotMouseIndex);
     connect(hub, &PostMsg::SigBattery, this, &Dialog::SlotBattery, Qt::BlockingQueuedConnection);
+    connect(hub, &PostMsg::SigSelectMouseInfo, this, &Dialog::showNothingRead);
 
     ui->label_3->hide();
 }
@@ -267,6 +268,23 @@ void Dialog::SlotBattery(bool IsCharg, int Number, bool IsText)
     ui->progressBar->setValue(Number);
     ui->label_2->setText(IsText ? QString::number(Number) + QLatin1Char('%') : QString::number(Number));
     ui->progressBar->setStyleSheet(QLatin1String(Number <= LowBatteryLevel ? LowBatteryStyle : BatteryStyle));
+}
+
+// A mouse just chosen has been read neither from itself nor from its cache: the pages show nothing until
+// one of the two fills them, rather than the last mouse's settings, and the battery no figure until the
+// mouse tells it, rather than the last mouse's or the form's.
+void Dialog::showNothingRead()
+{
+    if (m_sensorPage)
+        m_sensorPage->SlotFormReset();
+    if (m_buttonPage)
+        m_buttonPage->SlotFormResetButton();
+    if (m_settingPage)
+        m_settingPage->SlotFormResetForm();
+    ui->label->hide();
+    ui->progressBar->reset();
+    ui->label_2->clear();
+    ui->progressBar->setStyleSheet(QLatin1String(BatteryStyle));
 }
 
 void Dialog::keyPressEvent(QKeyEvent* event)

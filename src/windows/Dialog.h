@@ -61,6 +61,7 @@ class Dialog : public QWidget
   private:
     void applySkin();
     void writeCache();
+    void showNothingRead();
 
     Ui::Dialog* ui;
     QButtonGroup* PageButtonGroup = nullptr;

@@ -513,6 +513,7 @@ void Buttoninterface::fillFromImage(const FlashDataMap& image)
 
 void Buttoninterface::SlotUpDataButtonUIButton(FlashDataMap image)
 {
+    setEnabled(true);
     ButtonPageUpdated = false;
     ButtonPageRefreshing = true;
     PostMsg::GetInstance()->PostSigLightToFrom(image.idleLightOffTime * 10);
@@ -526,6 +527,7 @@ void Buttoninterface::SlotUpDataButtonUIButton(FlashDataMap image)
 
 void Buttoninterface::SlotUpDataButtonUIB(FlashDataMap image)
 {
+    setEnabled(true);
     ButtonPageRefreshing = true;
     sensorName = ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor"));
     PostMsg::GetInstance()->PostSigLightToFrom(image.idleLightOffTime * 10);
@@ -687,9 +689,13 @@ int Buttoninterface::SensorCodeToDpi(int code) const
     return dpi >= 0 ? dpi : (code + 1) * 50;
 }
 
+// A mouse the program has never read (asleep, nothing cached): no button shows a function and the page
+// takes no edit until the mouse's own configuration fills it. The vectors keep the factory assignment
+// only so that nothing reads past them.
 void Buttoninterface::SlotFormResetButton()
 {
     ButtonPageRefreshing = true;
+    setEnabled(false);
     SlotMouseIndex(0);
     PostMsg* hub = PostMsg::GetInstance();
     hub->PostSigMouseIndex(0);
@@ -700,9 +706,10 @@ void Buttoninterface::SlotFormResetButton()
     for (int i = 0; i < LabelledButtons; ++i) {
         buttonCategories.append(DefaultCategories[i]);
         buttonValues.append(DefaultValues[i]);
+        if (QToolButton* selector = SelectorOf(i))
+            selector->setText(QString());
     }
-    ui->DebunceButton->SetIndex(8);
-    hub->PostSigLightToFrom(60);
+    ui->DebunceButton->ClearIndex();
     ButtonPageRefreshing = false;
 }
 

@@ -2,11 +2,14 @@
 #include "ui_DebounceTime.h"
 
 #include "app/state/ButtonPageState.h"
+#include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "pages/button/LessThree.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/FrameSkin.h"
+
+#include <QSignalBlocker>
 
 namespace {
 constexpr int ItemCount = 16;
@@ -41,6 +44,11 @@ void DebounceTime::SetIndex(int index)
     ui->Debunce->setCurrentIndex(index);
 }
 
+void DebounceTime::ClearIndex()
+{
+    ui->Debunce->setCurrentIndex(-1); // -1 writes nothing
+}
+
 void DebounceTime::SetItemText(int index, QString unit)
 {
     if (index < 0 || index >= ui->Debunce->count())
@@ -52,7 +60,15 @@ void DebounceTime::on_Debunce_currentIndexChanged(int index)
 {
     if (index < 0 || !DeviceSyncEnabled)
         return;
-    SetDebounceTime(index);
+    if (!SetDebounceTime(index)) {
+        // Not taken: the list shows the time the mouse keeps, and needs no notice about the one refused.
+        const int kept = CopyCurrentImage().debounceTime;
+        if (ImageHoldsCurrentDevice && !ButtonPageRefreshing && kept < ItemCount) {
+            const QSignalBlocker blocker(ui->Debunce);
+            ui->Debunce->setCurrentIndex(kept);
+        }
+        return;
+    }
     if (index > ShortestSafe || ButtonPageRefreshing)
         return;
     LessThree notice(nullptr);

@@ -20,6 +20,8 @@ class DebounceTime : public QFrame
 
     // Makes `index` current; values outside 0 to 15 leave the shown item alone.
     void SetIndex(int index);
+    // No item shown, nothing written: the time of the mouse is not known.
+    void ClearIndex();
     // Item `index` reads the number followed by `unit` ("2ms").
     void SetItemText(int index, QString unit);
 

@@ -34,22 +34,22 @@ void DpiLevelEditor::chooseLevelCount(int last)
         return;
     previousLevel = currentLevel;
     const int current = currentLevel;
+    bool refused = false;
     if (last < current && current <= 7) {
-        tradeLevels(current, last, [this, current, last] {
+        tradeLevels(current, last, [this, current, last, &refused] {
             levelCount = last + 1;
             currentLevel = last;
             if (DeviceSyncEnabled) {
                 const FlashDataMap image = CopyCurrentImage();
-                MoveDpiLevels(&image.dpiLevels[last], &image.dpiLevels[current], last, current, last);
+                refused = !MoveDpiLevels(&image.dpiLevels[last], &image.dpiLevels[current], last, current, last);
             }
         });
     }
     ShowLevels(last);
-    if (DeviceSyncEnabled && CheckDeviceOnline()) {
-        // The device keeps at most eight levels, whatever the model's list offers.
-        const int count = qMin(last + 1, 8);
-        ChangeAndSendCurrentImage([count](FlashDataMap& m) { m.dpiLevelCount = uint8_t(count); });
-    }
+    // The device keeps at most eight levels, whatever the model's list offers. A refused trade has told
+    // the user already.
+    if (DeviceSyncEnabled && !refused)
+        SetDpiLevelCount(qMin(last + 1, 8));
 }
 
 void DpiLevelEditor::BlockCountSignals(bool block)

@@ -228,6 +228,7 @@ void Sensor::SlotUpDataSenSorUIB(FlashDataMap image)
 // the page without it.
 void Sensor::refresh(const FlashDataMap& image, bool fromDevice)
 {
+    setEnabled(true);
     ui->frameDpi->ClearCountItems();
     ui->frameDpi->BlockSliderSignals(true);
     ui->frameDpi->SetSliderEnabled(true);
@@ -412,56 +413,26 @@ void Sensor::SlotUpDataDPILed(FlashDataMap image)
     showDpiLight(image.dpiLed);
 }
 
+// A mouse the program has never read (asleep, nothing cached): the page shows none of its values and
+// takes no edit until the mouse's own configuration fills it.
 void Sensor::SlotFormReset()
 {
-    const ProductDescription& product = CurrentProduct();
     SensorPageRefreshing = true;
-    ui->frameDpi->SetSliderMaximum(product.resetSliderMaximum);
-    ui->frameDpi->SetSliderMinimum(50);
-    ui->frameDpi->LoadProfileColors();
-    ui->frameDpi->ClearCountItems();
-    for (int i = 0; i < product.resetLevelCount; ++i)
-        ui->frameDpi->InsertCountItem(i, QString::number(i + 1));
-    ui->frameDpi->BlockCountSignals(false);
-    ui->frameDpi->ShowLevels(product.resetLevelCount - 1);
-    ui->frameDpi->SetCountIndex(product.resetLevelCount - 1);
-    ui->frameDpi->MoveMarker(3);
-    ui->frameDpi->SelectLevel(2);
-
-    ui->frameLOD->SetDistance(0);
-    ui->Performance->setEnabled(true);
-    ui->Performance->setChecked(true);
-    ui->frame_3->SetChecked(true);
-    ui->frameDpi->SetSliderValue(1600);
-    ui->frameDpi->SetSpinValue(1600);
-
-    const DeviceAllInfo device = GetCurrentDevice();
-    const int receiverClass = receiverClassOf(device.receiverType);
-    if (receiverClass >= 0) {
-        ui->frameRate->SetReceiverClass(receiverClass);
-        ui->frameRate->SetRateIndex(product.resetRateIndex);
-        ui->ModelChoose->blockSignals(true);
-        ui->ModelChoose->setCurrentIndex(receiverClass == 0 ? 0 : 2);
-        ui->ModelChoose->blockSignals(false);
-    }
-    if (device.wired) {
-        ui->ModelChoose->blockSignals(true);
-        ui->ModelChoose->setCurrentIndex(2);
-        ui->ModelChoose->blockSignals(false);
-    }
-
-    ui->PerformanceOpen->blockSignals(true);
-    ui->PerformanceOpen->setCurrentIndex(1);
-    ui->PerformanceOpen->blockSignals(false);
-    ui->frameEffect->SetMode(0);
-    ui->frameEffect->SetSpeed(3);
-    ui->frameEffect->SetBrightness(5);
-
+    setEnabled(false);
+    ui->frameDpi->ShowNoLevels();
+    ui->frameRate->ClearRate();
+    ui->frameLOD->ClearDistance();
+    ui->frameEffect->ClearMode();
+    ui->ModelChoose->setCurrentIndex(-1);
     ui->Performance->setChecked(false);
-    ui->PerformanceOpen->setEnabled(false);
-    ui->frame_3->SetChecked(true);
-    ui->frame_4->SetChecked(false);
+    ui->PerformanceOpen->setCurrentIndex(-1);
     ui->frame->SetChecked(false);
+    ui->frame_3->SetChecked(false);
+    ui->frame_4->SetChecked(false);
+    // Which rates the receiver offers is known from the receiver itself.
+    const int receiverClass = receiverClassOf(GetCurrentDevice().receiverType);
+    if (receiverClass >= 0)
+        ui->frameRate->SetReceiverClass(receiverClass);
     SensorPageRefreshing = false;
 }
 

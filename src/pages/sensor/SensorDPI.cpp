@@ -15,10 +15,12 @@
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/StyleUrl.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -547,6 +549,28 @@ void SensorDPI::ShowLevels(int last)
         levelButton(level)->setVisible(level <= last);
         colourBar(level)->setVisible(level <= last);
     }
+    ui->label_8->show();
+    ui->spinBoxA->setSpecialValueText(QString());
+}
+
+void SensorDPI::ShowNoLevels()
+{
+    ClearCountItems();
+    for (QButtonGroup* group : {levelButtonGroup, colorBarGroup}) {
+        group->setExclusive(false);
+        for (QAbstractButton* button : group->buttons()) {
+            button->setChecked(false);
+            button->hide();
+        }
+        group->setExclusive(true);
+    }
+    ui->label_8->hide();
+    const QSignalBlocker slider(ui->horizontalSliderC);
+    const QSignalBlocker spin(ui->spinBoxA);
+    ui->horizontalSliderC->setValue(ui->horizontalSliderC->minimum());
+    // Shown in place of the minimum, which here stands for no value.
+    ui->spinBoxA->setSpecialValueText(QStringLiteral(" "));
+    ui->spinBoxA->setValue(ui->spinBoxA->minimum());
 }
 
 void SensorDPI::MoveMarker(int position)

@@ -40,7 +40,10 @@ class SensorDPI : public DpiLevelEditor
     void MarkColorBar(int level);
     void SelectLevel(int level);
     void SelectLevelIfOnline(int level);
+    // Shows levels 0 to `last` and the marker; a `last` outside 0 to 7 changes nothing.
     void ShowLevels(int last) override;
+    // No level, no count, no value: the editor of a mouse whose levels are not known. ShowLevels undoes it.
+    void ShowNoLevels();
     void MoveMarker(int position);
     void LoadProfileColors();
     void BlockEditSignals(bool block);

@@ -64,6 +64,12 @@ void SensorEffect::SetMode(int mode)
     showRows(mode);
 }
 
+void SensorEffect::ClearMode()
+{
+    ui->Model->setCurrentIndex(-1); // -1 writes nothing
+    showRows(0);
+}
+
 void SensorEffect::SetSpeed(int value)
 {
     ui->SpeedH->setValue(value);

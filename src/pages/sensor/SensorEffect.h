@@ -19,6 +19,8 @@ class SensorEffect : public QFrame
 
     // 0 off, 1 steady, 2 breathing; a change of the list runs its write path.
     void SetMode(int mode);
+    // No mode shown, and no speed or brightness with it: the light of the mouse is not known.
+    void ClearMode();
     // Move the sliders with their signals live, so a new value runs the write path.
     void SetSpeed(int value);
     void SetBrightness(int step);

@@ -49,6 +49,11 @@ void SensorLOD::SetDistance(int d)
     ui->LOD->setCurrentIndex(d);
 }
 
+void SensorLOD::ClearDistance()
+{
+    ui->LOD->setCurrentIndex(-1); // -1 writes nothing
+}
+
 void SensorLOD::SetListEnabled(bool on)
 {
     ui->LOD->setEnabled(on);

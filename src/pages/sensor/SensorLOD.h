@@ -24,6 +24,8 @@ class SensorLOD : public QFrame
     void RemoveShortDistance();
     // d = liftOffCode - 1: 0 for 1 mm, 1 for 2 mm, 2 for 0.7 mm.
     void SetDistance(int d);
+    // No distance shown: it is not known.
+    void ClearDistance();
     void SetListEnabled(bool on);
     void SetTitle(QString text);
     void SetToolTip(QString text);

@@ -5,6 +5,7 @@
 #include "widgets/FrameSkin.h"
 #include "widgets/StyleUrl.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 
 SensorRate::SensorRate(QWidget* parent) : QFrame(parent), ui(new Ui::SensorRate)
@@ -50,6 +51,14 @@ void SensorRate::SetRateIndex(int index)
 {
     if (QAbstractButton* b = button(index))
         b->setChecked(true);
+}
+
+void SensorRate::ClearRate()
+{
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(true);
 }
 
 void SensorRate::SetReceiverClass(int receiverClass)

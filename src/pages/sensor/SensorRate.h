@@ -23,6 +23,8 @@ class SensorRate : public QFrame
 
     // Rows 0 to 6: 125, 250, 500, 1000, 2000, 4000, 8000 Hz. Checks without writing.
     void SetRateIndex(int index);
+    // No rate ticked: the rate of the mouse is not known.
+    void ClearRate();
     // 0: up to 1000 Hz, 1: up to 4000 Hz, 2: up to 2000 Hz, 3: up to 8000 Hz.
     void SetReceiverClass(int receiverClass);
     void SetTitle(QString text);

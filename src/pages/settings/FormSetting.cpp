@@ -476,14 +476,29 @@ void FormSetting::ledModeToggled(bool ticked, int mode)
     if (!DeviceSyncEnabled)
         return;
     const QByteArray path = GetCurrentDevicePath();
-    if (!UsbFinderC_GetDeviceOnLine(path.constData())) {
-        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
-        return;
+    if (UsbFinderC_GetDeviceOnLine(path.constData())) {
+        if (!ticked)
+            return;
+        const uint8_t kept = CurrentDongleRGB->dongleLedMode;
+        CurrentDongleRGB->dongleLedMode = uint8_t(mode);
+        if (UsbFinderC_Set4KDongleRGB(path.constData(), CurrentDongleRGB))
+            return;
+        CurrentDongleRGB->dongleLedMode = kept;
     }
-    if (!ticked)
+    PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+    // Not written: once the click is through, the boxes show the mode the receiver keeps.
+    QTimer::singleShot(0, this, [this] { showLedMode(CurrentDongleRGB->dongleLedMode); });
+}
+
+void FormSetting::showLedMode(int mode)
+{
+    QCheckBox* const boxes[3] = {ui->ReUntil, ui->ReUntil_2, ui->ReUntil_3};
+    if (mode < 1 || mode > 3 || boxes[mode - 1]->isChecked())
         return;
-    CurrentDongleRGB->dongleLedMode = uint8_t(mode);
-    UsbFinderC_Set4KDongleRGB(path.constData(), CurrentDongleRGB);
+    const QSignalBlocker one(boxes[0]);
+    const QSignalBlocker two(boxes[1]);
+    const QSignalBlocker three(boxes[2]);
+    boxes[mode - 1]->setChecked(true);
 }
 
 void FormSetting::on_ReUntil_toggled(bool ticked)
@@ -514,10 +529,12 @@ void FormSetting::on_checkBox_2_toggled(bool ticked)
     if (!DeviceSyncEnabled)
         return;
     const QByteArray path = GetCurrentDevicePath();
-    if (UsbFinderC_GetDeviceOnLine(path.constData()))
-        UsbFinderC_SetLongRangeMode(path.constData(), ticked ? 1 : 0);
-    else
-        PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+    if (UsbFinderC_GetDeviceOnLine(path.constData()) && UsbFinderC_SetLongRangeMode(path.constData(), ticked ? 1 : 0))
+        return;
+    PostMsg::GetInstance()->PostSigMouseOffLineo(0);
+    // Not written: the box goes back to what the receiver keeps.
+    const QSignalBlocker blocker(ui->checkBox_2);
+    ui->checkBox_2->setChecked(!ticked);
 }
 
 void FormSetting::SlotForm()
@@ -553,7 +570,11 @@ void FormSetting::SlotFormResetForm()
     ledSectionDevice.clear();
     showLongRange(false);
     showReceiverLed(false);
-    ui->checkBox_2->setChecked(false);
+    {
+        const QSignalBlocker blocker(ui->checkBox_2); // showing is not writing
+        ui->checkBox_2->setChecked(false);
+    }
+    ui->frameClose->ClearIndex();
     applyLayout(false);
 }
 

@@ -82,6 +82,7 @@ class FormSetting : public QWidget, private UpdateRunView
     void fitWebButton();
     // Items 0 (long range) and 1 (receiver LED) of the model's Adveanced list; "-1" marks a missing feature.
     QString advancedItem(int item) const;
+    void showLedMode(int mode);
     void ledModeToggled(bool ticked, int mode);
     // The model has the receiver LED setting, and the device is wireless behind a 4K receiver.
     bool hasReceiverLed(const DeviceAllInfo& device) const;
