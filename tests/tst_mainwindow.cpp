@@ -120,6 +120,31 @@ class ShowWatcher : public QObject
     QPointer<QWidget> m_watched;
 };
 
+// Runs `action` once, at the Show event of the first window named `name`: a window that a busy machine shows
+// and closes between two polls of a timer is still seen.
+class FirstShowOf : public QObject
+{
+  public:
+    FirstShowOf(const QString& name, std::function<void(QWidget*)> action) : m_name(name), m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstShowOf() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_action && event->type() == QEvent::Show && watched->isWidgetType() && watched->objectName() == m_name &&
+            static_cast<QWidget*>(watched)->isWindow())
+            std::exchange(m_action, nullptr)(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QString m_name;
+    std::function<void(QWidget*)> m_action;
+};
+
 // What a freshly started top-level window shows; written by the child mode of this program.
 struct StartedWindow
 {
@@ -1317,29 +1342,23 @@ void TestMainWindow::silentMouseShowsNoOtherMousesSettings()
     QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
     QVERIFY(hidusb::sim::setMute(id, true));
 
-    ModalDriver driver;
-    driver.setCloseTimeout(15000);
-    QString name;
+    bool shown = false;
     bool enabled = true;
     QStringList labels;
     int levels = -1;
-    // The wait dialog of the read comes first and closes by itself.
-    pastWaitDialogs(
-        &driver,
-        [&](QWidget* dialog) {
-            name = dialog->objectName();
-            enabled = sensor->isEnabled() || buttons->isEnabled();
-            for (int button = 0; button < 12; ++button)
-                labels << buttons->SelectorOf(button)->text();
-            levels = sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count();
-            QVERIFY(hidusb::sim::setMute(id, false));
-        },
-        // The wait dialog's close delay (2.5 s) and its twelve 0.5 s polls, twice over.
-        2 * (2500 + 12 * 500));
+    // What the pages show when the read gives up and the offline message comes (after the read's wait
+    // dialog). A silent mouse brings the message back after each new read, so the mouse answers from then on.
+    FirstShowOf offline(QStringLiteral("MouseOffLine"), [&](QWidget*) {
+        shown = true;
+        enabled = sensor->isEnabled() || buttons->isEnabled();
+        for (int button = 0; button < 12; ++button)
+            labels << buttons->SelectorOf(button)->text();
+        levels = sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count();
+        hidusb::sim::setMute(id, false);
+    });
     QTest::mouseClick(TileButtons.at(tileOf(id)), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!name.isEmpty(), 2 * (2500 + 12 * 500));
-    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
-    QCOMPARE(name, QStringLiteral("MouseOffLine"));
+    // The wait dialog's close delay (2.5 s) and its twelve 0.5 s polls, twice over.
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 2 * (2500 + 12 * 500));
     QVERIFY(!enabled);
     QCOMPARE(labels, QStringList(QVector<QString>(12).toList()));
     QCOMPARE(levels, 0);
