@@ -10,6 +10,7 @@
 #include "app/Product.h"
 #include "app/QtTranslations.h"
 #include "app/ScaleFonts.h"
+#include "app/StartupProbe.h"
 #include "app/Timing.h"
 #include "app/state/MacroRecordingState.h"
 #include "app/state/SettingsPageState.h"
@@ -110,6 +111,7 @@ void DialogMain::BuildDevicePage()
 {
     if (devicePage)
         return;
+    startupprobe::BuildTime timing;
     qApp->removeEventFilter(this);
     devicePage = new Dialog(this);
     if (m_fontFactor != 1.0)
