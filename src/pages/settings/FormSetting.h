@@ -32,6 +32,8 @@ class FormSetting : public QWidget, private UpdateRunView
   public:
     explicit FormSetting(QWidget* parent = nullptr);
     ~FormSetting() override;
+    // The receiver-LED dialog; no window shows it, so it is made only when first asked for.
+    LedInfo& LedInfoDialog() { return ledInfo.get(); }
 
     // The update steps of the receiver and of the cabled mouse; the page calls them itself (no widget of
     // the form has these names, so they are plain members, out of reach of the connection by name).
