@@ -17,9 +17,9 @@ set -e
 cd "$(dirname "$0")/.."
 rounds="${1:-15}"
 open_rounds="${2:-5}"
-# Half of what building the per-device window took on the GUI thread when it was built whole, in one
-# block (250 ms on an idle machine).
-build_goal_ms="${MOUSEBENCH_BUILD_GOAL_MS:-125}"
+# Half of what building the per-device window took on the GUI thread when it was built in one block,
+# its pages moved into their stacks afterwards (a median of 89 ms on the 8-core machine at load 3).
+build_goal_ms="${MOUSEBENCH_BUILD_GOAL_MS:-45}"
 sh scripts/deps.sh >/dev/null
 sh scripts/build.sh >/dev/null
 cmake --build build --target bench-reportcost >/dev/null
