@@ -130,7 +130,7 @@ row "first press on the background: delay (ms)" "$vbd" "$bbd" "" "<= 20" "$(mark
 row "  longest stall after the first frame (ms)" "$vbs" "" "" "<= 20" "$(mark "$vbs" 20)"
 row "first press on a tile: delay (ms)" "$vtd" "$btd" "" "<= 20" "$(mark "$vtd" 20)"
 row "  longest stall after the first frame (ms)" "$vts" "" "" "<= 20" "$(mark "$vts" 20)"
-row "device open: GUI time of the window build (ms)" "$vob" "" "" "<= $build_goal_ms" \
+row "device open: GUI time of the build (ms)" "$vob" "" "" "<= $build_goal_ms" \
     "$(mark "$vob" "$build_goal_ms")"
 row "device open: peak memory (MiB)" "$(mib "$vom")" "$(mib "$bom")" "$(plus_mib "$vom" "$bom")" "<= bare + 20" \
     "$(mark "$(echo "$vom $bom" | awk '{ print ($1 - $2) / 1024 }')" 20)"

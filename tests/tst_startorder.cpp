@@ -94,6 +94,7 @@ class TestStartOrder : public QObject
     void everyWayOfOpeningATileFillsThePages_data();
     void everyWayOfOpeningATileFillsThePages();
     void pairingShortcutFindsTheWindowInPlace();
+    void repairEntryFindsTheWindowInPlace_data();
     void repairEntryFindsTheWindowInPlace();
     void languageBoxPressedBeforeAnyPaintOpensTheSkinnedList();
     void hiddenNoticeIsSkinnedAfterTheFirstPaint();
@@ -324,10 +325,18 @@ void TestStartOrder::pairingShortcutFindsTheWindowInPlace()
     QTRY_VERIFY_WITH_TIMEOUT(!built->WaitDialog()->isVisible(), 20000);
 }
 
+void TestStartOrder::repairEntryFindsTheWindowInPlace_data()
+{
+    QTest::addColumn<bool>("enterKey");
+    QTest::newRow("click() on the entry") << false;
+    QTest::newRow("Enter") << true;
+}
+
 // The device list's repair entry opens the settings page's repair dialog, which looks for the device to
 // repair: there is one to open even when no device has been opened before.
 void TestStartOrder::repairEntryFindsTheWindowInPlace()
 {
+    QFETCH(bool, enterKey);
     SimBus bus;
     SimBus::setFailRecord(QStringLiteral("211,8,10,1"));
     DialogMain* window = showWindow();
@@ -336,7 +345,10 @@ void TestStartOrder::repairEntryFindsTheWindowInPlace()
     QVERIFY(!window->DevicePage());
 
     QSignalSpy check(PostMsg::GetInstance(), &PostMsg::SigRepairCheckUpdate);
-    repair->click();
+    if (enterKey)
+        QTest::keyClick(window, Qt::Key_Return);
+    else
+        repair->click();
     QVERIFY(window->DevicePage());
     QVERIFY(RepairDialog);
     QVERIFY(RepairDialog->isVisible());
