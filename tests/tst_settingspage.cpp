@@ -277,27 +277,25 @@ void TestSettingsPage::legalNoticePerProduct()
     QCOMPARE(area->size(), QSize(880, 630));
     QCOMPARE(area->widget()->width(), 880);
     QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    // The version label keeps its place while the content scrolls.
+    // The version label keeps its place while the content scrolls (the page shown, as it is to be scrolled).
+    m_window->on_FormSetting_clicked();
+    QVERIFY(m_page->isVisible());
     area->verticalScrollBar()->setValue(80);
     QCOMPARE(child<QLabel>("label")->pos(), QPoint(600, 110));
     area->verticalScrollBar()->setValue(0);
+    m_window->SlotSecondDialog();
 }
 
 // Every picture a style sheet of the page or its dialogs names is in the program folder.
 void TestSettingsPage::skinPicturesExist()
 {
-    QList<QWidget*> roots = {m_page, RepairDialog};
-    // The page holds its dialogs hidden, one of each.
-    int held = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<LedInfo*>(w) || qobject_cast<LightModeSet*>(w) || qobject_cast<InputPicA*>(w) ||
-            qobject_cast<InputPicB*>(w)) {
-            QVERIFY(!w->isVisible());
-            roots << w;
-            ++held;
-        }
-    }
-    QCOMPARE(held, 4);
+    // The dialogs that no window shows are not made with the page; each is made on its own here.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<LightModeSet*>(w) && !qobject_cast<InputPicA*>(w) && !qobject_cast<InputPicB*>(w));
+    LightModeSet lightMode;
+    InputPicA screen;
+    InputPicB screenB;
+    QList<QWidget*> roots = {m_page, RepairDialog, &m_page->LedInfoDialog(), &lightMode, &screen, &screenB};
     int named = 0;
     for (QWidget* root : roots) {
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
@@ -393,12 +391,9 @@ void TestSettingsPage::ledModeReachesReceiver()
     auto* three = child<QCheckBox>("ReUntil_3");
     QVERIFY(!one->isHidden() && one->isChecked());
     QCOMPARE(int(uint8_t(sim::dongleRgb(m_device).at(0))), 1);
-    // The hidden receiver LED dialog follows the same report.
-    LedInfo* info = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<LedInfo*>(w))
-            info = candidate;
-    QVERIFY(info && !info->isVisible());
+    // The hidden receiver LED dialog, made when asked for, starts from that report and follows the next.
+    LedInfo* info = &m_page->LedInfoDialog();
+    QVERIFY(!info->isVisible());
     QVERIFY(info->findChild<QCheckBox*>(QStringLiteral("ReUntil"))->isChecked());
 
     sim::resetStats();

@@ -1,19 +1,23 @@
-// The program's start shows the device list and builds the per-device window only once it may be
-// needed: a tile clicked at the first moment it can be finds the window in place and fills it from the
-// mouse.
+// The program's start shows the device list and builds the per-device window only when a device is
+// opened: every path that opens one finds the window, its pages and the device thread in place and
+// fills the pages from the mouse.
 
 #include "app/ConfigIni.h"
 #include "app/StartUp.h"
+#include "app/state/FirmwareState.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
+#include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/sensor/Sensor.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "widgets/UpDataParam.h"
+#include "widgets/UpDateRepair.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/Dialog.h"
 #include "windows/DialogChange.h"
@@ -84,22 +88,76 @@ class TestStartOrder : public QObject
     Q_OBJECT
 
   private slots:
-    void deviceWindowWaitsForInput();
+    void cleanup();
+    void deviceWindowWaitsForADevice();
     void tileClickedAtTheFirstPaintOpensTheDevice();
+    void everyWayOfOpeningATileFillsThePages_data();
+    void everyWayOfOpeningATileFillsThePages();
+    void pairingShortcutFindsTheWindowInPlace();
+    void repairEntryFindsTheWindowInPlace_data();
+    void repairEntryFindsTheWindowInPlace();
     void languageBoxPressedBeforeAnyPaintOpensTheSkinnedList();
     void hiddenNoticeIsSkinnedAfterTheFirstPaint();
+
+  private:
+    // A mouse whose memory holds six DPI levels, the fifth current: what the sensor page shows once it has
+    // been filled from the mouse.
+    static QString plugSixLevelMouse(SimBus& bus);
+    // The program's window, shown and exposed, with nothing built but the device list; closed by cleanup().
+    DialogMain* showWindow();
+
+    DialogMain* m_window = nullptr;
 };
 
+QString TestStartOrder::plugSixLevelMouse(SimBus& bus)
+{
+    const QString mouse = bus.plugReceiver(hidusb::ids::MidModel3);
+    FlashDataMap memory = SimBus::image(mouse);
+    memory.dpiLevelCount = 6;
+    memory.currentDpiLevel = 4;
+    if (!SimBus::setImage(mouse, memory))
+        return QString();
+    return mouse;
+}
+
+DialogMain* TestStartOrder::showWindow()
+{
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    m_window = new DialogMain(nullptr, DialogMain::DevicePageBuild::WhenADeviceOpens);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        qWarning("the window was not exposed");
+    return m_window;
+}
+
+// Ends the connection, deletes the window (it owns the device thread) and forgets the device: the next
+// window starts from nothing, no device in use and no image.
+void TestStartOrder::cleanup()
+{
+    if (!m_window)
+        return;
+    StopUsbChanged();
+    UsbServer_Exit();
+    WorkerRunRequested = false;
+    QVERIFY(coretest::waitForWorkerIdle());
+    coretest::resetCore();
+    delete m_window;
+    m_window = nullptr;
+    QVERIFY(!WorkerInstance);
+}
+
 // Shown and left alone, the program holds just the device list: when its GUI thread first waits for
-// input with nothing left to do, neither the per-device window nor the device thread has been built.
-void TestStartOrder::deviceWindowWaitsForInput()
+// input with nothing left to do, neither the per-device window nor the device thread has been built, and
+// a press that chooses no device does not build them either.
+void TestStartOrder::deviceWindowWaitsForADevice()
 {
     CreateUserFolders(platform::userFolder());
     EnsureMacroIni(platform::userFolder());
     SimBus bus;
     bus.plugReceiver(hidusb::ids::MidModel3);
 
-    DialogMain window(nullptr, DialogMain::DevicePageBuild::OnFirstInput);
+    DialogMain window(nullptr, DialogMain::DevicePageBuild::WhenADeviceOpens);
     ClickTileAtFirstPaint paint; // only to see the first paint
     paint.click = false;
     window.installEventFilter(&paint);
@@ -118,6 +176,17 @@ void TestStartOrder::deviceWindowWaitsForInput()
     QVERIFY(qobject_cast<QListView*>(languageBox->view())); // what the list does after its first paint
     QVERIFY(!window.DevicePage());
     QVERIFY(!WorkerInstance);
+
+    // A press on the background and one on a tile, without its release: no device chosen.
+    const QPoint background(window.width() / 2, window.height() - 12);
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, background);
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, background);
+    QTest::mousePress(TileButtons.first(), Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_A);
+    QVERIFY(!window.DevicePage());
+    QVERIFY(!WorkerInstance);
+    QTest::mouseRelease(TileButtons.first(), Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5)); // off the tile
+    QVERIFY(!window.DevicePage());
     StopUsbChanged();
 }
 
@@ -133,7 +202,8 @@ void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
     memory.currentDpiLevel = 4;
     QVERIFY(SimBus::setImage(mouse, memory));
 
-    auto* window = new DialogMain(nullptr, DialogMain::DevicePageBuild::OnFirstInput);
+    auto* window = new DialogMain(nullptr, DialogMain::DevicePageBuild::WhenADeviceOpens);
+    m_window = window;
     QVERIFY(!window->DevicePage());
     QVERIFY(!WorkerInstance);
     ClickTileAtFirstPaint clicker;
@@ -161,12 +231,131 @@ void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
     QTRY_COMPARE_WITH_TIMEOUT(levels->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->currentText(),
                               QStringLiteral("6"), 10000);
     QVERIFY(levels->findChild<QAbstractButton*>(QStringLiteral("GreenButton"))->isChecked());
+}
 
-    StopUsbChanged();
-    UsbServer_Exit();
-    WorkerRunRequested = false;
-    QVERIFY(coretest::waitForWorkerIdle());
-    // The window stays, as in the program: its pages are not built to be torn down.
+void TestStartOrder::everyWayOfOpeningATileFillsThePages_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("mouse click") << QStringLiteral("mouse");
+    QTest::newRow("Space on the focused tile") << QStringLiteral("space");
+    // What an accessibility tool's press does: no input event reaches the program at all.
+    QTest::newRow("click() with no input event") << QStringLiteral("click");
+    QTest::newRow("hot-plugged, then click()") << QStringLiteral("hotplug");
+}
+
+// However a tile is activated, the signals of the click reach the pages and the device thread: the
+// wait dialog comes once, the chosen mouse becomes the one in use and its memory fills the pages.
+void TestStartOrder::everyWayOfOpeningATileFillsThePages()
+{
+    QFETCH(QString, way);
+    SimBus bus;
+    QString mouse;
+    if (way != QLatin1String("hotplug"))
+        QVERIFY(!(mouse = plugSixLevelMouse(bus)).isEmpty());
+    DialogMain* window = showWindow();
+    if (way == QLatin1String("hotplug")) {
+        QCOMPARE(TileButtons.size(), 0);
+        QVERIFY(!(mouse = plugSixLevelMouse(bus)).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(TileButtons.size(), 1, 10000);
+    }
+    QCOMPARE(TileButtons.size(), 1);
+    QVERIFY(!window->DevicePage());
+    QVERIFY(!WorkerInstance);
+    WaitDialogWatcher wait;
+
+    mytoolButtonEnter* tile = TileButtons.first();
+    if (way == QLatin1String("mouse")) {
+        QTest::mouseClick(tile, Qt::LeftButton);
+    } else if (way == QLatin1String("space")) {
+        tile->setFocus();
+        QTest::keyClick(tile, Qt::Key_Space);
+    } else {
+        tile->click();
+    }
+
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetMain"));
+    QVERIFY(window->DevicePage());
+    QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(window->DevicePage()));
+    QVERIFY(WorkerInstance);
+    // The device thread was handed the mouse before it started, and read its whole memory.
+    QCOMPARE(GetCurrentDevice().devicePath, DeviceChoiceList.first().devicePath);
+    QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && ConnectionActive == 1, 20000);
+    QCOMPARE(GetCurrentDevicePath(), SimBus::path(mouse));
+    QTRY_VERIFY_WITH_TIMEOUT(wait.hidden > 0 && !window->DevicePage()->WaitDialog()->isVisible(), 20000);
+    QCOMPARE(wait.shown, 1);
+    auto* levels = window->DevicePage()->SensorPage()->findChild<QWidget*>(QStringLiteral("frameDpi"));
+    QVERIFY(levels);
+    QTRY_COMPARE_WITH_TIMEOUT(levels->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->currentText(),
+                              QStringLiteral("6"), 10000);
+    QVERIFY(levels->findChild<QAbstractButton*>(QStringLiteral("GreenButton"))->isChecked());
+}
+
+// Space on the device list with one wireless mouse pairs it, and the connection made afterwards reports to
+// the pages: they and the device thread are there before the pairing dialog opens.
+void TestStartOrder::pairingShortcutFindsTheWindowInPlace()
+{
+    SimBus bus;
+    const QString mouse = plugSixLevelMouse(bus);
+    QVERIFY(!mouse.isEmpty());
+    DialogMain* window = showWindow();
+    QCOMPARE(TileButtons.size(), 1);
+    QVERIFY(!window->DevicePage());
+
+    ModalDriver driver;
+    bool builtWhenPairing = false;
+    driver.whenModal([&](QWidget* dialog) {
+        builtWhenPairing =
+            dialog->objectName() == QLatin1String("Match") && window->DevicePage() && WorkerInstance && RepairDialog;
+        ModalDriver::click(dialog, QStringLiteral("CloseButton"));
+    });
+    const int startsBefore = SimBus::calls("UsbServerC_Start");
+    QTest::keyClick(window, Qt::Key_Space);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QVERIFY(builtWhenPairing);
+    QCOMPARE(SimBus::calls("UsbServerC_Start"), startsBefore + 1);
+
+    // The mouse then opens from its tile into the window already built.
+    QTRY_COMPARE_WITH_TIMEOUT(TileButtons.size(), 1, 10000);
+    Dialog* built = window->DevicePage();
+    TileButtons.first()->click();
+    QCOMPARE(window->DevicePage(), built);
+    auto* levels = built->SensorPage()->findChild<QWidget*>(QStringLiteral("frameDpi"));
+    QTRY_COMPARE_WITH_TIMEOUT(levels->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->currentText(),
+                              QStringLiteral("6"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!built->WaitDialog()->isVisible(), 20000);
+}
+
+void TestStartOrder::repairEntryFindsTheWindowInPlace_data()
+{
+    QTest::addColumn<bool>("enterKey");
+    QTest::newRow("click() on the entry") << false;
+    QTest::newRow("Enter") << true;
+}
+
+// The device list's repair entry opens the settings page's repair dialog, which looks for the device to
+// repair: there is one to open even when no device has been opened before.
+void TestStartOrder::repairEntryFindsTheWindowInPlace()
+{
+    QFETCH(bool, enterKey);
+    SimBus bus;
+    SimBus::setFailRecord(QStringLiteral("211,8,10,1"));
+    DialogMain* window = showWindow();
+    auto* repair = window->ChoicePage()->findChild<QAbstractButton*>(QStringLiteral("Repair"));
+    QVERIFY(repair && repair->isVisible());
+    QVERIFY(!window->DevicePage());
+
+    QSignalSpy check(PostMsg::GetInstance(), &PostMsg::SigRepairCheckUpdate);
+    if (enterKey)
+        QTest::keyClick(window, Qt::Key_Return);
+    else
+        repair->click();
+    QVERIFY(window->DevicePage());
+    QVERIFY(RepairDialog);
+    QVERIFY(RepairDialog->isVisible());
+    QVERIFY(RepairDialog->isModal());
+    QCOMPARE(check.size(), 1);
+    RepairDialog->hide();
+    SimBus::setFailRecord(QString());
 }
 
 // The device list gives its language box the skinned list after its first paint; a press that comes
@@ -185,17 +374,38 @@ void TestStartOrder::languageBoxPressedBeforeAnyPaintOpensTheSkinnedList()
     StopUsbChanged();
 }
 
-// The device list's update notice is hidden at start: its pictures wait until the page has painted.
+// The device list's update notice is hidden at start: its pictures wait until the page has painted, and
+// until the event loop has had a pass after the language list was given to its box.
 void TestStartOrder::hiddenNoticeIsSkinnedAfterTheFirstPaint()
 {
     DialogChange page;
     auto* notice = page.findChild<QWidget*>(QStringLiteral("FindVer"));
     auto* confirm = page.findChild<QWidget*>(QStringLiteral("NewHong"));
     auto* noAgain = page.findChild<QWidget*>(QStringLiteral("NoApear"));
-    QVERIFY(notice && confirm && noAgain);
+    auto* languageBox = page.findChild<QComboBox*>(QStringLiteral("comboBox"));
+    QVERIFY(notice && confirm && noAgain && languageBox);
     QVERIFY(notice->styleSheet().isEmpty());
+    // The event loop's returns counted, and the one at which each step was first seen done.
+    int passes = 0;
+    int listPass = -1;
+    int noticePass = -1;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const auto look = [&] {
+        ++passes;
+        if (listPass < 0 && languageBox->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")))
+            listPass = passes;
+        if (noticePass < 0 && !notice->styleSheet().isEmpty())
+            noticePass = passes;
+    };
+    QMetaObject::Connection blocking = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, look);
+    QMetaObject::Connection awake = connect(dispatcher, &QAbstractEventDispatcher::awake, this, look);
     page.show();
     QTRY_VERIFY_WITH_TIMEOUT(notice->styleSheet().contains(QStringLiteral("WarningDialog/BackGround.png")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(noticePass > 0, 5000);
+    disconnect(blocking);
+    disconnect(awake);
+    QVERIFY(listPass > 0);
+    QVERIFY2(noticePass > listPass, qPrintable(QStringLiteral("list %1, notice %2").arg(listPass).arg(noticePass)));
     QVERIFY(!confirm->styleSheet().isEmpty());
     QVERIFY(noAgain->styleSheet().contains(QStringLiteral("CheckBox.png")));
     QVERIFY(notice->isHidden());

@@ -31,7 +31,7 @@ int RunAlreadyRunningDialog()
 // registers the hot-plug callback, which brings up the device library with the chosen simulation.
 QWidget* CreateTopLevelWindow(double fontFactor)
 {
-    return new DialogMain(nullptr, DialogMain::DevicePageBuild::OnFirstInput, fontFactor);
+    return new DialogMain(nullptr, DialogMain::DevicePageBuild::WhenADeviceOpens, fontFactor);
 }
 
 } // namespace

@@ -53,10 +53,15 @@ QString FrameComboStyle(const QString& pictureDir)
            QStringLiteral(";selection-background-color: rgb(") + select + QStringLiteral("); }");
 }
 
+QListView* NewComboList(QComboBox* combo)
+{
+    return new QListView(combo->view()->parentWidget());
+}
+
 void SetFrameComboList(QComboBox* combo, int maxVisibleItems)
 {
     const QString select = FrameColour(QStringLiteral("ComboxSelectColor"), QStringLiteral("0,190,200"));
-    auto* view = new QListView(combo);
+    auto* view = NewComboList(combo);
     view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
                         QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
                         QStringLiteral(");}"));

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class QListView;
 class QWidget;
 
 // Style sheet pieces of the small setting frames (report rate, switches, lift-off, DPI light, debounce
@@ -24,6 +25,10 @@ QString FrameComboStyle(const QString& pictureDir);
 
 // Gives `combo` a list view of its own with the selection colour on selected and hovered rows.
 void SetFrameComboList(QComboBox* combo, int maxVisibleItems);
+
+// A list view for `combo`'s setView, made inside the box's popup where setView puts it: made elsewhere and
+// moved there, it and its parts would take their fonts, palette and styles a second time.
+QListView* NewComboList(QComboBox* combo);
 
 // The sliders of the DPI light: a white 5-pixel groove, the handle picture, the filled part in SliderColor.
 QString FrameSliderStyle(const QString& pictureDir);

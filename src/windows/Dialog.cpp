@@ -45,15 +45,17 @@ Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
     ui->line_6->hide();
     m_pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/");
     // Skinned while the frames are still empty: a style sheet set on a frame restyles everything inside
-    // it, which with the pages in place means every widget of every page, once for each sheet. The pages
-    // are made on their own and take the window's styles once, when they go into the stack.
+    // it, which with the pages in place means every widget of every page, once for each sheet.
     applySkin();
 
+    // Each page is made inside the stack, so each of its widgets takes the window's styles once, as it is
+    // made; a page made on its own would be restyled as a whole when moved into the stack.
     // Creation order matters: the button page creates the Worker the others rely on.
-    m_buttonPage = new Buttoninterface(nullptr);
-    m_macroPage = new Macro(nullptr);
-    m_sensorPage = new Sensor(nullptr);
-    m_settingPage = new ::FormSetting(nullptr);
+    QWidget* stack = ui->stackedWidgetDialog;
+    m_buttonPage = new Buttoninterface(stack);
+    m_macroPage = new Macro(stack);
+    m_sensorPage = new Sensor(stack);
+    m_settingPage = new ::FormSetting(stack);
     ui->stackedWidgetDialog->addWidget(m_buttonPage);
     ui->stackedWidgetDialog->addWidget(m_sensorPage);
     ui->stackedWidgetDialog->addWidget(m_macroPage);

@@ -20,6 +20,7 @@
 #include "widgets/StyleUrl.h"
 #include "widgets/UpDateRepair.h"
 #include "widgets/UpDateWarning.h"
+#include "windows/DialogMain.h"
 #include "windows/RePair.h"
 
 #include <QCoreApplication>
@@ -179,7 +180,8 @@ void DialogChange::applyNoticeSkin()
 void DialogChange::finishAfterFirstPaint()
 {
     installLanguageList();
-    applyNoticeSkin();
+    // Its own pass: input that came meanwhile is handled between the two.
+    QTimer::singleShot(0, this, &DialogChange::applyNoticeSkin);
 }
 
 void DialogChange::installLanguageList()
@@ -320,7 +322,9 @@ void DialogChange::on_LeftButton_clicked()
 
 void DialogChange::on_Repair_clicked()
 {
-    // Without a settings page there is no repair dialog; the check alone is asked for.
+    // The repair dialog belongs to the settings page. Without the top-level window (this page alone)
+    // there may be none; the check alone is asked for.
+    EnsureDeviceWindow();
     if (RepairDialog) {
         MoveOverOpener(RepairDialog, this);
         RepairDialog->ResetUpgradeState();
@@ -418,6 +422,9 @@ DialogChange::PairingCheck DialogChange::CheckPairingBeforeStart(const DeviceAll
 
 void DialogChange::slotButtonClicked()
 {
+    // However the tile was activated (mouse, keyboard, click() with no input event at all), every signal
+    // below goes to pages and a Worker that must already be there.
+    EnsureDeviceWindow();
     PostMsg* hub = PostMsg::GetInstance();
     hub->PostSigSetver(6);
 

@@ -71,7 +71,7 @@ class DialogChange : public QWidget
     // Gives the language box its skinned list (once; see applySkin).
     void installLanguageList();
     void applyNoticeSkin();
-    // Right after the first paint: what the page does not show at once.
+    // Right after the first paint: what the page does not show at once, one step per event-loop pass.
     void finishAfterFirstPaint();
     // Opens the pairing dialog for entry, centred on the page.
     void pairDevice(const DeviceAllInfo& entry);

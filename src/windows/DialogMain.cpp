@@ -10,6 +10,7 @@
 #include "app/Product.h"
 #include "app/QtTranslations.h"
 #include "app/ScaleFonts.h"
+#include "app/StartupProbe.h"
 #include "app/Timing.h"
 #include "app/state/MacroRecordingState.h"
 #include "app/state/SettingsPageState.h"
@@ -46,6 +47,9 @@
 
 namespace {
 
+// The window whose per-device window EnsureDeviceWindow builds.
+DialogMain* deviceWindowHost = nullptr;
+
 // English, Simplified Chinese, Traditional Chinese: the language boxes' entries.
 constexpr int LanguageCount = 3;
 
@@ -74,13 +78,14 @@ DialogMain::DialogMain(QWidget* parent, DevicePageBuild build, double fontFactor
     pictureDir = QCoreApplication::applicationDirPath() + QStringLiteral("/Picture/Dialog/");
 
     // Built now, the per-device window comes first: its button page creates the Worker before the
-    // device-choice page registers its hot-plug callback. Built later, the Worker exists before the
-    // first event that could open a device is handled.
+    // device-choice page registers its hot-plug callback. Built later, it is made by the first path that
+    // opens a device (EnsureDeviceWindow), before that path sends anything to it.
+    // Both pages are made inside the stack: moved there afterwards, a page's whole widget tree would
+    // take its fonts, palette and styles a second time.
+    deviceWindowHost = this;
     if (build == DevicePageBuild::Now)
-        devicePage = new Dialog(this);
-    else
-        qApp->installEventFilter(this); // the first input builds it at once (see eventFilter)
-    choicePage = new DialogChange(this);
+        devicePage = new Dialog(ui->stackedWidgetMain);
+    choicePage = new DialogChange(ui->stackedWidgetMain);
     ui->stackedWidgetMain->addWidget(choicePage);
     if (devicePage)
         ui->stackedWidgetMain->addWidget(devicePage);
@@ -110,8 +115,8 @@ void DialogMain::BuildDevicePage()
 {
     if (devicePage)
         return;
-    qApp->removeEventFilter(this);
-    devicePage = new Dialog(this);
+    startupprobe::BuildTime timing;
+    devicePage = new Dialog(ui->stackedWidgetMain);
     if (m_fontFactor != 1.0)
         ScaleFonts(devicePage, m_fontFactor);
     ui->stackedWidgetMain->addWidget(devicePage);
@@ -121,22 +126,10 @@ void DialogMain::BuildDevicePage()
     hub->PostSigAllLanguage(CurrentLanguage);
 }
 
-// Until the per-device window exists, any input (a tile click, Enter, Space) builds it before it is
-// delivered: whatever the input starts then finds every page and hub connection in place.
-bool DialogMain::eventFilter(QObject* watched, QEvent* event)
+void EnsureDeviceWindow()
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-        BuildDevicePage();
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    if (deviceWindowHost)
+        deviceWindowHost->BuildDevicePage();
 }
 
 // The program never deletes the window; tests do, and the tray icon has no parent.
@@ -145,6 +138,8 @@ DialogMain::~DialogMain()
     // The device page's teardown still serves queued device events: none may reach this window once its
     // own part is gone (a member-pointer slot would still be called then).
     PostMsg::GetInstance()->disconnect(this);
+    if (deviceWindowHost == this)
+        deviceWindowHost = nullptr;
     delete trayIcon;
     delete ui;
 }
@@ -368,6 +363,8 @@ void DialogMain::SpaceShortcut()
     }
     if (DeviceChoiceList.size() != 1 || DeviceChoiceList.first().wired)
         return;
+    // Pairing or repair from here ends in a connection to the device.
+    BuildDevicePage();
 
     const DeviceAllInfo device = DeviceChoiceList.first();
     ConfigIni* config = ConfigIni::Instance();
@@ -418,6 +415,8 @@ void DialogMain::SpaceShortcut()
 
 void DialogMain::OpenPairingDialog(bool pairSelectedDevice)
 {
+    // The connection made after pairing reports to the pages.
+    BuildDevicePage();
     {
         // Its close hands hot-plug back to whichever page is shown then.
         Match match;

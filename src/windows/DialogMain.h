@@ -16,6 +16,12 @@ class QKeyEvent;
 class QMenu;
 class QMouseEvent;
 
+// Every path that opens a device (a tile, the pairing shortcut, the repair entry) calls this first: the
+// top-level window's per-device window is then in place, with its pages, their hub connections and the
+// Worker, before anything is sent to them. Without a top-level window (a page tested alone) it does
+// nothing. GUI thread only.
+void EnsureDeviceWindow();
+
 // The program's one top-level window: a frameless, fixed-size window whose stack holds the device-choice
 // page (index 0) and the per-device window (index 1). It loads the language tables, picks the start-up
 // language, switches pages together with the hot-plug callback that belongs to each, hides into the tray,
@@ -25,19 +31,18 @@ class DialogMain : public QDialog
     Q_OBJECT
 
   public:
-    // When the per-device window is built: at once, or only once it may be needed (the program's start):
-    // before the first input is delivered, the first press, key or wheel turn that could choose a device,
-    // or when its page is asked for. Until then the program holds and shows just the device list.
-    enum class DevicePageBuild { Now, OnFirstInput };
+    // When the per-device window is built: at once, or only once a device is opened (the program's
+    // start; see EnsureDeviceWindow). Until then the program holds and shows just the device list.
+    enum class DevicePageBuild { Now, WhenADeviceOpens };
 
     explicit DialogMain(QWidget* parent = nullptr, DevicePageBuild build = DevicePageBuild::Now,
                         double fontFactor = 1.0);
     ~DialogMain() override;
 
     DialogChange* ChoicePage() const { return choicePage; }
-    // Null until the per-device window is built (OnFirstInput only).
+    // Null until the per-device window is built (WhenADeviceOpens only).
     Dialog* DevicePage() const { return devicePage; }
-    // Builds the per-device window if it does not exist yet.
+    // Builds the per-device window if it does not exist yet: its pages, their hub connections, the Worker.
     void BuildDevicePage();
     QSystemTrayIcon* TrayIcon() const { return trayIcon; }
     QMenu* TrayMenu() const { return trayMenu; }
@@ -62,7 +67,6 @@ class DialogMain : public QDialog
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void LoadLanguageFiles();

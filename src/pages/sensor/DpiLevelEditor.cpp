@@ -4,6 +4,7 @@
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
+#include "widgets/FrameSkin.h"
 #include "widgets/MessageDialogSkin.h"
 
 #include <QComboBox>
@@ -21,7 +22,7 @@ void DpiLevelEditor::takeCountList(QComboBox* countList, QLabel* title)
 void DpiLevelEditor::skinCountList(const QString& pictureDir)
 {
     m_countList->setStyleSheet(OptionComboStyle(pictureDir));
-    auto* view = new QListView(m_countList);
+    auto* view = NewComboList(m_countList);
     view->setStyleSheet(OptionComboPopupStyle());
     m_countList->setView(view);
     m_countList->setMaxVisibleItems(5);

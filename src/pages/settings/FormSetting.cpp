@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -161,6 +162,12 @@ void FormSetting::applySkin()
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:25px;background: transparent;}"
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical,QScrollBar::up-arrow:vertical,"
         "QScrollBar::down-arrow:vertical{background: transparent;}"));
+    // Made inside the window, the scroll bars were styled before this sheet existed and keep what they
+    // worked out then; they take it afresh.
+    for (QScrollBar* bar : {ui->scrollArea->verticalScrollBar(), ui->scrollArea->horizontalScrollBar()}) {
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+    }
     ui->scrollAreaWidgetContents->setStyleSheet(
         QStringLiteral("#scrollAreaWidgetContents{background: transparent;border:0px;}"));
     ui->pushButton_2->setStyleSheet(
@@ -450,6 +457,8 @@ bool FormSetting::hasReceiverLed(const DeviceAllInfo& device) const
 
 void FormSetting::SlotRGBValue(DongleRGB* rgb)
 {
+    if (rgb)
+        lastReceiverLed = *rgb;
     const DeviceAllInfo device = GetCurrentDevice();
     if (!hasReceiverLed(device))
         return;

@@ -6,11 +6,13 @@
 #include "pages/settings/LedInfo.h"
 #include "pages/settings/LightModeSet.h"
 #include "platform/hidusb/FlashDataMap.h"
+#include "widgets/OnDemand.h"
 
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 namespace Ui {
 class FormSetting;
@@ -30,6 +32,8 @@ class FormSetting : public QWidget, private UpdateRunView
   public:
     explicit FormSetting(QWidget* parent = nullptr);
     ~FormSetting() override;
+    // The receiver-LED dialog; no window shows it, so it is made only when first asked for.
+    LedInfo& LedInfoDialog() { return ledInfo.get(); }
 
     // The update steps of the receiver and of the cabled mouse; the page calls them itself (no widget of
     // the form has these names, so they are plain members, out of reach of the connection by name).
@@ -128,10 +132,15 @@ class FormSetting : public QWidget, private UpdateRunView
     QPoint versionLabelPos;
     QButtonGroup* ledModeGroup = nullptr;
     int layoutOffset = 80;
-    LedInfo ledInfo;
-    LightModeSet lightModeSet;
-    InputPicA screenDialog;
-    InputPicB screenDialogB;
+    // Shown by no window: made only if asked for. The LED dialog then starts from the last LED report.
+    OnDemand<LedInfo> ledInfo{[this](LedInfo& dialog) {
+        if (lastReceiverLed)
+            dialog.SlotRGBValue(&*lastReceiverLed);
+    }};
+    OnDemand<LightModeSet> lightModeSet;
+    OnDemand<InputPicA> screenDialog;
+    OnDemand<InputPicB> screenDialogB;
+    std::optional<DongleRGB> lastReceiverLed;
     int firstLanguageDone = 0;
     bool tallLayout = false;
     // Path of the device whose receiver LED report showed the LED section; empty while it is hidden.
