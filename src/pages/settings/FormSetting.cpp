@@ -168,8 +168,8 @@ void FormSetting::applySkin()
         bar->style()->unpolish(bar);
         bar->style()->polish(bar);
     }
-    ui->scrollAreaWidgetContents->setStyleSheet(
-        QStringLiteral("#scrollAreaWidgetContents{background: transparent;border:0px;}"));
+    // The settings list's own plain sheet is in the form: set here, on a list the form has already
+    // polished, it would style every row again.
     ui->pushButton_2->setStyleSheet(
         QStringLiteral("QPushButton{border:0px;color: rgb(") + buttonColour +
         QStringLiteral(";);background-position:center;background-repeat:no-repeat;background-image: ") +
