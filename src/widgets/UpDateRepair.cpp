@@ -50,6 +50,11 @@ UpDateRepair::~UpDateRepair()
 void UpDateRepair::applySkin()
 {
     const QString buttonColour = OptionColour(QStringLiteral("ButtonColor"));
+    // The window's own sheet first: set last, it would restyle every widget inside that has one.
+    ui->AutoRepair->setStyleSheet(
+        QStringLiteral("#AutoRepair{border:0px;background-position:center;background-repeat:no-repeat;"
+                       "border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("BackGround.png")) + QStringLiteral(";}"));
     ui->ToolText->setStyleSheet(QStringLiteral("#ToolText{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) +
                                 QStringLiteral(";);background-color:rgba(0,0,0,0);}"));
     ui->ToolText_2->setStyleSheet(QStringLiteral("#ToolText_2{color: rgb(255,0,0);background-color:rgba(0,0,0,0);}"));
@@ -61,10 +66,6 @@ void UpDateRepair::applySkin()
     ui->NewHong->setStyleSheet(button);
     ui->NewHong_2->setStyleSheet(button);
     ui->CloseButton->setStyleSheet(MessageCloseStyle(pictureDir));
-    ui->AutoRepair->setStyleSheet(
-        QStringLiteral("#AutoRepair{border:0px;background-position:center;background-repeat:no-repeat;"
-                       "border-image: ") +
-        StyleUrl(pictureDir + QStringLiteral("BackGround.png")) + QStringLiteral(";}"));
     ui->progressBar_2->setStyleSheet(UpgradeBarStyle());
 }
 

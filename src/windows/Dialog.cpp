@@ -110,14 +110,15 @@ Dialog::~Dialog()
 void Dialog::applySkin()
 {
     const QString& d = m_pictureDir;
-    ui->label_2->setStyleSheet(QStringLiteral("#label_2{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) +
-                               QStringLiteral(";);}"));
+    // Outside in: a sheet set on a frame restyles each widget inside it that already has one.
     // The background is stored with its 100-pixel header, 134-pixel left column and 2-pixel right and
     // bottom edges at full size and its flat middle reduced: cut at those edges, the middle is stretched.
     ui->frame_2->setStyleSheet(QStringLiteral("#frame_2{border-image: ") +
                                StyleUrl(d + QStringLiteral("BackGround.png")) +
                                QStringLiteral(" 100 2 2 134 stretch stretch;"
                                               "border-width: 100px 2px 2px 134px;}"));
+    ui->label_2->setStyleSheet(QStringLiteral("#label_2{color: rgb(") + OptionColour(QStringLiteral("LabelColor")) +
+                               QStringLiteral(";);}"));
     // The inner panels only group widgets; the background picture shows through them.
     ui->frame->setStyleSheet(QStringLiteral("#frame{border:0px;background: transparent;}"));
     ui->frame_3->setStyleSheet(QStringLiteral("#frame_3{border:0px;background: transparent;}"));
