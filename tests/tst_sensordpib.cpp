@@ -125,6 +125,7 @@ void TestSensorDpiB::checkBoxSelectsLevel()
 
 void TestSensorDpiB::colourOfItsOwnLevel()
 {
+    QVERIFY(!m_editor->findChild<QColorDialog*>()); // made when first asked for
     QTest::mouseClick(child<QToolButton>("GreenButtonA"), Qt::LeftButton);
     auto* dialog = m_editor->findChild<QColorDialog*>();
     QVERIFY(dialog);

@@ -332,6 +332,7 @@ void TestSensorPage::importWritesNothing()
 void TestSensorPage::colourOfCheckedLevel()
 {
     open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
+    QVERIFY(!editor()->findChild<QColorDialog*>()); // made when first asked for
     QTest::mouseClick(child<QToolButton>("YellowButtonA"), Qt::LeftButton);
     QTRY_COMPARE(memory().currentDpiLevel, uint8_t(3));
     auto* dialog = editor()->findChild<QColorDialog*>();
@@ -741,8 +742,14 @@ void TestSensorPage::offline()
         child<QComboBox>("ChooseEvent")->setCurrentIndex(6);
         QVERIFY(levelButton(6)->isVisibleTo(m_page));
     } else if (control == QLatin1String("colour")) {
+        // The current level's bar opens the colour choice and changes nothing by itself.
+        const char* const bars[8] = {"BlueButtonA",  "BrightRedButtonA", "RedButtonA",       "YellowButtonA",
+                                     "GreenButtonA", "PurpleButtonA",    "LightBlueButtonA", "LightYellowButtonA"};
+        QTest::mouseClick(child<QToolButton>(bars[memory().currentDpiLevel]), Qt::LeftButton);
         auto* dialog = editor()->findChild<QColorDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
         QMetaObject::invokeMethod(dialog, "colorSelected", Q_ARG(QColor, QColor(10, 20, 30)));
+        dialog->hide();
     } else if (control == QLatin1String("marker")) {
         dragMarker(209);
     } else if (control == QLatin1String("rate")) {

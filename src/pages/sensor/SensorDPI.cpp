@@ -77,8 +77,6 @@ SensorDPI::SensorDPI(QWidget* parent) : DpiLevelEditor(parent), ui(new Ui::Senso
     levelButtonGroup->setExclusive(true);
     colorBarGroup = new QButtonGroup(this);
     colorBarGroup->setExclusive(true);
-    colourDialog = new QColorDialog(this);
-    connect(colourDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
 
     applySkin();
 
@@ -748,14 +746,25 @@ void SensorDPI::on_LightYellowButtonA_toggled(bool checked)
     barToggled(7, checked);
 }
 
+// Made the first time it is asked for: most users never open it, and it weighs on the page's build.
+QColorDialog* SensorDPI::ensureColourDialog()
+{
+    if (!colourDialog) {
+        colourDialog = new QColorDialog(this);
+        connect(colourDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
+    }
+    return colourDialog;
+}
+
 // Opens at the colour of the level whose bar was clicked, not at the last colour picked.
 void SensorDPI::showColourDialog()
 {
     const int level = colorBarGroup->buttons().indexOf(colorBarGroup->checkedButton());
     const QStringList rgb = LevelColour(level).split(QLatin1Char(','));
+    QColorDialog* dialog = ensureColourDialog();
     if (rgb.size() == 3)
-        colourDialog->setCurrentColor(QColor(rgb.at(0).toInt(), rgb.at(1).toInt(), rgb.at(2).toInt()));
-    colourDialog->show();
+        dialog->setCurrentColor(QColor(rgb.at(0).toInt(), rgb.at(1).toInt(), rgb.at(2).toInt()));
+    dialog->show();
 }
 
 void SensorDPI::on_BlueButtonA_clicked()

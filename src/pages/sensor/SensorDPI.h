@@ -115,6 +115,7 @@ class SensorDPI : public DpiLevelEditor
     void dropMarker(const QPoint& position);
     bool mouseOnline() const;
     void applySkin();
+    QColorDialog* ensureColourDialog();
 
     Ui::SensorDPI* ui;
     QString pictureDir;

@@ -33,8 +33,6 @@ SensorDPIB::SensorDPIB(QWidget* parent) : DpiLevelEditor(parent), ui(new Ui::Sen
     buttonColour = QStringList(buttonColourList.mid(0, 3)).join(QLatin1Char(','));
     levelGroup = new QButtonGroup(this);
     levelGroup->setExclusive(true);
-    colourDialog = new QColorDialog(this);
-    connect(colourDialog, &QColorDialog::colorSelected, this, &SensorDPIB::SetColor);
     applySkin();
     for (int level = 0; level < 8; ++level)
         levelGroup->addButton(checkBox(level));
@@ -151,6 +149,11 @@ void SensorDPIB::openColourDialog(int level)
 {
     colourTarget = level;
     // Opens at the level's colour, not at the last colour picked.
+    if (!colourDialog) {
+        // Made the first time it is asked for: most users never open it, and it weighs on the page's build.
+        colourDialog = new QColorDialog(this);
+        connect(colourDialog, &QColorDialog::colorSelected, this, &SensorDPIB::SetColor);
+    }
     colourDialog->setCurrentColor(QColor(levelColours[level]));
     colourDialog->show();
 }
