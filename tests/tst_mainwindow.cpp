@@ -292,6 +292,8 @@ class TestMainWindow : public QObject
         m_cabled = m_bus->plugCabled(1);
     }
     bool toDeviceList();
+    // On the device list, alone: model 2's mouse on a 4K receiver, asleep, with no cached image; its id.
+    QString plugAsleepNeverRead();
     int tileOf(const QString& id) const;
     bool openDevice(const QString& id);
     // The device window of the demo pair's receiver mouse, opened unless it is already shown.
@@ -354,6 +356,20 @@ bool TestMainWindow::unplugAll()
         hidusb::sim::unplug(id);
     return QTest::qWaitFor([] { return TileButtons.isEmpty() && DeviceChoiceList.isEmpty(); }, 5000) ||
            pageIndex() != 0;
+}
+
+QString TestMainWindow::plugAsleepNeverRead()
+{
+    if (!toDeviceList() || !unplugAll())
+        return QString();
+    hidusb::DeviceSpec spec = SimBus::receiverSpec(2, DeviceKind::Receiver4K);
+    spec.online = false;
+    const QString id = m_bus->plug(spec);
+    if (!QTest::qWaitFor([&] { return tileOf(id) >= 0; }, 5000))
+        return QString();
+    const DeviceAllInfo entry = DeviceChoiceList.at(tileOf(id));
+    QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
+    return id;
 }
 
 bool TestMainWindow::toDeviceList()
@@ -1167,14 +1183,8 @@ void TestMainWindow::offlineMessageClosesWhenTheMouseAnswers()
 // says that the mouse must answer, and fills itself from the mouse once it does.
 void TestMainWindow::asleepWithoutAnImageAsksForTheMouse()
 {
-    QVERIFY(toDeviceList());
-    QVERIFY(unplugAll());
-    hidusb::DeviceSpec spec = SimBus::receiverSpec(2, DeviceKind::Receiver4K);
-    spec.online = false;
-    const QString id = m_bus->plug(spec);
-    QTRY_VERIFY(tileOf(id) >= 0);
-    const DeviceAllInfo entry = DeviceChoiceList.at(tileOf(id));
-    QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
+    const QString id = plugAsleepNeverRead();
+    QVERIFY(!id.isEmpty());
 
     UpDataParam* wait = m_window->DevicePage()->WaitDialog();
     ShowWatcher watcher(wait);
@@ -1214,14 +1224,8 @@ void TestMainWindow::asleepWithoutAnImageAsksForTheMouse()
 // figure) and none takes an edit; once it answers, its own configuration fills them.
 void TestMainWindow::asleepWithoutAnImageShowsNothing()
 {
-    QVERIFY(toDeviceList());
-    QVERIFY(unplugAll());
-    hidusb::DeviceSpec spec = SimBus::receiverSpec(2, DeviceKind::Receiver4K);
-    spec.online = false;
-    const QString id = m_bus->plug(spec);
-    QTRY_VERIFY(tileOf(id) >= 0);
-    const DeviceAllInfo entry = DeviceChoiceList.at(tileOf(id));
-    QFile::remove(DeviceCachePath(DeviceCacheFileName(entry.cid, entry.mid)));
+    const QString id = plugAsleepNeverRead();
+    QVERIFY(!id.isEmpty());
 
     ModalDriver driver;
     QString name;

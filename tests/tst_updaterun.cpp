@@ -136,6 +136,8 @@ class TestUpdateRun : public QObject
     QString plugCabled(uint16_t version = 0x0105);
     // The device in use and the page's list, as the page's hot-plug handling fills them.
     void showDevices(const QString& current);
+    // With `current` in use, the page has read both old versions and its check finds two stages to run.
+    bool readyForTwoStages(const QString& current);
     // Ticks the run as its timers would, each tick as soon as the library has answered; `beforeTick` sees
     // the kind and step of every tick first.
     void runToEnd(const std::function<void(int kind, int step)>& beforeTick = {});
@@ -208,6 +210,18 @@ void TestUpdateRun::showDevices(const QString& current)
     const ConfiguredUsbIds ids = ReadConfiguredUsbIds();
     MainPageDeviceList.clear();
     EnumerateDevices(ids.vid, ids.allPids(), ids.interfaceId, ids.deviceId);
+}
+
+bool TestUpdateRun::readyForTwoStages(const QString& current)
+{
+    showDevices(current);
+    m_view->receiverVersion = QStringLiteral("v1.02");
+    m_view->mouseVersion = QStringLiteral("v1.05");
+    if (!m_run->check())
+        return false;
+    MouseUpdateAvailable = true;
+    ReceiverUpdateAvailable = true;
+    return true;
 }
 
 void TestUpdateRun::runToEnd(const std::function<void(int kind, int step)>& beforeTick)
@@ -400,12 +414,7 @@ void TestUpdateRun::stageFails()
     const QString receiver = plugReceiver();
     const QString cabled = plugCabled();
     sim::failUpgradeAt(failingKind == ReceiverImageKind ? receiver : cabled, 40);
-    showDevices(receiver);
-    m_view->receiverVersion = QStringLiteral("v1.02");
-    m_view->mouseVersion = QStringLiteral("v1.05");
-    QVERIFY(m_run->check());
-    MouseUpdateAvailable = true;
-    ReceiverUpdateAvailable = true;
+    QVERIFY(readyForTwoStages(receiver));
 
     m_run->start();
     runToEnd();
@@ -513,12 +522,7 @@ void TestUpdateRun::deviceCount()
     QFETCH(int, result);
     const QString receiver = plugReceiver();
     const QString cabled = plugCabled();
-    showDevices(cabled);
-    m_view->receiverVersion = QStringLiteral("v1.02");
-    m_view->mouseVersion = QStringLiteral("v1.05");
-    QVERIFY(m_run->check());
-    MouseUpdateAvailable = true;
-    ReceiverUpdateAvailable = true;
+    QVERIFY(readyForTwoStages(cabled));
 
     m_run->start();
     bool changed = false;
@@ -567,12 +571,7 @@ void TestUpdateRun::mouseGoneWithReceiverInUse()
 {
     const QString receiver = plugReceiver();
     const QString cabled = plugCabled();
-    showDevices(receiver);
-    m_view->receiverVersion = QStringLiteral("v1.02");
-    m_view->mouseVersion = QStringLiteral("v1.05");
-    QVERIFY(m_run->check());
-    MouseUpdateAvailable = true;
-    ReceiverUpdateAvailable = true;
+    QVERIFY(readyForTwoStages(receiver));
 
     m_run->start();
     runToEnd([&](int kind, int step) {
