@@ -100,6 +100,9 @@ class TestStartOrder : public QObject
     void hiddenNoticeIsSkinnedAfterTheFirstPaint();
 
   private:
+    // The mouse became the one in use, the wait dialog came once and went while its memory (six levels, the
+    // green one chosen) filled the pages.
+    void expectPagesFilledFrom(DialogMain* window, const QString& mouse, const WaitDialogWatcher& wait);
     // A mouse whose memory holds six DPI levels, the fifth current: what the sensor page shows once it has
     // been filled from the mouse.
     static QString plugSixLevelMouse(SimBus& bus);
@@ -221,9 +224,13 @@ void TestStartOrder::tileClickedAtTheFirstPaintOpensTheDevice()
     QTRY_VERIFY_WITH_TIMEOUT(window->DevicePage() && stack->currentWidget() == window->DevicePage(), 10000);
     QCOMPARE(stack->indexOf(window->DevicePage()), 1);
     QVERIFY(WorkerInstance);
+    expectPagesFilledFrom(window, mouse, wait);
+}
+
+void TestStartOrder::expectPagesFilledFrom(DialogMain* window, const QString& mouse, const WaitDialogWatcher& wait)
+{
     QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && ConnectionActive == 1, 20000);
     QCOMPARE(GetCurrentDevicePath(), SimBus::path(mouse));
-    // The wait dialog came and went while the pages were filled from the mouse's memory.
     QTRY_VERIFY_WITH_TIMEOUT(wait.hidden > 0 && !window->DevicePage()->WaitDialog()->isVisible(), 20000);
     QCOMPARE(wait.shown, 1);
     auto* levels = window->DevicePage()->SensorPage()->findChild<QWidget*>(QStringLiteral("frameDpi"));
@@ -279,15 +286,7 @@ void TestStartOrder::everyWayOfOpeningATileFillsThePages()
     QVERIFY(WorkerInstance);
     // The device thread was handed the mouse before it started, and read its whole memory.
     QCOMPARE(GetCurrentDevice().devicePath, DeviceChoiceList.first().devicePath);
-    QTRY_VERIFY_WITH_TIMEOUT(ImageHoldsCurrentDevice && ConnectionActive == 1, 20000);
-    QCOMPARE(GetCurrentDevicePath(), SimBus::path(mouse));
-    QTRY_VERIFY_WITH_TIMEOUT(wait.hidden > 0 && !window->DevicePage()->WaitDialog()->isVisible(), 20000);
-    QCOMPARE(wait.shown, 1);
-    auto* levels = window->DevicePage()->SensorPage()->findChild<QWidget*>(QStringLiteral("frameDpi"));
-    QVERIFY(levels);
-    QTRY_COMPARE_WITH_TIMEOUT(levels->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->currentText(),
-                              QStringLiteral("6"), 10000);
-    QVERIFY(levels->findChild<QAbstractButton*>(QStringLiteral("GreenButton"))->isChecked());
+    expectPagesFilledFrom(window, mouse, wait);
 }
 
 // Space on the device list with one wireless mouse pairs it, and the connection made afterwards reports to
