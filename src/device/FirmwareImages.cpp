@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <algorithm>
 #include <cstring>
 
 std::atomic<int> UpdateCid{0};
@@ -48,15 +49,25 @@ qint64 versionNumber(const QString& text)
 
 enum class ScanEnd { Completed, Stopped, Unreadable };
 
+// The folder's "*.bin" files (any case), in name order. Matched by hand: a name filter would compile a
+// pattern, which costs the device window's opening more time and memory than the folder's few names.
+QFileInfoList imageFiles(const QDir& dir)
+{
+    QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const QFileInfo& info) {
+                                   return !info.fileName().endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
+                               }),
+                files.end());
+    return files;
+}
+
 // Visits every image of the folder, in name order, whose header reads: visit(header, bytes) gets the
 // whole file (withContent) or only its header, and returns false to stop. A file larger than any image
 // can be is skipped unread; a file that cannot be opened ends the scan.
 template <typename Visit> ScanEnd scanImages(const QString& folder, bool withContent, Visit visit)
 {
-    const QDir dir(folder);
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& info : files) {
+    for (const QFileInfo& info : imageFiles(QDir(folder))) {
         if (info.size() > hidusb::FirmwareHeader::MaxImageSize)
             continue;
         QFile file(info.absoluteFilePath());
@@ -232,10 +243,8 @@ bool FindRepairImageIn(const QString& folder, uint8_t kind, QString deviceVersio
     const QDir dir(folder);
     if (!dir.exists())
         return false;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     bool found = false;
-    for (const QFileInfo& info : files) {
+    for (const QFileInfo& info : imageFiles(dir)) {
         QFile file(info.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;

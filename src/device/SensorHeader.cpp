@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
-#include <QRegularExpression>
 
 QStringList SensorDefineNames;
 QVector<int> SensorDefineValues;
@@ -96,20 +95,92 @@ void readLine(const QString& line, bool threeFieldNeedsComment, SensorHeaderCont
         append(contents, parts.at(0), readValue(third, true));
 }
 
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+bool isSpace(QChar c)
+{
+    return isBlank(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') ||
+           c == QLatin1Char('\f');
+}
+
+// "0x" and hex digits, or decimal digits.
+bool isNumber(const QStringRef& word)
+{
+    const bool hex = word.size() > 2 && word.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    if (word.isEmpty())
+        return false;
+    for (int i = hex ? 2 : 0; i < word.size(); ++i) {
+        const ushort c = word.at(i).unicode();
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit && !(hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))))
+            return false;
+    }
+    return true;
+}
+
 // What the file is made of: "#define NAME VALUE", a feature key's value being a list of sensors and any
-// other a number; a comment may follow. Blank lines pass. Anything else is a sign of a damaged file, even
-// where the reader above would make a definition of it.
+// other a number; a comment may follow, and the line ends with a line break. Blank lines pass. Anything
+// else is a sign of a damaged file, even where the reader above would make a definition of it.
+// Checked by hand: this runs while the device window is built, and a pattern engine costs that moment
+// more time and memory than the whole file is worth.
 bool wellFormed(const QString& line)
 {
-    static const QRegularExpression define(
-        QStringLiteral("^#define[ \\t]+([A-Za-z_][A-Za-z0-9_]*)[ \\t]+(\\S+)[ \\t]*(//[^\\r\\n]*)?\\r?\\n$"));
-    static const QRegularExpression number(QStringLiteral("^(0[xX][0-9A-Fa-f]+|[0-9]+)$"));
     if (line.trimmed().isEmpty() && line.endsWith(QLatin1Char('\n')))
         return true;
-    const QRegularExpressionMatch match = define.match(line);
-    if (!match.hasMatch())
+    if (!line.endsWith(QLatin1Char('\n')))
         return false;
-    return SensorFeatureKeys().contains(match.captured(1)) || number.match(match.captured(2)).hasMatch();
+    int end = line.size() - 1;
+    if (end > 0 && line.at(end - 1) == QLatin1Char('\r'))
+        --end;
+    const QLatin1String define("#define");
+    if (!line.startsWith(define))
+        return false;
+    int i = define.size();
+    auto skipBlanks = [&] {
+        const int start = i;
+        while (i < end && isBlank(line.at(i)))
+            ++i;
+        return i > start;
+    };
+    if (!skipBlanks())
+        return false;
+    const int nameStart = i;
+    while (i < end && (line.at(i) == QLatin1Char('_') || (line.at(i).unicode() < 128 && line.at(i).isLetterOrNumber())))
+        ++i;
+    if (i == nameStart || line.at(nameStart).isDigit())
+        return false;
+    const QStringRef name = line.midRef(nameStart, i - nameStart);
+    if (!skipBlanks())
+        return false;
+    const int valueStart = i;
+    int valueEnd = i;
+    while (valueEnd < end && !isSpace(line.at(valueEnd)))
+        ++valueEnd;
+    // What follows the value is blanks, then nothing or a comment running to the line break without a
+    // CR or LF in it. A value may end inside a run such as "5//x", leaving "//x" to be the comment: the
+    // longest value that leaves a good rest is the one taken.
+    auto restIsComment = [&](int from) {
+        while (from < end && isBlank(line.at(from)))
+            ++from;
+        if (from == end)
+            return true;
+        if (!line.midRef(from, end - from).startsWith(QLatin1String("//")))
+            return false;
+        for (int k = from; k < end; ++k) {
+            if (line.at(k) == QLatin1Char('\r') || line.at(k) == QLatin1Char('\n'))
+                return false;
+        }
+        return true;
+    };
+    for (; valueEnd > valueStart; --valueEnd) {
+        if (restIsComment(valueEnd))
+            return SensorFeatureKeys().contains(name.toString()) ||
+                   isNumber(line.midRef(valueStart, valueEnd - valueStart));
+    }
+    return false;
 }
 
 } // namespace

@@ -37,7 +37,7 @@ const char* const BatteryStyle =
 
 } // namespace
 
-Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
+Dialog::Dialog(QWidget* parent, int language) : QWidget(parent), ui(new Ui::Dialog)
 {
     ui->setupUi(this);
     ui->stackedWidgetDialog->setCurrentIndex(-1);
@@ -52,7 +52,7 @@ Dialog::Dialog(QWidget* parent) : QWidget(parent), ui(new Ui::Dialog)
     // made; a page made on its own would be restyled as a whole when moved into the stack.
     // Creation order matters: the button page creates the Worker the others rely on.
     QWidget* stack = ui->stackedWidgetDialog;
-    m_buttonPage = new Buttoninterface(stack);
+    m_buttonPage = new Buttoninterface(stack, language);
     m_macroPage = new Macro(stack);
     m_sensorPage = new Sensor(stack);
     m_settingPage = new ::FormSetting(stack);

@@ -23,7 +23,9 @@ class Dialog : public QWidget
     Q_OBJECT
 
   public:
-    explicit Dialog(QWidget* parent = nullptr);
+    // language: the one the pages show from the start (see Buttoninterface); -1 keeps their forms' texts
+    // until a language arrives.
+    explicit Dialog(QWidget* parent = nullptr, int language = -1);
     ~Dialog() override;
 
     Buttoninterface* ButtonPage() const { return m_buttonPage; }

@@ -84,7 +84,7 @@ DialogMain::DialogMain(QWidget* parent, DevicePageBuild build, double fontFactor
     // take its fonts, palette and styles a second time.
     deviceWindowHost = this;
     if (build == DevicePageBuild::Now)
-        devicePage = new Dialog(ui->stackedWidgetMain);
+        devicePage = new Dialog(ui->stackedWidgetMain, CurrentLanguage);
     choicePage = new DialogChange(ui->stackedWidgetMain);
     ui->stackedWidgetMain->addWidget(choicePage);
     if (devicePage)
@@ -116,7 +116,7 @@ void DialogMain::BuildDevicePage()
     if (devicePage)
         return;
     startupprobe::BuildTime timing;
-    devicePage = new Dialog(ui->stackedWidgetMain);
+    devicePage = new Dialog(ui->stackedWidgetMain, CurrentLanguage);
     if (m_fontFactor != 1.0)
         ScaleFonts(devicePage, m_fontFactor);
     ui->stackedWidgetMain->addWidget(devicePage);

@@ -124,7 +124,7 @@ bool ExportButtonFile(const QString& path, const FlashDataMap& record)
     return WriteConfigFile(path, ConfigIni::Instance()->GetValue(modelGroup(), QStringLiteral("Sensor")), record);
 }
 
-Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::Buttoninterface)
+Buttoninterface::Buttoninterface(QWidget* parent, int language) : QWidget(parent), ui(new Ui::Buttoninterface)
 {
     ui->setupUi(this);
     applyProductLayout();
@@ -161,6 +161,8 @@ Buttoninterface::Buttoninterface(QWidget* parent) : QWidget(parent), ui(new Ui::
     BuildMacroButtons();
     ui->DPI_3->hide();
     ui->DPI_9->hide();
+    if (language >= 0)
+        applyLanguageTexts(language);
     applySkin();
 
     const SensorHeader header = ParseSensorHeader();
@@ -537,26 +539,10 @@ void Buttoninterface::SlotUpDataButtonUIB(FlashDataMap image)
     ButtonPageRefreshing = false;
 }
 
-void Buttoninterface::SlotAllLanguage(int language)
+bool Buttoninterface::applyLanguageTexts(int language)
 {
-    // A language without a complete entry keeps the texts the page shows.
     if (language < 0 || language >= ButtoninterfaceTexts.size() || ButtoninterfaceTexts.at(language).size() < 52)
-        return;
-    double points = language == 4 ? 7 : 9;
-    if (scaleOptionFont)
-        points /= platform::logicalDpiX() / 96.0;
-    const QFont font = optionFont(points);
-    for (QWidget* option :
-         {static_cast<QWidget*>(ui->LeftKey_3), static_cast<QWidget*>(ui->RightKey_3),
-          static_cast<QWidget*>(ui->MidKey), static_cast<QWidget*>(ui->BackKey_2),
-          static_cast<QWidget*>(ui->ForWardKey), static_cast<QWidget*>(ui->DPI_2), static_cast<QWidget*>(ui->DPI_3),
-          static_cast<QWidget*>(ui->DPI_6), static_cast<QWidget*>(ui->DPI_8), static_cast<QWidget*>(ui->DPI_5),
-          static_cast<QWidget*>(ui->DPI_13), static_cast<QWidget*>(ui->DPI_11), static_cast<QWidget*>(ui->DPI_4),
-          static_cast<QWidget*>(ui->DPI_9), static_cast<QWidget*>(ui->DPI_7), static_cast<QWidget*>(ui->DPI_12),
-          static_cast<QWidget*>(ui->DPI_10)})
-        option->setFont(font);
-    scaleOptionFont = 1;
-
+        return false;
     const QVector<QString>& texts = ButtoninterfaceTexts.at(language);
     ui->ImportData->setToolTip(language == 5 ? texts.at(2) : QString());
     ui->OutputData->setToolTip(language == 5 ? texts.at(3) : QString());
@@ -600,6 +586,29 @@ void Buttoninterface::SlotAllLanguage(int language)
     profileWord = texts.at(49);
     for (int i = 0; i < 16; ++i)
         ui->DebunceButton->SetItemText(i, texts.at(50));
+
+    return true;
+}
+
+void Buttoninterface::SlotAllLanguage(int language)
+{
+    // A language without a complete entry keeps the texts the page shows.
+    if (!applyLanguageTexts(language))
+        return;
+    double points = language == 4 ? 7 : 9;
+    if (scaleOptionFont)
+        points /= platform::logicalDpiX() / 96.0;
+    const QFont font = optionFont(points);
+    for (QWidget* option :
+         {static_cast<QWidget*>(ui->LeftKey_3), static_cast<QWidget*>(ui->RightKey_3),
+          static_cast<QWidget*>(ui->MidKey), static_cast<QWidget*>(ui->BackKey_2),
+          static_cast<QWidget*>(ui->ForWardKey), static_cast<QWidget*>(ui->DPI_2), static_cast<QWidget*>(ui->DPI_3),
+          static_cast<QWidget*>(ui->DPI_6), static_cast<QWidget*>(ui->DPI_8), static_cast<QWidget*>(ui->DPI_5),
+          static_cast<QWidget*>(ui->DPI_13), static_cast<QWidget*>(ui->DPI_11), static_cast<QWidget*>(ui->DPI_4),
+          static_cast<QWidget*>(ui->DPI_9), static_cast<QWidget*>(ui->DPI_7), static_cast<QWidget*>(ui->DPI_12),
+          static_cast<QWidget*>(ui->DPI_10)})
+        option->setFont(font);
+    scaleOptionFont = 1;
 
     FlashDataMap cache{};
     if (!ReadDeviceCache(GetDeviceCacheName(), &cache))

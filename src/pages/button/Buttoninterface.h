@@ -29,7 +29,10 @@ class Buttoninterface : public QWidget
     Q_OBJECT
 
   public:
-    explicit Buttoninterface(QWidget* parent = nullptr);
+    // language: the one the page shows from the start, its texts set before the page is styled (styling
+    // lays out every label, and the form's own texts are Chinese); -1 keeps the form's texts until a
+    // language arrives.
+    explicit Buttoninterface(QWidget* parent = nullptr, int language = -1);
     ~Buttoninterface() override;
 
     // Stores one button's (category, value, extra); an index past the end grows the three vectors with
@@ -221,6 +224,8 @@ class Buttoninterface : public QWidget
     void changeEvent(QEvent* event) override;
 
   private:
+    // The texts part of SlotAllLanguage; false when the language has no complete entry.
+    bool applyLanguageTexts(int language);
     void SetupButtonGroups();
     void applySkin();
     void applyProductLayout();

@@ -89,11 +89,12 @@ Macro::Macro(QWidget* parent) : QWidget(parent), ui(new Ui::Macro)
     ButtonTextColor = OptionColour(QStringLiteral("ButtonColor"));
     connect(
         RepeatGroup, &QButtonGroup::idToggled, this, [this](int, bool) { RepeatGroupToggled(); }, Qt::DirectConnection);
+    // Texts before the skin: styling lays out the event list, and the form's own entries are Chinese.
+    SlotAllLanguage(CurrentLanguage);
     applySkin();
     DisableSave();
 
     connect(hub, &PostMsg::SigAllLanguage, this, &Macro::SlotAllLanguage);
-    SlotAllLanguage(CurrentLanguage);
 }
 
 Macro::~Macro()

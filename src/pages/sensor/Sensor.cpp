@@ -108,6 +108,8 @@ Sensor::Sensor(QWidget* parent) : QWidget(parent), ui(new Ui::Sensor)
     QDir().mkpath(SensorPageFolder);
     readLevelIni();
     ParseSensorHeader(&SensorFeatureLists);
+    // Texts before the skin: styling lays out the idle-time list, and the form's own entries are Chinese.
+    SlotAllLanguage(CurrentLanguage);
     applySkin();
     ModelChooseView = qobject_cast<QListView*>(ui->ModelChoose->view());
 
@@ -118,7 +120,6 @@ Sensor::Sensor(QWidget* parent) : QWidget(parent), ui(new Ui::Sensor)
     connect(hub, &PostMsg::SigUpDataDPILed, this, &Sensor::SlotUpDataDPILed, Qt::BlockingQueuedConnection);
     connect(hub, &PostMsg::SigUpDataSensorUIB, this, &Sensor::SlotUpDataSenSorUIB);
     connect(hub, &PostMsg::SigAllLanguage, this, &Sensor::SlotAllLanguage);
-    SlotAllLanguage(CurrentLanguage);
 }
 
 Sensor::~Sensor()
