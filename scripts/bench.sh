@@ -18,9 +18,10 @@ cd "$(dirname "$0")/.."
 rounds="${1:-15}"
 open_rounds="${2:-5}"
 # Half of what building the per-device window took on the GUI thread when it was built in one block,
-# its pages moved into their stacks afterwards: a median of 89 ms on the 8-core machine at load 3, but
-# 161 ms when it was otherwise idle (its clock runs slower then). Set it from a run at the same load.
-build_goal_ms="${MOUSEBENCH_BUILD_GOAL_MS:-45}"
+# its pages moved into their stacks afterwards: a median of 161 ms on the 8-core machine when it was
+# otherwise idle, the load these figures are meant for, but 89 ms at load 3 (its clock runs faster then).
+# For a loaded run, set it from a run at the same load (45 at load 3).
+build_goal_ms="${MOUSEBENCH_BUILD_GOAL_MS:-80}"
 sh scripts/deps.sh >/dev/null
 sh scripts/build.sh >/dev/null
 cmake --build build --target bench-reportcost >/dev/null

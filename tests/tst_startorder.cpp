@@ -3,6 +3,7 @@
 // fills the pages from the mouse.
 
 #include "app/ConfigIni.h"
+#include "app/LanguageTables.h"
 #include "app/StartUp.h"
 #include "app/state/FirmwareState.h"
 #include "device/DeviceImage.h"
@@ -10,6 +11,7 @@
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
+#include "pages/button/Buttoninterface.h"
 #include "pages/sensor/Sensor.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -27,6 +29,9 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSet>
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -60,6 +65,57 @@ class ClickTileAtFirstPaint : public QObject
     bool click = true;
     bool tileBuiltAtPaint = false;
     bool devicePageAtPaint = true;
+};
+
+bool hasChinese(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9fff)
+            return true;
+    }
+    return false;
+}
+
+// Names each text of a form that is laid out in Chinese (which loads the Chinese font): a scroll area
+// sizes what it holds each time it is styled, a drop-down list its entries when it is put in place. The
+// language lists name each language in its own script and are left out.
+class ChineseTextLaidOut : public QObject
+{
+  public:
+    ChineseTextLaidOut() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        auto* area = qobject_cast<QScrollArea*>(watched);
+        if (area && type == QEvent::StyleChange) {
+            if (QWidget* content = area->widget()) {
+                for (QWidget* widget : content->findChildren<QWidget*>()) {
+                    if (widget->isVisibleTo(content) && hasChinese(textOf(widget)))
+                        names.insert(widget->objectName());
+                }
+            }
+        } else if (qobject_cast<QAbstractItemView*>(watched) && type == QEvent::ParentChange) {
+            QComboBox* box = nullptr;
+            for (QObject* up = watched->parent(); up && !box; up = up->parent())
+                box = qobject_cast<QComboBox*>(up);
+            if (box && box->findText(QStringLiteral("English")) < 0) {
+                for (int i = 0; i < box->count(); ++i) {
+                    if (hasChinese(box->itemText(i)))
+                        names.insert(box->objectName());
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    static QString textOf(QWidget* widget)
+    {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return button->text();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            return label->text();
+        return QString();
+    }
+    QSet<QString> names;
 };
 
 // Counts the wait dialog's appearances, whenever the window that owns it is built.
@@ -98,6 +154,7 @@ class TestStartOrder : public QObject
     void repairEntryFindsTheWindowInPlace();
     void languageBoxPressedBeforeAnyPaintOpensTheSkinnedList();
     void hiddenNoticeIsSkinnedAfterTheFirstPaint();
+    void deviceWindowStylesItsTextsInTheChosenLanguage();
 
   private:
     // The mouse became the one in use, the wait dialog came once and went while its memory (six levels, the
@@ -409,6 +466,26 @@ void TestStartOrder::hiddenNoticeIsSkinnedAfterTheFirstPaint()
     QVERIFY(noAgain->styleSheet().contains(QStringLiteral("CheckBox.png")));
     QVERIFY(notice->isHidden());
     StopUsbChanged();
+}
+
+// With English chosen, the device window is built without laying out any of its forms' Chinese texts:
+// each page shows its language before it is styled.
+void TestStartOrder::deviceWindowStylesItsTextsInTheChosenLanguage()
+{
+    SimBus bus;
+    QVERIFY(!plugSixLevelMouse(bus).isEmpty());
+    DialogMain* window = showWindow();
+    QCOMPARE(CurrentLanguage, 0);
+    QVERIFY(!window->DevicePage());
+    {
+        ChineseTextLaidOut laidOut;
+        EnsureDeviceWindow();
+        QVERIFY(window->DevicePage());
+        QCOMPARE(QStringList(laidOut.names.values()).join(QLatin1Char(' ')), QString());
+    }
+    // The pages show the language at once, as they did when it came only after the build.
+    QCOMPARE(window->DevicePage()->ButtonPage()->findChild<QAbstractButton*>(QStringLiteral("FireKey"))->text(),
+             LanguageTextOr(ButtoninterfaceTexts, 0, 4, QString()));
 }
 
 QTEST_MAIN(TestStartOrder)
