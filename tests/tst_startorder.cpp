@@ -18,6 +18,7 @@
 #include "support/CoreSession.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
+#include "support/SkinCheck.h"
 #include "widgets/UpDataParam.h"
 #include "widgets/UpDateRepair.h"
 #include "windows/DeviceChoiceTiles.h"
@@ -155,6 +156,7 @@ class TestStartOrder : public QObject
     void languageBoxPressedBeforeAnyPaintOpensTheSkinnedList();
     void hiddenNoticeIsSkinnedAfterTheFirstPaint();
     void deviceWindowStylesItsTextsInTheChosenLanguage();
+    void listBackgroundsWaitUntilTheListsOpen();
 
   private:
     // The mouse became the one in use, the wait dialog came once and went while its memory (six levels, the
@@ -486,6 +488,44 @@ void TestStartOrder::deviceWindowStylesItsTextsInTheChosenLanguage()
     // The pages show the language at once, as they did when it came only after the build.
     QCOMPARE(window->DevicePage()->ButtonPage()->findChild<QAbstractButton*>(QStringLiteral("FireKey"))->text(),
              LanguageTextOr(ButtoninterfaceTexts, 0, 4, QString()));
+}
+
+// A drop-down list's background picture is decoded when the list first opens, not when the device window
+// is built: until then no sheet of the box or its list names it. Opened, each list shows it.
+void TestStartOrder::listBackgroundsWaitUntilTheListsOpen()
+{
+    SimBus bus;
+    QVERIFY(!plugSixLevelMouse(bus).isEmpty());
+    DialogMain* window = showWindow();
+    EnsureDeviceWindow();
+    Dialog* device = window->DevicePage();
+    QVERIFY(device);
+    QList<QComboBox*> boxes = device->findChildren<QComboBox*>();
+    boxes.append(window->ChoicePage()->findChild<QComboBox*>(QStringLiteral("comboBox")));
+    // The device list's box gets its skinned list after the first paint.
+    QTRY_VERIFY_WITH_TIMEOUT(boxes.last()->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")),
+                             5000);
+    QCOMPARE(boxes.size(), 11);
+    const QString picture = QStringLiteral("ComboboxTextBack.png");
+    QStringList namedEarly;
+    QStringList missing;
+    for (QComboBox* box : boxes) {
+        const QString name = box->parentWidget()->objectName() + QLatin1Char('-') + box->objectName();
+        if ((box->styleSheet() + box->view()->styleSheet()).contains(picture))
+            namedEarly.append(name);
+        if (box->count() == 0)
+            continue; // a list with no entry does not open (filled from the mouse)
+        box->showPopup();
+        QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+        box->view()->parentWidget()->grab().save(skincheck::screenshotFolder() + QStringLiteral("/list-") + name +
+                                                 QStringLiteral(".png"));
+        if (!box->view()->styleSheet().contains(picture))
+            missing.append(name);
+        box->hidePopup();
+        QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), 5000);
+    }
+    QCOMPARE(namedEarly.join(QLatin1Char(' ')), QString());
+    QCOMPARE(missing.join(QLatin1Char(' ')), QString());
 }
 
 QTEST_MAIN(TestStartOrder)

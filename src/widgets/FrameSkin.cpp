@@ -49,8 +49,7 @@ QString FrameComboStyle(const QString& pictureDir)
            StyleUrl(pictureDir + QStringLiteral("MenuClicked.png")) +
            QStringLiteral(";}QComboBox QAbstractItemView::item{height:25px;}"
                           "QComboBox QAbstractItemView {outline: 0px solid gray; border: 1px  solid gray;color: rgb(") +
-           text + QStringLiteral("); border-image: ") + StyleUrl(pictureDir + QStringLiteral("ComboboxTextBack.png")) +
-           QStringLiteral(";selection-background-color: rgb(") + select + QStringLiteral("); }");
+           text + QStringLiteral(");selection-background-color: rgb(") + select + QStringLiteral("); }");
 }
 
 QListView* NewComboList(QComboBox* combo)

@@ -5,6 +5,7 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "widgets/FrameSkin.h"
+#include "widgets/ListBackground.h"
 
 #include <QSignalBlocker>
 
@@ -30,6 +31,7 @@ void StopCloseTime::applySkin()
     ClearFrameBorder(this);
     ui->StopClose->setStyleSheet(FrameComboStyle(pictureDir));
     SetFrameComboList(ui->StopClose, 15);
+    SetListBackgroundOnOpen(ui->StopClose, pictureDir + QStringLiteral("ComboboxTextBack.png"));
 }
 
 int StopCloseTime::IdleCode(int index)

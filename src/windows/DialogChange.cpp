@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/ListBackground.h"
 #include "widgets/Match.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/PictureButtonStyle.h"
@@ -141,8 +142,7 @@ void DialogChange::applySkin()
         StyleUrl(p + QStringLiteral("MenuClicked.png")) +
         QStringLiteral(";}"
                        "QComboBox QAbstractItemView{outline:0px;border:1px solid gray;color: rgb(") +
-        textColour + QStringLiteral(");border-image: ") + StyleUrl(p + QStringLiteral("ComboboxTextBack.png")) +
-        QStringLiteral(";selection-background-color: rgb(") + selectColour +
+        textColour + QStringLiteral(");selection-background-color: rgb(") + selectColour +
         QStringLiteral(");}QComboBox QAbstractItemView::item{height:25px;}"));
 
     auto* view = new QListView();
@@ -191,6 +191,7 @@ void DialogChange::installLanguageList()
     ui->comboBox->removeEventFilter(this);
     ui->comboBox->setView(m_languageList);
     m_languageList = nullptr;
+    SetListBackgroundOnOpen(ui->comboBox, DeviceChoicePicturePath + QStringLiteral("ComboboxTextBack.png"));
 }
 
 bool DialogChange::event(QEvent* event)

@@ -20,6 +20,7 @@
 #include "widgets/DialogPlacement.h"
 #include "widgets/ExeIsRun.h"
 #include "widgets/KeyNumberLimit.h"
+#include "widgets/ListBackground.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/SameMacro.h"
 #include "widgets/StyleUrl.h"
@@ -146,13 +147,13 @@ void Macro::applySkin()
         StyleUrl(f + QStringLiteral("MenuClicked.png")) +
         QStringLiteral(";}QComboBox QAbstractItemView::item{height: 25px;}"
                        "QComboBox QAbstractItemView{outline: 0px solid gray;border: 1px solid gray;color: rgb(") +
-        text + QStringLiteral(");border-image: ") + StyleUrl(f + QStringLiteral("ComboboxTextBack.png")) +
-        QStringLiteral(";selection-background-color: rgb(") + select + QStringLiteral(");}"));
+        text + QStringLiteral(");selection-background-color: rgb(") + select + QStringLiteral(");}"));
     auto* view = new QListView;
     view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
                         QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
                         QStringLiteral(");}"));
     ui->ChooseEvent->setView(view);
+    SetListBackgroundOnOpen(ui->ChooseEvent, f + QStringLiteral("ComboboxTextBack.png"));
     ui->ChooseEvent->setMaxVisibleItems(5);
 
     const QString label =

@@ -5,6 +5,7 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "widgets/FrameSkin.h"
+#include "widgets/ListBackground.h"
 #include "widgets/MessageDialogSkin.h"
 
 #include <QComboBox>
@@ -25,6 +26,7 @@ void DpiLevelEditor::skinCountList(const QString& pictureDir)
     auto* view = NewComboList(m_countList);
     view->setStyleSheet(OptionComboPopupStyle());
     m_countList->setView(view);
+    SetListBackgroundOnOpen(m_countList, pictureDir + QStringLiteral("ComboboxTextBack.png"));
     m_countList->setMaxVisibleItems(5);
 }
 

@@ -14,6 +14,7 @@
 #include "pages/sensor/DpiCodec.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
+#include "widgets/ListBackground.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/StyleUrl.h"
 
@@ -168,9 +169,7 @@ void Sensor::applySkin()
         StyleUrl(pictureDir + QStringLiteral("MenuClicked.png")) +
         QStringLiteral(";}QComboBox QAbstractItemView::item{height:25px;}QComboBox "
                        "QAbstractItemView{outline: 0px; border: 1px solid gray; color: rgb(") +
-        comboText + QStringLiteral("); border-image: ") +
-        StyleUrl(pictureDir + QStringLiteral("ComboboxTextBack.png")) +
-        QStringLiteral("; selection-background-color: rgb(") + comboSelect + QStringLiteral(");}");
+        comboText + QStringLiteral("); selection-background-color: rgb(") + comboSelect + QStringLiteral(");}");
     const QString viewSheet = QStringLiteral("QListView::item:selected{background-color: rgb(") + comboSelect +
                               QStringLiteral(");}QListView::item:hover{background-color: rgb(") + comboSelect +
                               QStringLiteral(");}");
@@ -179,6 +178,7 @@ void Sensor::applySkin()
         auto* view = new QListView(combo);
         view->setStyleSheet(viewSheet);
         combo->setView(view);
+        SetListBackgroundOnOpen(combo, pictureDir + QStringLiteral("ComboboxTextBack.png"));
     }
     ui->PerformanceOpen->setMaxVisibleItems(5);
 

@@ -6,6 +6,7 @@
 #include "device/ImageSetters.h"
 #include "pages/sensor/LightRows.h"
 #include "widgets/FrameSkin.h"
+#include "widgets/ListBackground.h"
 
 #include <QSignalBlocker>
 
@@ -36,6 +37,7 @@ void SensorEffect::applySkin()
     ui->SpeedSpinBox->setStyleSheet(display);
     ui->LightSpinBox->setStyleSheet(display);
     SetFrameComboList(ui->Model, ui->Model->maxVisibleItems());
+    SetListBackgroundOnOpen(ui->Model, pictureDir + QStringLiteral("ComboboxTextBack.png"));
 }
 
 int SensorEffect::BrightnessCode(int step)

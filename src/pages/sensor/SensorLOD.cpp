@@ -5,6 +5,7 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "widgets/FrameSkin.h"
+#include "widgets/ListBackground.h"
 
 SensorLOD::SensorLOD(QWidget* parent) : QFrame(parent), ui(new Ui::SensorLOD)
 {
@@ -24,6 +25,7 @@ void SensorLOD::applySkin()
     ui->label->setStyleSheet(FrameLabelStyle());
     ui->LOD->setStyleSheet(FrameComboStyle(pictureDir));
     SetFrameComboList(ui->LOD, ui->LOD->maxVisibleItems());
+    SetListBackgroundOnOpen(ui->LOD, pictureDir + QStringLiteral("ComboboxTextBack.png"));
 }
 
 void SensorLOD::AddShortDistance()

@@ -22,6 +22,7 @@
 #include "platform/Screen.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/ListBackground.h"
 #include "widgets/Match.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/StyleUrl.h"
@@ -202,13 +203,13 @@ void FormSetting::applySkin()
         QStringLiteral(";right:8px;}QComboBox::down-arrow:on{image: ") +
         StyleUrl(pictureDir + QStringLiteral("MenuClicked.png")) +
         QStringLiteral(";}QComboBox QAbstractItemView{border:1px solid gray;color: rgb(") + comboText +
-        QStringLiteral(";);border-image: ") + StyleUrl(pictureDir + QStringLiteral("ComboboxTextBack.png")) +
-        QStringLiteral(";selection-background-color: rgb(") + comboSelect +
+        QStringLiteral(";);selection-background-color: rgb(") + comboSelect +
         QStringLiteral(";);}QComboBox QAbstractItemView::item{height:25px;}"));
     auto* view = new QListView(ui->comboBox);
     view->setStyleSheet(QStringLiteral("QListView::item:selected,QListView::item:hover{background-color: rgb(") +
                         comboSelect + QStringLiteral(";);}"));
     ui->comboBox->setView(view);
+    SetListBackgroundOnOpen(ui->comboBox, pictureDir + QStringLiteral("ComboboxTextBack.png"));
     ui->comboBox->setMaxVisibleItems(5);
 
     const QString box = QStringLiteral("QCheckBox{color: rgb(255, 255, 255);}QCheckBox::indicator:unchecked{image: ") +
