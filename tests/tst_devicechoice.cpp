@@ -17,6 +17,7 @@
 #include "support/TimingScale.h"
 #include "ui_DialogChange.h"
 #include "widgets/Match.h"
+#include "widgets/MyConmboBox.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogChange.h"
 #include "windows/mytoolButtonEnter.h"
@@ -93,7 +94,7 @@ class TestDeviceChoice : public QObject
     void windowButtonsAskTheTopLevelWindow();
     void languageBoxStoresAndMovesTheOtherBox();
     void languageNotKept();
-    void languageListIsSkinnedOncePainted();
+    void languageListIsSkinnedWhenItOpens();
     void noAppearBoxStoresItsState();
     void tileClickStartsTheConnection();
     void unlistedReceiverClickOpensPairing();
@@ -642,18 +643,22 @@ void TestDeviceChoice::languageNotKept()
     QCOMPARE(CurrentLanguage, 0);
 }
 
-// The skinned list is given to the language box after the page's first paint; it then lists every
-// language in the box's skin colours.
-void TestDeviceChoice::languageListIsSkinnedOncePainted()
+// The skinned list waits, hidden in the language box, until the list first opens (laid out, it would load the
+// Chinese fonts for the languages' names); it then lists every language in the box's skin colours.
+void TestDeviceChoice::languageListIsSkinnedWhenItOpens()
 {
-    QComboBox* box = ui()->comboBox;
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QListView*>(box->view()) &&
-                                 box->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")),
-                             5000);
-    QCOMPARE(box->view()->model()->rowCount(), 3);
+    MyConmboBox* box = ui()->comboBox;
+    QTest::qWait(50); // past the page's first paint and what follows it
+    QAbstractItemView* list = box->List();
+    QVERIFY(qobject_cast<QListView*>(list));
+    QVERIFY(list->parentWidget() == box && list->isHidden());
+    QVERIFY(list->styleSheet().contains(QStringLiteral("QListView::item:selected")));
     QCOMPARE(box->maxVisibleItems(), 5);
     box->showPopup();
+    QCOMPARE(box->view(), list);
     QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+    QCOMPARE(box->view()->model()->rowCount(), 3);
+    QVERIFY(box->view()->styleSheet().contains(QStringLiteral("ComboboxTextBack.png")));
     QVERIFY(box->view()->visualRect(box->model()->index(2, 0)).height() == 25);
     box->hidePopup();
     QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), 5000);

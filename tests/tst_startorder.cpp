@@ -19,6 +19,7 @@
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "widgets/MyConmboBox.h"
 #include "widgets/UpDataParam.h"
 #include "widgets/UpDateRepair.h"
 #include "windows/DeviceChoiceTiles.h"
@@ -31,10 +32,10 @@
 #include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QLabel>
-#include <QScrollArea>
-#include <QSet>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
@@ -95,7 +96,8 @@ class ChineseTextLaidOut : public QObject
                         names.insert(widget->objectName());
                 }
             }
-        } else if (qobject_cast<QAbstractItemView*>(watched) && type == QEvent::ParentChange) {
+        } else if (auto* list = qobject_cast<QAbstractItemView*>(watched);
+                   list && type == QEvent::ParentChange && list->model() && list->model()->rowCount() > 0) {
             QComboBox* box = nullptr;
             for (QObject* up = watched->parent(); up && !box; up = up->parent())
                 box = qobject_cast<QComboBox*>(up);
@@ -153,7 +155,8 @@ class TestStartOrder : public QObject
     void pairingShortcutFindsTheWindowInPlace();
     void repairEntryFindsTheWindowInPlace_data();
     void repairEntryFindsTheWindowInPlace();
-    void languageBoxPressedBeforeAnyPaintOpensTheSkinnedList();
+    void languageListIsSkinnedHoweverItOpens_data();
+    void languageListIsSkinnedHoweverItOpens();
     void hiddenNoticeIsSkinnedAfterTheFirstPaint();
     void deviceWindowStylesItsTextsInTheChosenLanguage();
     void listBackgroundsWaitUntilTheListsOpen();
@@ -234,8 +237,9 @@ void TestStartOrder::deviceWindowWaitsForADevice()
     QCOMPARE(untilIdle.exec(), 0);
 
     QCOMPARE(TileButtons.size(), 1);
-    auto* languageBox = window.ChoicePage()->findChild<QComboBox*>(QStringLiteral("comboBox"));
-    QVERIFY(qobject_cast<QListView*>(languageBox->view())); // what the list does after its first paint
+    // The language list waits, hidden, until it opens: laid out, it would load the Chinese fonts.
+    auto* languageBox = window.ChoicePage()->findChild<MyConmboBox*>(QStringLiteral("comboBox"));
+    QVERIFY(languageBox->List()->parentWidget() == languageBox && languageBox->List()->isHidden());
     QVERIFY(!window.DevicePage());
     QVERIFY(!WorkerInstance);
 
@@ -418,12 +422,34 @@ void TestStartOrder::repairEntryFindsTheWindowInPlace()
 
 // The device list gives its language box the skinned list after its first paint; a press that comes
 // before it (the page never shown) finds that list in place all the same.
-void TestStartOrder::languageBoxPressedBeforeAnyPaintOpensTheSkinnedList()
+void TestStartOrder::languageListIsSkinnedHoweverItOpens_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("pressed before any paint") << QStringLiteral("press");
+    QTest::newRow("F4 on the focused box") << QStringLiteral("key");
+    // What an accessibility tool's "open" does: no input event reaches the box.
+    QTest::newRow("showPopup() with no input event") << QStringLiteral("call");
+}
+
+// The language list is given its skinned list when it first opens, however it is opened.
+void TestStartOrder::languageListIsSkinnedHoweverItOpens()
+{
+    QFETCH(QString, way);
     DialogChange page;
-    auto* box = page.findChild<QComboBox*>(QStringLiteral("comboBox"));
+    auto* box = page.findChild<MyConmboBox*>(QStringLiteral("comboBox"));
     QVERIFY(box);
-    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    if (way == QLatin1String("press")) {
+        QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    } else {
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        if (way == QLatin1String("key")) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_F4);
+        } else {
+            box->showPopup();
+        }
+    }
     QVERIFY(qobject_cast<QListView*>(box->view()));
     QVERIFY(box->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")));
     QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
@@ -432,26 +458,37 @@ void TestStartOrder::languageBoxPressedBeforeAnyPaintOpensTheSkinnedList()
     StopUsbChanged();
 }
 
-// The device list's update notice is hidden at start: its pictures wait until the page has painted, and
-// until the event loop has had a pass after the language list was given to its box.
+// The device list's update notice is hidden at start: its pictures wait until the event loop has had a
+// pass after the page's first paint.
 void TestStartOrder::hiddenNoticeIsSkinnedAfterTheFirstPaint()
 {
     DialogChange page;
     auto* notice = page.findChild<QWidget*>(QStringLiteral("FindVer"));
     auto* confirm = page.findChild<QWidget*>(QStringLiteral("NewHong"));
     auto* noAgain = page.findChild<QWidget*>(QStringLiteral("NoApear"));
-    auto* languageBox = page.findChild<QComboBox*>(QStringLiteral("comboBox"));
+    auto* languageBox = page.findChild<MyConmboBox*>(QStringLiteral("comboBox"));
     QVERIFY(notice && confirm && noAgain && languageBox);
     QVERIFY(notice->styleSheet().isEmpty());
-    // The event loop's returns counted, and the one at which each step was first seen done.
+    // The event loop's returns counted, and the ones at which the page was first painted and the notice
+    // was first seen skinned.
     int passes = 0;
-    int listPass = -1;
+    int paintPass = -1;
     int noticePass = -1;
+    struct FirstPaint : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } firstPaint;
+    page.installEventFilter(&firstPaint);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const auto look = [&] {
         ++passes;
-        if (listPass < 0 && languageBox->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")))
-            listPass = passes;
+        if (paintPass < 0 && firstPaint.painted)
+            paintPass = passes;
         if (noticePass < 0 && !notice->styleSheet().isEmpty())
             noticePass = passes;
     };
@@ -462,8 +499,10 @@ void TestStartOrder::hiddenNoticeIsSkinnedAfterTheFirstPaint()
     QTRY_VERIFY_WITH_TIMEOUT(noticePass > 0, 5000);
     disconnect(blocking);
     disconnect(awake);
-    QVERIFY(listPass > 0);
-    QVERIFY2(noticePass > listPass, qPrintable(QStringLiteral("list %1, notice %2").arg(listPass).arg(noticePass)));
+    QVERIFY(paintPass > 0);
+    QVERIFY2(noticePass > paintPass, qPrintable(QStringLiteral("paint %1, notice %2").arg(paintPass).arg(noticePass)));
+    // The language list still waits for its first opening.
+    QVERIFY(languageBox->List()->parentWidget() == languageBox && languageBox->List()->isHidden());
     QVERIFY(!confirm->styleSheet().isEmpty());
     QVERIFY(noAgain->styleSheet().contains(QStringLiteral("CheckBox.png")));
     QVERIFY(notice->isHidden());
@@ -500,18 +539,16 @@ void TestStartOrder::listBackgroundsWaitUntilTheListsOpen()
     EnsureDeviceWindow();
     Dialog* device = window->DevicePage();
     QVERIFY(device);
-    QList<QComboBox*> boxes = device->findChildren<QComboBox*>();
-    boxes.append(window->ChoicePage()->findChild<QComboBox*>(QStringLiteral("comboBox")));
-    // The device list's box gets its skinned list after the first paint.
-    QTRY_VERIFY_WITH_TIMEOUT(boxes.last()->view()->styleSheet().contains(QStringLiteral("QListView::item:selected")),
-                             5000);
+    QTest::qWait(50); // the window's layouts settle, as they do before anyone can open a list
+    QList<MyConmboBox*> boxes = device->findChildren<MyConmboBox*>();
+    boxes.append(window->ChoicePage()->findChild<MyConmboBox*>(QStringLiteral("comboBox")));
     QCOMPARE(boxes.size(), 11);
     const QString picture = QStringLiteral("ComboboxTextBack.png");
     QStringList namedEarly;
     QStringList missing;
-    for (QComboBox* box : boxes) {
+    for (MyConmboBox* box : boxes) {
         const QString name = box->parentWidget()->objectName() + QLatin1Char('-') + box->objectName();
-        if ((box->styleSheet() + box->view()->styleSheet()).contains(picture))
+        if ((box->styleSheet() + box->List()->styleSheet()).contains(picture))
             namedEarly.append(name);
         if (box->count() == 0)
             continue; // a list with no entry does not open (filled from the mouse)

@@ -1,6 +1,7 @@
 #include "widgets/FrameSkin.h"
 
 #include "app/ConfigIni.h"
+#include "widgets/MyConmboBox.h"
 #include "widgets/StyleUrl.h"
 
 #include <QComboBox>
@@ -57,14 +58,19 @@ QListView* NewComboList(QComboBox* combo)
     return new QListView(combo->view()->parentWidget());
 }
 
-void SetFrameComboList(QComboBox* combo, int maxVisibleItems)
+QString FrameComboListStyle()
 {
     const QString select = FrameColour(QStringLiteral("ComboxSelectColor"), QStringLiteral("0,190,200"));
+    return QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
+           QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select + QStringLiteral(");}");
+}
+
+void SetFrameComboList(MyConmboBox* combo, int maxVisibleItems, const QString& pictureDir)
+{
     auto* view = NewComboList(combo);
-    view->setStyleSheet(QStringLiteral("QListView::item:selected{background-color: rgb(") + select +
-                        QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
-                        QStringLiteral(");}"));
+    view->setStyleSheet(FrameComboListStyle());
     combo->setView(view);
+    combo->SetListBackgroundOnOpen(pictureDir + QStringLiteral("ComboboxTextBack.png"));
     combo->setMaxVisibleItems(maxVisibleItems);
 }
 

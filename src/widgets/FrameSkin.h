@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class MyConmboBox;
 class QComboBox;
 class QListView;
 class QWidget;
@@ -23,8 +24,12 @@ QString FrameLabelStyle();
 // The drop-down lists: field and pop-up pictures, arrow pictures and the Option combo colours.
 QString FrameComboStyle(const QString& pictureDir);
 
-// Gives `combo` a list view of its own with the selection colour on selected and hovered rows.
-void SetFrameComboList(QComboBox* combo, int maxVisibleItems);
+// The selection colour on a frame list's selected and hovered rows.
+QString FrameComboListStyle();
+
+// Gives `combo` a list view of its own with FrameComboListStyle, and the folder's list picture behind
+// its rows when the list first opens.
+void SetFrameComboList(MyConmboBox* combo, int maxVisibleItems, const QString& pictureDir);
 
 // A list view for `combo`'s setView, made inside the box's popup where setView puts it: made elsewhere and
 // moved there, it and its parts would take their fonts, palette and styles a second time.

@@ -5,8 +5,8 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "widgets/FrameSkin.h"
-#include "widgets/ListBackground.h"
 
+#include <QListView>
 #include <QSignalBlocker>
 
 namespace {
@@ -30,8 +30,12 @@ void StopCloseTime::applySkin()
 {
     ClearFrameBorder(this);
     ui->StopClose->setStyleSheet(FrameComboStyle(pictureDir));
-    SetFrameComboList(ui->StopClose, 15);
-    SetListBackgroundOnOpen(ui->StopClose, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+    // Its entries are the form's Chinese ones until a language arrives: laid out now, they would load the
+    // Chinese fonts. The list waits until it opens.
+    auto* list = new QListView;
+    list->setStyleSheet(FrameComboListStyle());
+    ui->StopClose->SetListOnFirstOpen(list, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+    ui->StopClose->setMaxVisibleItems(15);
 }
 
 int StopCloseTime::IdleCode(int index)

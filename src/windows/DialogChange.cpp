@@ -14,7 +14,6 @@
 #include "platform/Registry.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/DialogPlacement.h"
-#include "widgets/ListBackground.h"
 #include "widgets/Match.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/PictureButtonStyle.h"
@@ -102,7 +101,6 @@ DialogChange::~DialogChange()
     TileTipWidgets.clear();
     TileLinkLabels.clear();
     TileRateBadges.clear();
-    delete m_languageList; // still unparented when the page never showed
     delete ui;
 }
 
@@ -150,9 +148,8 @@ void DialogChange::applySkin()
                         selectColour + QStringLiteral(");}"));
     ui->comboBox->setMaxVisibleItems(5);
     // Laid out, the list shapes every language's name and loads the Chinese fonts for them: that waits
-    // until the page has been painted, or until the box is first pressed.
-    m_languageList = view;
-    ui->comboBox->installEventFilter(this);
+    // until the list opens.
+    ui->comboBox->SetListOnFirstOpen(view, p + QStringLiteral("ComboboxTextBack.png"));
 }
 
 // The update notice panel stays hidden at start: its pictures are decoded after the first paint.
@@ -179,19 +176,7 @@ void DialogChange::applyNoticeSkin()
 
 void DialogChange::finishAfterFirstPaint()
 {
-    installLanguageList();
-    // Its own pass: input that came meanwhile is handled between the two.
-    QTimer::singleShot(0, this, &DialogChange::applyNoticeSkin);
-}
-
-void DialogChange::installLanguageList()
-{
-    if (!m_languageList)
-        return;
-    ui->comboBox->removeEventFilter(this);
-    ui->comboBox->setView(m_languageList);
-    m_languageList = nullptr;
-    SetListBackgroundOnOpen(ui->comboBox, DeviceChoicePicturePath + QStringLiteral("ComboboxTextBack.png"));
+    applyNoticeSkin();
 }
 
 bool DialogChange::event(QEvent* event)
@@ -201,21 +186,6 @@ bool DialogChange::event(QEvent* event)
         QTimer::singleShot(0, this, &DialogChange::finishAfterFirstPaint);
     }
     return QWidget::event(event);
-}
-
-bool DialogChange::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-        installLanguageList(); // before the box can open its list
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void DialogChange::SlotAllLanguage(int index)

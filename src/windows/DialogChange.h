@@ -7,8 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-class QAbstractItemView;
-
 namespace Ui {
 class DialogChange;
 }
@@ -62,21 +60,17 @@ class DialogChange : public QWidget
   protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     enum class PairingCheck { Handled, GoOn };
     PairingCheck CheckPairingBeforeStart(const DeviceAllInfo& entry);
     void applySkin();
-    // Gives the language box its skinned list (once; see applySkin).
-    void installLanguageList();
     void applyNoticeSkin();
-    // Right after the first paint: what the page does not show at once, one step per event-loop pass.
+    // Right after the first paint: what the page does not show at once (the update notice's skin).
     void finishAfterFirstPaint();
     // Opens the pairing dialog for entry, centred on the page.
     void pairDevice(const DeviceAllInfo& entry);
 
-    QAbstractItemView* m_languageList = nullptr; // made by applySkin, not yet given to the box
     bool m_afterFirstPaintQueued = false;
     bool m_noticeSkinned = false;
 };

@@ -30,7 +30,6 @@
 #include "widgets/ContainReset.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/LeftButtonOnly.h"
-#include "widgets/ListBackground.h"
 #include "widgets/MakeMacro.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/StyleUrl.h"
@@ -313,7 +312,7 @@ void Buttoninterface::applySkin()
     auto* popup = new QListView;
     popup->setStyleSheet(OptionComboPopupStyle());
     ui->ProjectChoose->setView(popup);
-    SetListBackgroundOnOpen(ui->ProjectChoose, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+    ui->ProjectChoose->SetListBackgroundOnOpen(pictureDir + QStringLiteral("ComboboxTextBack.png"));
 
     ui->label_3->setStyleSheet(MessageLabelStyle(OptionColour(QStringLiteral("LabelColor"))));
     const QString pageButton =

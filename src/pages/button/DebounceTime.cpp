@@ -8,7 +8,6 @@
 #include "pages/button/LessThree.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/FrameSkin.h"
-#include "widgets/ListBackground.h"
 
 #include <QSignalBlocker>
 
@@ -34,8 +33,7 @@ void DebounceTime::applySkin()
 {
     ClearFrameBorder(this);
     ui->Debunce->setStyleSheet(FrameComboStyle(pictureDir));
-    SetFrameComboList(ui->Debunce, 5);
-    SetListBackgroundOnOpen(ui->Debunce, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+    SetFrameComboList(ui->Debunce, 5, pictureDir);
 }
 
 void DebounceTime::SetIndex(int index)

@@ -10,7 +10,6 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/FrameSkin.h"
 #include "widgets/LightControls.h"
-#include "widgets/ListBackground.h"
 #include "widgets/StyleUrl.h"
 
 #include <QButtonGroup>
@@ -63,8 +62,7 @@ void LampLight::applySkin()
 {
     const QString& d = pictureDir;
     ui->LightMod->setStyleSheet(FrameComboStyle(d));
-    SetFrameComboList(ui->LightMod, 5);
-    SetListBackgroundOnOpen(ui->LightMod, d + QStringLiteral("ComboboxTextBack.png"));
+    SetFrameComboList(ui->LightMod, 5, d);
     const QString label = FrameLabelStyle();
     for (QWidget* w : QList<QWidget*>{ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_5, ui->label_6,
                                       ui->label_8, ui->label_13})

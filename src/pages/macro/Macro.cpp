@@ -20,7 +20,6 @@
 #include "widgets/DialogPlacement.h"
 #include "widgets/ExeIsRun.h"
 #include "widgets/KeyNumberLimit.h"
-#include "widgets/ListBackground.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/SameMacro.h"
 #include "widgets/StyleUrl.h"
@@ -153,7 +152,7 @@ void Macro::applySkin()
                         QStringLiteral(");}QListView::item:hover{background-color: rgb(") + select +
                         QStringLiteral(");}"));
     ui->ChooseEvent->setView(view);
-    SetListBackgroundOnOpen(ui->ChooseEvent, f + QStringLiteral("ComboboxTextBack.png"));
+    ui->ChooseEvent->SetListBackgroundOnOpen(f + QStringLiteral("ComboboxTextBack.png"));
     ui->ChooseEvent->setMaxVisibleItems(5);
 
     const QString label =

@@ -5,8 +5,8 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "widgets/FrameSkin.h"
-#include "widgets/ListBackground.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/MyConmboBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,7 +14,7 @@
 
 DpiLevelEditor::DpiLevelEditor(QWidget* parent) : QFrame(parent) {}
 
-void DpiLevelEditor::takeCountList(QComboBox* countList, QLabel* title)
+void DpiLevelEditor::takeCountList(MyConmboBox* countList, QLabel* title)
 {
     m_countList = countList;
     m_title = title;
@@ -26,7 +26,7 @@ void DpiLevelEditor::skinCountList(const QString& pictureDir)
     auto* view = NewComboList(m_countList);
     view->setStyleSheet(OptionComboPopupStyle());
     m_countList->setView(view);
-    SetListBackgroundOnOpen(m_countList, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+    m_countList->SetListBackgroundOnOpen(pictureDir + QStringLiteral("ComboboxTextBack.png"));
     m_countList->setMaxVisibleItems(5);
 }
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class QComboBox;
+class MyConmboBox;
 class QLabel;
 
 // What the two forms of the DPI level editor (SensorDPI, SensorDPIB) share: the current level, the level
@@ -27,7 +27,7 @@ class DpiLevelEditor : public QFrame
   protected:
     explicit DpiLevelEditor(QWidget* parent);
     // Once the form is set up: its level-count list and its title.
-    void takeCountList(QComboBox* countList, QLabel* title);
+    void takeCountList(MyConmboBox* countList, QLabel* title);
     // The count list's field, arrow and pop-up pictures and the Option combo colours.
     void skinCountList(const QString& pictureDir);
     // A count chosen in the list, whose index is the new last level. A current level that would
@@ -46,6 +46,6 @@ class DpiLevelEditor : public QFrame
     int previousLevel = 0;
 
   private:
-    QComboBox* m_countList = nullptr;
+    MyConmboBox* m_countList = nullptr;
     QLabel* m_title = nullptr;
 };

@@ -14,7 +14,6 @@
 #include "pages/sensor/DpiCodec.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
-#include "widgets/ListBackground.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/StyleUrl.h"
 
@@ -173,12 +172,12 @@ void Sensor::applySkin()
     const QString viewSheet = QStringLiteral("QListView::item:selected{background-color: rgb(") + comboSelect +
                               QStringLiteral(");}QListView::item:hover{background-color: rgb(") + comboSelect +
                               QStringLiteral(");}");
-    for (QComboBox* combo : {static_cast<QComboBox*>(ui->ModelChoose), static_cast<QComboBox*>(ui->PerformanceOpen)}) {
+    for (MyConmboBox* combo : {ui->ModelChoose, ui->PerformanceOpen}) {
         combo->setStyleSheet(comboSheet);
         auto* view = new QListView(combo);
         view->setStyleSheet(viewSheet);
         combo->setView(view);
-        SetListBackgroundOnOpen(combo, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+        combo->SetListBackgroundOnOpen(pictureDir + QStringLiteral("ComboboxTextBack.png"));
     }
     ui->PerformanceOpen->setMaxVisibleItems(5);
 

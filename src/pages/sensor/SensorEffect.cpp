@@ -6,7 +6,6 @@
 #include "device/ImageSetters.h"
 #include "pages/sensor/LightRows.h"
 #include "widgets/FrameSkin.h"
-#include "widgets/ListBackground.h"
 
 #include <QSignalBlocker>
 
@@ -36,8 +35,7 @@ void SensorEffect::applySkin()
     const QString display = FrameDisplayStyle(QStringLiteral("LabelColor"), false);
     ui->SpeedSpinBox->setStyleSheet(display);
     ui->LightSpinBox->setStyleSheet(display);
-    SetFrameComboList(ui->Model, ui->Model->maxVisibleItems());
-    SetListBackgroundOnOpen(ui->Model, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+    SetFrameComboList(ui->Model, ui->Model->maxVisibleItems(), pictureDir);
 }
 
 int SensorEffect::BrightnessCode(int step)

@@ -5,7 +5,6 @@
 #include "device/DeviceSyncState.h"
 #include "device/ImageSetters.h"
 #include "widgets/FrameSkin.h"
-#include "widgets/ListBackground.h"
 
 SensorLOD::SensorLOD(QWidget* parent) : QFrame(parent), ui(new Ui::SensorLOD)
 {
@@ -24,8 +23,7 @@ void SensorLOD::applySkin()
     ClearFrameBorder(this);
     ui->label->setStyleSheet(FrameLabelStyle());
     ui->LOD->setStyleSheet(FrameComboStyle(pictureDir));
-    SetFrameComboList(ui->LOD, ui->LOD->maxVisibleItems());
-    SetListBackgroundOnOpen(ui->LOD, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+    SetFrameComboList(ui->LOD, ui->LOD->maxVisibleItems(), pictureDir);
 }
 
 void SensorLOD::AddShortDistance()

@@ -22,7 +22,6 @@
 #include "platform/Screen.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/DialogPlacement.h"
-#include "widgets/ListBackground.h"
 #include "widgets/Match.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/StyleUrl.h"
@@ -205,11 +204,11 @@ void FormSetting::applySkin()
         QStringLiteral(";}QComboBox QAbstractItemView{border:1px solid gray;color: rgb(") + comboText +
         QStringLiteral(";);selection-background-color: rgb(") + comboSelect +
         QStringLiteral(";);}QComboBox QAbstractItemView::item{height:25px;}"));
-    auto* view = new QListView(ui->comboBox);
+    // Laid out, the list shapes every language's name in its own script: that waits until it opens.
+    auto* view = new QListView;
     view->setStyleSheet(QStringLiteral("QListView::item:selected,QListView::item:hover{background-color: rgb(") +
                         comboSelect + QStringLiteral(";);}"));
-    ui->comboBox->setView(view);
-    SetListBackgroundOnOpen(ui->comboBox, pictureDir + QStringLiteral("ComboboxTextBack.png"));
+    ui->comboBox->SetListOnFirstOpen(view, pictureDir + QStringLiteral("ComboboxTextBack.png"));
     ui->comboBox->setMaxVisibleItems(5);
 
     const QString box = QStringLiteral("QCheckBox{color: rgb(255, 255, 255);}QCheckBox::indicator:unchecked{image: ") +

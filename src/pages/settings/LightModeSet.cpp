@@ -6,7 +6,6 @@
 #include "device/PostMsg.h"
 #include "widgets/FrameSkin.h"
 #include "widgets/LightControls.h"
-#include "widgets/ListBackground.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/StyleUrl.h"
 
@@ -54,8 +53,7 @@ void LightModeSet::applySkin()
     for (QWidget* w : QList<QWidget*>{ui->RSpinBox, ui->GSpinBox, ui->BSpinBox})
         w->setStyleSheet(box);
     ui->LightMod->setStyleSheet(FrameComboStyle(d));
-    SetFrameComboList(ui->LightMod, 5);
-    SetListBackgroundOnOpen(ui->LightMod, d + QStringLiteral("ComboboxTextBack.png"));
+    SetFrameComboList(ui->LightMod, 5, d);
     const QString slider = LightSliderStyle(d + QStringLiteral("Slider.png"), -1);
     ui->horizontalLight->setStyleSheet(slider);
     ui->horizontalSpeed->setStyleSheet(slider);
