@@ -65,7 +65,7 @@ void MyConmboBox::giveBackground()
     m_listBackground.clear();
 }
 
-void MyConmboBox::GiveListNow()
+void MyConmboBox::giveList()
 {
     if (!m_keptList)
         return;
@@ -83,7 +83,7 @@ QAbstractItemView* MyConmboBox::List()
 void MyConmboBox::showPopup()
 {
     if (m_keptList) {
-        GiveListNow();
+        giveList();
         giveBackground();
     }
     QComboBox::showPopup();

@@ -28,8 +28,6 @@ class MyConmboBox : public QComboBox
     // The picture behind the entries of the list the box has, given when the list first opens: named in
     // the box's sheet, it would be decoded as soon as the box is styled.
     void SetListBackgroundOnOpen(const QString& picture);
-    // Gives the box the list SetListOnFirstOpen keeps for it, without its picture.
-    void GiveListNow();
     // The list the box will show: the one kept for it, else its own.
     QAbstractItemView* List();
 
@@ -41,6 +39,8 @@ class MyConmboBox : public QComboBox
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Gives the box the list SetListOnFirstOpen keeps for it, then the picture for its list.
+    void giveList();
     void giveBackground();
 
     QAbstractItemView* m_keptList = nullptr;
