@@ -69,6 +69,16 @@ const QVector<NamedKey>& modifierTable()
     return table;
 }
 
+// The name of a modifier bit (LCtrl ... RWin), empty for any other value.
+QString modifierName(int bit)
+{
+    for (const NamedKey& key : modifierTable()) {
+        if (key.usage == bit)
+            return key.name;
+    }
+    return QString();
+}
+
 // Bits of left, right, middle, forward and back, in the order of MacroMouseButtonNames.
 constexpr int MouseBits[5] = {0x01, 0x02, 0x04, 0x10, 0x08};
 
@@ -219,13 +229,7 @@ QString FlashKeyToName(int usage, int kind)
     case 0x20: {
         if (kind == 1)
             return KeyName(usage);
-        if (kind == 0) {
-            for (const NamedKey& key : modifierTable()) {
-                if (key.usage == usage)
-                    return key.name;
-            }
-        }
-        return QString();
+        return kind == 0 ? modifierName(usage) : QString();
     }
     case 0x40:
         return kind == 0 ? QStringLiteral("RAlt") : QStringLiteral("F7");
@@ -309,13 +313,8 @@ QString MacroKeyName(int kind, int usage)
 {
     if (kind == 4)
         return FlashMouseToName(usage);
-    if (kind == 0) {
-        for (const NamedKey& key : modifierTable()) {
-            if (key.usage == usage)
-                return key.name;
-        }
-        return QString();
-    }
+    if (kind == 0)
+        return modifierName(usage);
     return KeyName(usage);
 }
 

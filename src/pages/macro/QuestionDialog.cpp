@@ -5,6 +5,7 @@
 #include "app/ScaleFonts.h"
 #include "device/PostMsg.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/PictureButtonStyle.h"
 #include "widgets/StyleUrl.h"
 
 #include <QInputMethodEvent>
@@ -67,12 +68,7 @@ void QuestionDialog::applySkin()
         StyleUrl(f + QStringLiteral("ConfirmClick.png")) + QStringLiteral("; }");
     ui->NewHong->setStyleSheet(button);
     ui->NewHong_2->setStyleSheet(button);
-    ui->CloseButton->setStyleSheet(
-        QStringLiteral("QToolButton{border:0px;background-image: ") + StyleUrl(f + QStringLiteral("Close.png")) +
-        QStringLiteral(";background-position:center;background-repeat:no-repeat;}"
-                       "QToolButton:hover{background-image: ") +
-        StyleUrl(f + QStringLiteral("CloseHover.png")) + QStringLiteral(";}QToolButton:pressed{background-image: ") +
-        StyleUrl(f + QStringLiteral("CloseClick.png")) + QStringLiteral(";}"));
+    ui->CloseButton->setStyleSheet(PictureButtonStyle(f, QStringLiteral("Close")));
     ui->Question->setStyleSheet(
         QStringLiteral("#Question{border:0px;background-position:center;background-repeat:no-repeat;"
                        "background-image: ") +

@@ -7,6 +7,7 @@
 #include "widgets/FrameSkin.h"
 #include "widgets/LightControls.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/PictureButtonStyle.h"
 #include "widgets/StyleUrl.h"
 
 #include <QCoreApplication>
@@ -43,12 +44,8 @@ void LightModeSet::applySkin()
         w->setStyleSheet(LightPictureStyle(QStringLiteral("QToolButton"), d + QStringLiteral("Reduce.png")));
     for (QWidget* w : QList<QWidget*>{ui->AddR, ui->AddG, ui->AddB})
         w->setStyleSheet(LightPictureStyle(QStringLiteral("QToolButton"), d + QStringLiteral("Add.png")));
-    ui->CloseButton->setStyleSheet(
-        QStringLiteral("QToolButton{border:0px;background-image: ") + StyleUrl(d + QStringLiteral("CloseButton.png")) +
-        QStringLiteral(";background-position:center;background-repeat:no-repeat;}"
-                       "QToolButton:hover{background-image: ") +
-        StyleUrl(d + QStringLiteral("CloseHover.png")) + QStringLiteral(";}QToolButton:pressed{background-image: ") +
-        StyleUrl(d + QStringLiteral("CloseClick.png")) + QStringLiteral(";}"));
+    ui->CloseButton->setStyleSheet(PictureButtonStyle(
+        d, QStringLiteral("CloseButton.png"), QStringLiteral("CloseHover.png"), QStringLiteral("CloseClick.png")));
     const QString box = LightColourBoxStyle();
     for (QWidget* w : QList<QWidget*>{ui->RSpinBox, ui->GSpinBox, ui->BSpinBox})
         w->setStyleSheet(box);
