@@ -13,6 +13,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileBytes.h"
 #include "support/KeyCaptureProbe.h"
 #include "support/ModalDriver.h"
 #include "support/PageHost.h"
@@ -58,12 +59,6 @@ QByteArray record(const char* leading)
     QByteArray bytes = hex(leading);
     bytes.append(QByteArray(52 - bytes.size(), '\0'));
     return bytes;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // Offsets at which two memories differ.
@@ -854,7 +849,7 @@ void TestButtonAssign::macroButtons()
 {
     clearMacroFolder();
     for (const char* file : {"b.ini", "A.ini", "ListMain.xml", "c.txt"})
-        QVERIFY(writeFile(MacroFolder() + QLatin1Char('/') + QLatin1String(file), "1\n"));
+        QVERIFY(testfiles::write(MacroFolder() + QLatin1Char('/') + QLatin1String(file), "1\n"));
     QVERIFY(QDir().mkpath(MacroFolder() + QStringLiteral("/folder.ini")));
     const int fixedOptions = 41;
     for (int rebuild = 0; rebuild < 2; ++rebuild)
@@ -889,7 +884,7 @@ void TestButtonAssign::macroButtons()
 void TestButtonAssign::rebuildInsideOfflineMessage()
 {
     clearMacroFolder();
-    QVERIFY(writeFile(MacroFolder() + QStringLiteral("/Fire.ini"), "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
+    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Fire.ini"), "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
     PostMsg::GetInstance()->PostSigAddMacroButton();
     QPointer<QToolButton> clicked = macroButton(QStringLiteral("Fire"));
     QVERIFY(clicked);
@@ -985,7 +980,7 @@ void TestButtonAssign::loadMacroRecord()
     QFETCH(int, count);
     QFETCH(QByteArray, events);
     const QString name = QStringLiteral("Fixture");
-    QVERIFY(writeFile(MacroFolder() + QStringLiteral("/Fixture.ini"), file));
+    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Fixture.ini"), file));
     DeviceSyncEnabled = sync;
     bool loaded = !ok;
     const MacroBlock block = m_page->LoadMacroRecord(name, &loaded);
@@ -1009,7 +1004,7 @@ void TestButtonAssign::loadMacroRecord()
 void TestButtonAssign::binding()
 {
     clearMacroFolder();
-    QVERIFY(writeFile(MacroFolder() + QStringLiteral("/Fire.ini"), "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
+    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Fire.ini"), "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
     PostMsg::GetInstance()->PostSigAddMacroButton();
     const QByteArray before = memory();
     press("RightKey");
@@ -1041,7 +1036,7 @@ void TestButtonAssign::macroUpdates()
     const TimingScale designTiming(1.0);
     clearMacroFolder();
     const QString file = MacroFolder() + QStringLiteral("/Fire.ini");
-    QVERIFY(writeFile(file, "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
+    QVERIFY(testfiles::write(file, "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
     PostMsg::GetInstance()->PostSigAddMacroButton();
     for (const char* selector : {"TopMusic", "StartPause"}) {
         press(selector);
@@ -1059,7 +1054,7 @@ void TestButtonAssign::macroUpdates()
     QCOMPARE(downloads.at(0), QVariantList({QStringLiteral("Fire"), 4}));
     QCOMPARE(downloads.at(1), QVariantList({QStringLiteral("Fire"), 3}));
 
-    QVERIFY(writeFile(file, "254\n0x04 1 0\n50ms\n0x04 1 1\n"));
+    QVERIFY(testfiles::write(file, "254\n0x04 1 0\n50ms\n0x04 1 1\n"));
     QByteArray before = memory();
     PostMsg::GetInstance()->PostSigUpDataMacro(QStringLiteral("Fire"), 1);
     QCOMPARE(differences(before, memory()), QList<int>({ButtonsAt + 11, ButtonsAt + 14}));
@@ -1107,7 +1102,7 @@ void TestButtonAssign::deletionModel3()
     connectTo(m_bus->plugReceiver(hidusb::ids::MidModel3, hidusb::DeviceKind::Receiver2K));
     setButtons(baseImage());
     clearMacroFolder();
-    QVERIFY(writeFile(MacroFolder() + QStringLiteral("/Fire.ini"), "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
+    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Fire.ini"), "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
     PostMsg::GetInstance()->PostSigAddMacroButton();
     // Button 1 first holds a media key, so that its record has something to clear.
     press("RightKey");
@@ -1144,7 +1139,8 @@ void TestButtonAssign::screenshots()
 {
     clearMacroFolder();
     for (const char* name : {"Fire", "Sniper burst", "Build order", "Chat"})
-        QVERIFY(writeFile(MacroFolder() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".ini"), "1\n"));
+        QVERIFY(
+            testfiles::write(MacroFolder() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".ini"), "1\n"));
     PostMsg::GetInstance()->PostSigAddMacroButton();
     press("RightKey");
     QVERIFY(m_host->grab().save(skincheck::screenshotFolder() + QStringLiteral("/buttonassign_categories.png")));

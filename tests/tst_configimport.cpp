@@ -12,6 +12,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "support/ConfigFileBytes.h"
 #include "support/CoreSession.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/HubRecorder.h"
 #include "support/ModalDriver.h"
@@ -34,16 +35,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 // Import of an exported configuration into a connected simulated mouse, through the wait dialog.
 class TestConfigImport : public QObject
@@ -176,7 +167,7 @@ void TestConfigImport::refusedFileShowsWhy()
     const QByteArray file =
         configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3950"), coretest::bytesOf(image));
     const QString path = m_dir.filePath(QStringLiteral("refused.bin"));
-    QVERIFY(writeFile(path, file));
+    QVERIFY(testfiles::write(path, file));
     const QByteArray before = coretest::bytesOf(coretest::currentImage());
     const QStringList shown = sensorShows();
     QSignalSpy pages(PostMsg::GetInstance(), SIGNAL(SigUpDataButtonUIC(FlashDataMap)));
@@ -200,7 +191,7 @@ void TestConfigImport::accepted()
     // The tag block may carry anything after its zero byte.
     QByteArray tag = configbytes::padded("Brisq");
     tag[8] = 'x';
-    QVERIFY(writeFile(path, configbytes::blocks(tag, configbytes::padded("3395"), coretest::bytesOf(image))));
+    QVERIFY(testfiles::write(path, configbytes::blocks(tag, configbytes::padded("3395"), coretest::bytesOf(image))));
 
     runImport(path, nullptr);
 
@@ -285,8 +276,8 @@ void TestConfigImport::offlineAtApplyChangesNothing()
 void TestConfigImport::oversizedFileIsRefused()
 {
     const QString path = m_dir.filePath(QStringLiteral("oversized.bin"));
-    QVERIFY(writeFile(path, configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"),
-                                                coretest::bytesOf(editedImage()))));
+    QVERIFY(testfiles::write(path, configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"),
+                                                       coretest::bytesOf(editedImage()))));
     {
         QFile file(path);
         QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: no disk space taken
@@ -308,7 +299,7 @@ void TestConfigImport::failedExportIsShown()
     const QString path = m_dir.filePath(QStringLiteral("kept.bin"));
     const QByteArray before = configbytes::blocks(configbytes::padded("Brisq"), configbytes::padded("3395"),
                                                   coretest::bytesOf(editedImage()));
-    QVERIFY(writeFile(path, before));
+    QVERIFY(testfiles::write(path, before));
 
     ModalDriver driver;
     driver.whenModal([&](QWidget* dialog) {

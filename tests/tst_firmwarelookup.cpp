@@ -1,6 +1,7 @@
 #include "app/ConfigIni.h"
 #include "device/DeviceAllInfo.h"
 #include "device/FirmwareImages.h"
+#include "support/FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,12 +28,6 @@ QByteArray makeImage(uint32_t version, uint8_t kind, uint8_t cid, uint8_t mid, c
     return image;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // One file of a case: "file name|version|kind|cid|mid|image name"; the version 0 with kind 0 marks a
 // file too short to hold a header.
 QByteArray imageFromSpec(const QStringList& fields)
@@ -44,6 +39,7 @@ QByteArray imageFromSpec(const QStringList& fields)
     return makeImage(version, uint8_t(kind), uint8_t(fields.at(3).toInt(nullptr, 16)), uint8_t(fields.at(4).toInt()),
                      fields.at(5).toLocal8Bit());
 }
+
 } // namespace
 
 class TestFirmwareLookup : public QObject
@@ -199,7 +195,7 @@ void TestFirmwareLookup::lookup()
     for (const QString& spec : files) {
         const QStringList fields = spec.split(QLatin1Char('|'));
         const QByteArray bytes = imageFromSpec(fields);
-        QVERIFY(writeFile(dir.filePath(fields.at(0)), bytes));
+        QVERIFY(testfiles::write(dir.filePath(fields.at(0)), bytes));
         contents.insert(fields.at(0), bytes);
     }
     // A folder whose name looks like an image is not a file.
@@ -230,7 +226,8 @@ void TestFirmwareLookup::lookup()
 void TestFirmwareLookup::missingFolder()
 {
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("a.bin")), makeImage(0x0106, 210, 10, 1, MouseName.toLatin1())));
+    QVERIFY(
+        testfiles::write(dir.filePath(QStringLiteral("a.bin")), makeImage(0x0106, 210, 10, 1, MouseName.toLatin1())));
     QVERIFY(FindFirmwareImageIn(dir.path(), 210, QStringLiteral("v1.05"), MouseName, 10, 1));
     QCOMPARE(UpdateImageList().size(), 1);
 
@@ -244,10 +241,11 @@ void TestFirmwareLookup::hasLeavesListAlone()
 {
     QTemporaryDir dir;
     const QByteArray first = makeImage(0x0106, 210, 10, 1, MouseName.toLatin1());
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("a.bin")), first));
+    QVERIFY(testfiles::write(dir.filePath(QStringLiteral("a.bin")), first));
     QVERIFY(FindFirmwareImageIn(dir.path(), 210, QStringLiteral("v1.05"), MouseName, 10, 1));
 
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("b.bin")), makeImage(0x0107, 210, 10, 1, MouseName.toLatin1())));
+    QVERIFY(
+        testfiles::write(dir.filePath(QStringLiteral("b.bin")), makeImage(0x0107, 210, 10, 1, MouseName.toLatin1())));
     QVERIFY(HasFirmwareImageIn(dir.path(), 210, QStringLiteral("v1.05"), MouseName, 10, 1));
     QCOMPARE(UpdateImageList(), QList<QByteArray>{first});
 }
@@ -256,9 +254,9 @@ void TestFirmwareLookup::unreadableFileSkipped()
 {
     QTemporaryDir dir;
     const QString locked = dir.filePath(QStringLiteral("a.bin"));
-    QVERIFY(writeFile(locked, makeImage(0x0107, 210, 10, 1, MouseName.toLatin1())));
+    QVERIFY(testfiles::write(locked, makeImage(0x0107, 210, 10, 1, MouseName.toLatin1())));
     const QByteArray readable = makeImage(0x0106, 210, 10, 1, MouseName.toLatin1());
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("b.bin")), readable));
+    QVERIFY(testfiles::write(dir.filePath(QStringLiteral("b.bin")), readable));
     QFile::setPermissions(locked, QFileDevice::Permissions());
     QFile probe(locked);
     if (probe.open(QIODevice::ReadOnly))

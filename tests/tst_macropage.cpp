@@ -15,6 +15,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/KeyCaptureProbe.h"
 #include "support/ModalDriver.h"
@@ -70,18 +71,6 @@ QString listText(QListWidget* list)
             rows << item->text() + (item->type() == 0 ? QStringLiteral("+") : QStringLiteral("-"));
     }
     return rows.join(QStringLiteral(", "));
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QByteArray blockBytes(const MacroBlock& block)
@@ -327,7 +316,7 @@ void TestMacroPage::loadMacro(const QString& name, const QByteArray& content)
 {
     if (macros()->findItems(name, Qt::MatchExactly).isEmpty())
         QVERIFY(createMacro(name));
-    QVERIFY(writeAll(macroPath(name), content));
+    QVERIFY(testfiles::write(macroPath(name), content));
     clickMacro(name);
 }
 
@@ -421,7 +410,7 @@ void TestMacroPage::freshPage()
 void TestMacroPage::recordAndSave()
 {
     QVERIFY(createMacro(QStringLiteral("Copy")));
-    QCOMPARE(readAll(macroPath("Copy")), QByteArray());
+    QCOMPARE(testfiles::read(macroPath("Copy")), QByteArray());
     page<QCheckBox>("DefaultDelay")->click();
     page<QSpinBox>("DelayTime")->setValue(50);
     QSignalSpy record(PostMsg::GetInstance(), SIGNAL(SigStartRecord(int)));
@@ -460,7 +449,7 @@ void TestMacroPage::recordAndSave()
     QCOMPARE(events()->count(), 7);
 
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
-    QCOMPARE(readAll(macroPath("Copy")),
+    QCOMPARE(testfiles::read(macroPath("Copy")),
              QByteArray("1\r\n0x01 0 0\r\n50ms\r\n0x04 1 0\r\n50ms\r\n0x04 1 1\r\n50ms\r\n0x01 0 1\r\n"));
     QVERIFY(!page<QToolButton>("Save")->isEnabled());
     QCOMPARE(updates.count(), 1);
@@ -484,7 +473,7 @@ void TestMacroPage::downloadSendsSavedMacro()
     // neither of the last two changes what is sent.
     choose(4);
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
-    const QByteArray saved = readAll(macroPath("Copy"));
+    const QByteArray saved = testfiles::read(macroPath("Copy"));
     choose(5);
     loadMacro(QStringLiteral("Other"), "1\r\n0x05 1 0\r\n");
     PostMsg::GetInstance()->PostSigMacroDownLoadData(QStringLiteral("Copy"), 1);
@@ -503,7 +492,7 @@ void TestMacroPage::downloadSendsSavedMacro()
     const ButtonAssignment now = SimBus::image(m_mouse).buttons[1];
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(&now), 3),
              QByteArray(reinterpret_cast<const char*>(&assignment), 3));
-    QCOMPARE(readAll(macroPath("Copy")), saved);
+    QCOMPARE(testfiles::read(macroPath("Copy")), saved);
 
     // A macro neither saved nor selected sends nothing.
     const QByteArray before = coretest::bytesOf(SimBus::image(m_mouse));
@@ -560,7 +549,7 @@ void TestMacroPage::boundMacroFollowsSaves()
     clickMacro(QStringLiteral("Bound"));
     page<QSpinBox>("NumberEdit")->setValue(3);
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
-    QVERIFY(readAll(macroPath("Bound")).startsWith("3\r\n"));
+    QVERIFY(testfiles::read(macroPath("Bound")).startsWith("3\r\n"));
     QTRY_COMPARE_WITH_TIMEOUT(memory().mid(buttonsAt + 3, 3), QByteArray::fromHex("060103"), 10000);
     QCOMPARE(memory().mid(blockAt, 592).toHex(' '), block.toHex(' '));
     const QVector<QPair<const char*, int>> options = {{"ReUntil", 253}, {"ReUntilLoose", 254}, {"ReUntilClick", 255}};
@@ -784,7 +773,7 @@ void TestMacroPage::deviceBlockBecomesMacro()
     QVERIFY(macros()->count() >= before + 1);
     const int listed = macros()->count();
     QCOMPARE(macros()->findItems(QStringLiteral("Combo"), Qt::MatchExactly).size(), 1);
-    QCOMPARE(readAll(macroPath("Combo")), QByteArray("255\r\n0x04 1 0\n10ms\n0x04 1 1\n20ms\n0x05 1 0\n"));
+    QCOMPARE(testfiles::read(macroPath("Combo")), QByteArray("255\r\n0x04 1 0\n10ms\n0x04 1 1\n20ms\n0x05 1 0\n"));
     QCOMPARE(macros()->currentRow(), -1);
     QCOMPARE(events()->count(), 0);
     QVERIFY(rebuilt.count() >= 1);
@@ -828,7 +817,7 @@ void TestMacroPage::importedConfigurationKeepsSeventyEvents()
     WaitTextIndex = 0;
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(macroPath("Many")), 10000);
-    const QList<QByteArray> lines = readAll(macroPath("Many")).split('\n');
+    const QList<QByteArray> lines = testfiles::read(macroPath("Many")).split('\n');
     // The repeat line, 70 events, 69 delays and the empty rest after the last line end.
     QCOMPARE(lines.size(), 1 + 70 + 69 + 1);
     QCOMPARE(lines.first(), QByteArray("2\r"));
@@ -850,7 +839,7 @@ void TestMacroPage::exportDeleteImport()
     });
     QMetaObject::invokeMethod(m_window->MacroPage(), "ExPortMacro");
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = testfiles::read(file);
     QCOMPARE(bytes.mid(0, 4), QByteArray::fromHex("0000000C"));
     QCOMPARE(bytes.mid(4, 12), QByteArray("Brisq") + QByteArray(7, '\0'));
     QCOMPARE(bytes.mid(16, 4), QByteArray::fromHex("00000030"));
@@ -883,7 +872,7 @@ void TestMacroPage::exportDeleteImport()
     for (int row = 0; row < 4; ++row)
         QCOMPARE(events()->item(row)->icon().pixmap(16).toImage(),
                  QIcon(pictures + QLatin1String(icons[row])).pixmap(16).toImage());
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(macroPath("Trip")),
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath("Trip")),
                               QByteArray("3\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n0x02 0 0\r\n"), 5000);
 
     // Importing it again: a duplicate.
@@ -936,8 +925,8 @@ void TestMacroPage::importRefusals()
     QFETCH(QString, dialog);
     QFETCH(QString, text);
     const QString path = m_dir.filePath(QStringLiteral("refused.ini"));
-    QVERIFY(writeAll(path, file));
-    const QByteArray ini = readAll(platform::userFolder() + "/Macro.ini");
+    QVERIFY(testfiles::write(path, file));
+    const QByteArray ini = testfiles::read(platform::userFolder() + "/Macro.ini");
     const QStringList user = QDir(platform::userFolder()).entryList(QDir::Files);
     const int count = macros()->count();
     ModalDriver driver;
@@ -963,11 +952,11 @@ void TestMacroPage::importRefusals()
         const QString name = tag == QLatin1String("damaged record") ? QStringLiteral("Damaged") : QStringLiteral("Cut");
         QCOMPARE(macros()->count(), count + 1);
         QCOMPARE(listText(events()), QStringLiteral("A+, 10"));
-        QCOMPARE(readAll(macroPath(name)), QByteArray("1\r\n0x04 1 0\r\n10ms\r\n"));
+        QCOMPARE(testfiles::read(macroPath(name)), QByteArray("1\r\n0x04 1 0\r\n10ms\r\n"));
         return;
     }
     QCOMPARE(macros()->count(), count);
-    QCOMPARE(readAll(platform::userFolder() + "/Macro.ini"), ini);
+    QCOMPARE(testfiles::read(platform::userFolder() + "/Macro.ini"), ini);
     QCOMPARE(QDir(platform::userFolder()).entryList(QDir::Files), user);
 }
 
@@ -1021,7 +1010,7 @@ void TestMacroPage::renameAndDelete()
     QCOMPARE(renamed.count(), 0);
 
     // An existing file the list does not show is a duplicate too.
-    QVERIFY(writeAll(macroPath("Hidden"), "1\r\n"));
+    QVERIFY(testfiles::write(macroPath("Hidden"), "1\r\n"));
     answer(QStringLiteral("Hidden"));
     driver.whenModal([](QWidget* dialog) { dialog->close(); });
     QMetaObject::invokeMethod(m_window->MacroPage(), "RenameMacro");
@@ -1071,9 +1060,9 @@ void TestMacroPage::insertedKeyReachesMouse()
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
                               QStringList({"0 1 04 10", "1 1 04 0", "0 1 05 20", "1 1 05 0"}), 10000);
 
-    const QByteArray file = readAll(macroPath("Keys"));
+    const QByteArray file = testfiles::read(macroPath("Keys"));
     PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
-    QCOMPARE(readAll(macroPath("Keys")), file);
+    QCOMPARE(testfiles::read(macroPath("Keys")), file);
 }
 
 // Inserting by hand stops where the mouse's block does, at 70 keys, with a notice.
@@ -1110,7 +1099,7 @@ void TestMacroPage::importStopsAtLimit()
     const QString cut = QString(10, QChar(0x5B8F));
     QCOMPARE(name.toUtf8().size(), 35);
     const QString path = m_dir.filePath(QStringLiteral("long.ini"));
-    QVERIFY(writeAll(path, exportFile("Brisq", name.toUtf8(), "1", keys)));
+    QVERIFY(testfiles::write(path, exportFile("Brisq", name.toUtf8(), "1", keys)));
     ModalDriver driver;
     QString shown;
     driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
@@ -1123,7 +1112,7 @@ void TestMacroPage::importStopsAtLimit()
     QCOMPARE(shown, QStringLiteral("KeyNumberLimit"));
     QCOMPARE(macros()->currentItem()->text(), cut);
     QCOMPARE(events()->count(), 70 + 69);
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(macroPath(cut)), "1\r\n" + keyLines(70), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath(cut)), "1\r\n" + keyLines(70), 5000);
     QVERIFY(!QFile::exists(macroPath(name)));
 }
 
@@ -1131,11 +1120,11 @@ void TestMacroPage::importStopsAtLimit()
 void TestMacroPage::longMacroSurvivesDeviceRead()
 {
     loadMacro(QStringLiteral("Big"), "1\r\n" + keyLines(200));
-    const QByteArray file = readAll(macroPath("Big"));
+    const QByteArray file = testfiles::read(macroPath("Big"));
     bindToButton1(QStringLiteral("Big"));
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]).size(), 70, 10000);
     PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
-    QCOMPARE(readAll(macroPath("Big")), file);
+    QCOMPARE(testfiles::read(macroPath("Big")), file);
     QCOMPARE(macros()->findItems(QStringLiteral("Big"), Qt::MatchExactly).size(), 1);
 }
 
@@ -1153,16 +1142,16 @@ void TestMacroPage::saveAndExportActOnTheirMacro()
     QTest::keyClick(macros(), Qt::Key_Down);
     QCOMPARE(macros()->currentItem()->text(), QStringLiteral("N30x"));
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
-    QCOMPARE(readAll(macroPath("N30x")), QByteArray("2\r\n0x05 1 0\r\n"));
-    QCOMPARE(readAll(macroPath("Mac9")), QByteArray("1\r\n0x04 1 0\r\n0x06 1 0\r\n10ms\r\n"));
+    QCOMPARE(testfiles::read(macroPath("N30x")), QByteArray("2\r\n0x05 1 0\r\n"));
+    QCOMPARE(testfiles::read(macroPath("Mac9")), QByteArray("1\r\n0x04 1 0\r\n0x06 1 0\r\n10ms\r\n"));
 
     insertKey(1, 0x44);
     const QRect pad = macros()->visualItemRect(macros()->findItems(QStringLiteral("Pad"), Qt::MatchExactly).first());
     QTest::mouseClick(macros()->viewport(), Qt::RightButton, Qt::NoModifier, pad.center());
     QCOMPARE(macros()->currentItem()->text(), QStringLiteral("Pad"));
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
-    QCOMPARE(readAll(macroPath("Pad")), QByteArray("1\r\n"));
-    QVERIFY(readAll(macroPath("Mac9")).endsWith("0x07 1 0\r\n10ms\r\n"));
+    QCOMPARE(testfiles::read(macroPath("Pad")), QByteArray("1\r\n"));
+    QVERIFY(testfiles::read(macroPath("Mac9")).endsWith("0x07 1 0\r\n10ms\r\n"));
 
     const QRect other = macros()->visualItemRect(macros()->findItems(QStringLiteral("N30x"), Qt::MatchExactly).first());
     QTest::mouseClick(macros()->viewport(), Qt::RightButton, Qt::NoModifier, other.center());
@@ -1171,7 +1160,7 @@ void TestMacroPage::saveAndExportActOnTheirMacro()
     driver.whenModal([&](QWidget* dialog) { pickFile(dialog, file); });
     QMetaObject::invokeMethod(m_window->MacroPage(), "ExPortMacro");
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = testfiles::read(file);
     QCOMPARE(bytes.mid(20, 48), QByteArray("N30x") + QByteArray(44, '\0'));
     QCOMPARE(bytes.mid(72, 12), QByteArray("2") + QByteArray(11, '\0'));
     // One entry, the press of B.
@@ -1218,7 +1207,7 @@ void TestMacroPage::renameDuringDownload()
     });
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
     QVERIFY(savedOther);
-    QCOMPARE(readAll(macroPath("Side")), QByteArray("1\r\n0x07 1 0\r\n10ms\r\n"));
+    QCOMPARE(testfiles::read(macroPath("Side")), QByteArray("1\r\n0x07 1 0\r\n10ms\r\n"));
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first + QStringList({"0 1 06 10"}),
                               10000);
 }
@@ -1267,7 +1256,7 @@ void TestMacroPage::savedAsLoaded()
     page<QSpinBox>("NumberEdit")->setValue(2);
     page<QSpinBox>("NumberEdit")->setValue(1);
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
-    QCOMPARE(readAll(macroPath("Again")), saved);
+    QCOMPARE(testfiles::read(macroPath("Again")), saved);
     clickMacro(QStringLiteral("Again"));
     QCOMPARE(listText(events()), list);
 }
@@ -1277,7 +1266,7 @@ void TestMacroPage::exportFailureKeepsFile()
 {
     loadMacro(QStringLiteral("Disk"), "1\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n");
     const QString file = m_dir.filePath(QStringLiteral("disk.ini"));
-    QVERIFY(writeAll(file, "the previous export"));
+    QVERIFY(testfiles::write(file, "the previous export"));
     ModalDriver driver;
     QString text;
     driver.whenModal([&](QWidget* dialog) { pickFile(dialog, file); });
@@ -1297,14 +1286,14 @@ void TestMacroPage::exportFailureKeepsFile()
     }
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QCOMPARE(text, LanguageTextOr(MacroTexts, 0, 26, QStringLiteral("<none>")));
-    QCOMPARE(readAll(file), QByteArray("the previous export"));
+    QCOMPARE(testfiles::read(file), QByteArray("the previous export"));
 }
 
 // A full disk while the mouse is read back: the macro file stays as it was.
 void TestMacroPage::modeLineFailureKeepsFile()
 {
     loadMacro(QStringLiteral("Mode"), "1\r\n" + keyLines(20));
-    const QByteArray file = readAll(macroPath("Mode"));
+    const QByteArray file = testfiles::read(macroPath("Mode"));
     FlashDataMap image = coretest::currentImage();
     image.buttons[3] = {6, 0, 7};
     image.macroBlocks[3] = makeBlock("Mode", {{0, 1, 0x05, 10}});
@@ -1313,7 +1302,7 @@ void TestMacroPage::modeLineFailureKeepsFile()
         QVERIFY(full.active());
         PostMsg::GetInstance()->PostSigUpDataButtonUIC(image);
     }
-    QCOMPARE(readAll(macroPath("Mode")), file);
+    QCOMPARE(testfiles::read(macroPath("Mode")), file);
     PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
 }
 
@@ -1337,7 +1326,7 @@ void TestMacroPage::importNeverOpensNamedFiles()
         }
     });
     const QString path = m_dir.filePath(QStringLiteral("pipe.ini"));
-    QVERIFY(writeAll(path, exportFile("Brisq", "Piped", "1", {{QStringLiteral("A"), true}}, pipe)));
+    QVERIFY(testfiles::write(path, exportFile("Brisq", "Piped", "1", {{QStringLiteral("A"), true}}, pipe)));
     ModalDriver driver;
     driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
     QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
@@ -1399,7 +1388,7 @@ void TestMacroPage::sameBlockFromBothPages()
     clickMacro(QStringLiteral("Codes"));
     PostMsg::GetInstance()->PostSigMacroDownLoadData(QStringLiteral("Codes"), 1);
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), bound, 10000);
-    QCOMPARE(readAll(macroPath("Codes")), file);
+    QCOMPARE(testfiles::read(macroPath("Codes")), file);
 }
 
 // Lines the page cannot show as keys or pauses stay as they are through load and save; blanks at a line's
@@ -1411,7 +1400,7 @@ void TestMacroPage::linesNotShownAreKept()
     QCOMPARE(listText(events()), QStringLiteral("A+, 0xE8 1 0+, 0x04 9+, 0xZZ+, 0x58 1 0+, 5000000000, A-, 40"));
     insertKey(1, 0x43);
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
-    QCOMPARE(readAll(macroPath("Kept")),
+    QCOMPARE(testfiles::read(macroPath("Kept")),
              "1\r\n0x04 1 0\r\n" + kept + "5000000000ms\r\n0x04 1 1\r\n40ms\r\n0x06 1 0\r\n10ms\r\n");
     bindToButton1(QStringLiteral("Kept"));
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
@@ -1428,19 +1417,19 @@ void TestMacroPage::mouseButtonsOfEveryLanguage()
     QVERIFY(left != MacroMouseButtonNames[0]);
     QVERIFY(forward != MacroMouseButtonNames[3]);
     const QString path = m_dir.filePath(QStringLiteral("zh.ini"));
-    QVERIFY(writeAll(path, exportFile("Brisq", "Zh", "511",
-                                      {{left, true},
-                                       {QStringLiteral("10ms"), false},
-                                       {left, false},
-                                       {QStringLiteral("10ms"), false},
-                                       {forward, true}})));
+    QVERIFY(testfiles::write(path, exportFile("Brisq", "Zh", "511",
+                                              {{left, true},
+                                               {QStringLiteral("10ms"), false},
+                                               {left, false},
+                                               {QStringLiteral("10ms"), false},
+                                               {forward, true}})));
     ModalDriver driver;
     driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
     QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QCOMPARE(listText(events()), MacroMouseButtonNames[0] + "+, 10, " + MacroMouseButtonNames[0] + "-, 10, " +
                                      MacroMouseButtonNames[3] + "+");
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(macroPath("Zh")),
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath("Zh")),
                               QByteArray("1\r\n0x01 4 0\r\n10ms\r\n0x01 4 1\r\n10ms\r\n0x10 4 0\r\n"), 5000);
 }
 
@@ -1625,7 +1614,7 @@ void TestMacroPage::editDuringSendReachesMouse()
     QVERIFY(deleted);
     QVERIFY(page<QToolButton>("Save")->isEnabled());
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
-    const QByteArray file = readAll(macroPath("Q1"));
+    const QByteArray file = testfiles::read(macroPath("Q1"));
     QVERIFY2(!file.contains("0x05 1 0"), file.constData());
     macrofile::Content content;
     QVERIFY(macrofile::read(macroPath("Q1"), &content));

@@ -15,6 +15,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/SimControl.h"
 #include "support/CoreSession.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/PageHost.h"
 #include "support/SimBus.h"
@@ -306,10 +307,7 @@ void TestSensorPage::levelFileWrittenWhole()
 {
     open(VellocProduct(), hidusb::ids::MidModel1, DeviceKind::Receiver8K);
     const QString path = platform::userFolder() + QStringLiteral("/usersetting/SensorPage/Level.ini");
-    const auto content = [&path] {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    };
+    const auto content = [&path] { return testfiles::read(path); };
     QVERIFY(m_page->WriteLevelIni(5));
     QCOMPARE(content(), QByteArray("5"));
     {

@@ -23,6 +23,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
@@ -531,22 +532,6 @@ void TestSettingsPage::autostartExec()
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Exec="))), QStringList{QStringLiteral("Exec=") + exec});
 }
 
-namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
 void TestSettingsPage::autostartFailure_data()
 {
     QTest::addColumn<QString>("trouble");
@@ -576,15 +561,15 @@ void TestSettingsPage::autostartFailure()
     if (trouble == QLatin1String("full disk")) {
         QVERIFY(QDir().mkpath(folder));
         kept = "[Desktop Entry]\nType=Application\nName=Older\nExec=\"/opt/older/Velloc\"\n";
-        QVERIFY(writeBytes(entry, kept));
+        QVERIFY(testfiles::write(entry, kept));
     } else if (trouble == QLatin1String("folder is a file")) {
         QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
         kept = "not a folder";
-        QVERIFY(writeBytes(folder, kept));
+        QVERIFY(testfiles::write(folder, kept));
     } else {
         QVERIFY(QDir().mkpath(entry + QStringLiteral("/inside")));
     }
-    const QByteArray options = readBytes(MacroIni::Instance()->FilePath());
+    const QByteArray options = testfiles::read(MacroIni::Instance()->FilePath());
     {
         // Room for Macro.ini as it is, not for a new entry.
         FileSizeLimit full(trouble == QLatin1String("full disk") ? options.size() + 8 : RLIM_INFINITY);
@@ -595,9 +580,9 @@ void TestSettingsPage::autostartFailure()
     QCOMPARE(box->isChecked(), ticked);
     QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("AutoStart"), QStringLiteral("Enable")), before);
     if (trouble == QLatin1String("full disk"))
-        QCOMPARE(readBytes(entry), kept);
+        QCOMPARE(testfiles::read(entry), kept);
     else if (trouble == QLatin1String("folder is a file"))
-        QCOMPARE(readBytes(folder), kept);
+        QCOMPARE(testfiles::read(folder), kept);
     else
         QVERIFY(QFileInfo(entry).isDir());
     QFile::remove(folder);
@@ -612,7 +597,7 @@ void TestSettingsPage::languageNotKept()
     const QString path = MacroIni::Instance()->FilePath();
     QVERIFY(
         MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("0")));
-    const QByteArray options = readBytes(path);
+    const QByteArray options = testfiles::read(path);
     QVERIFY(options.size() > 8);
     auto* combo = child<QComboBox>("comboBox");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
@@ -624,7 +609,7 @@ void TestSettingsPage::languageNotKept()
     }
     QCOMPARE(CurrentLanguage, 1);
     QCOMPARE(takeNotice(), FormSettingTexts.at(1).at(45));
-    QCOMPARE(readBytes(path), options);
+    QCOMPARE(testfiles::read(path), options);
     setLanguage(0);
     QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("Language"), QStringLiteral("Language")),
              QStringLiteral("0"));
