@@ -648,7 +648,8 @@ void TestDeviceChoice::languageNotKept()
 void TestDeviceChoice::languageListIsSkinnedWhenItOpens()
 {
     MyConmboBox* box = ui()->comboBox;
-    QTest::qWait(50); // past the page's first paint and what follows it
+    // Past the page's first paint and the step that follows it, which skins the hidden notice.
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->FindVer->styleSheet().contains(QStringLiteral("BackGround.png")), 5000);
     QAbstractItemView* list = box->List();
     QVERIFY(qobject_cast<QListView*>(list));
     QVERIFY(list->parentWidget() == box && list->isHidden());

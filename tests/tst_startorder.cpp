@@ -539,7 +539,12 @@ void TestStartOrder::listBackgroundsWaitUntilTheListsOpen()
     EnsureDeviceWindow();
     Dialog* device = window->DevicePage();
     QVERIFY(device);
-    QTest::qWait(50); // the window's layouts settle, as they do before anyone can open a list
+    // What runs before anyone can open a list: the window's first paint, the step after it (the device list's
+    // notice skinned) and every layout request posted meanwhile.
+    QWidget* notice = window->ChoicePage()->findChild<QWidget*>(QStringLiteral("FindVer"));
+    QVERIFY(notice);
+    QTRY_VERIFY_WITH_TIMEOUT(notice->styleSheet().contains(QStringLiteral("BackGround.png")), 5000);
+    QCoreApplication::sendPostedEvents();
     QList<MyConmboBox*> boxes = device->findChildren<MyConmboBox*>();
     boxes.append(window->ChoicePage()->findChild<MyConmboBox*>(QStringLiteral("comboBox")));
     QCOMPARE(boxes.size(), 11);
