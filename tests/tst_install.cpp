@@ -149,23 +149,45 @@ void TestInstall::startsFromLauncher()
     QVERIFY2(searched && stats.contains(QStringLiteral("device dev1 ")), qPrintable(stats));
 }
 
-// Every file the install wrote is in install_manifest.txt, so removing what it lists leaves nothing behind
-// (the menu entries included). Last: it empties the prefix.
+// Every file the install wrote is in install_manifest.txt, so the README's removal lines, run as they stand,
+// leave nothing behind: no file (the menu entries included) and no folder they emptied, and nothing outside
+// the prefix. Last: it empties the prefix.
 void TestInstall::removedByTheManifest()
 {
-    QFile manifest(QStringLiteral(MOUSE_BUILD_DIR "/install_manifest.txt"));
+    const QString manifestPath = QStringLiteral(MOUSE_BUILD_DIR "/install_manifest.txt");
+    QFile manifest(manifestPath);
     QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList listed = QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(listed.size() > 100);
-    for (const QString& file : listed) {
+    for (const QString& file : listed)
         QVERIFY2(file.startsWith(m_prefix + QLatin1Char('/')), qPrintable(file));
-        QVERIFY2(QFile::remove(file), qPrintable(file));
+
+    QFile readme(QStringLiteral(MOUSE_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString removal;
+    const QStringList blocks = QString::fromUtf8(readme.readAll()).split(QStringLiteral("```"));
+    for (int i = 1; i < blocks.size(); i += 2) {
+        if (blocks.at(i).contains(QStringLiteral("install_manifest.txt")) && blocks.at(i).contains(QStringLiteral("rm")))
+            removal = blocks.at(i).mid(blocks.at(i).indexOf(QLatin1Char('\n')) + 1);
     }
+    QVERIFY2(!removal.isEmpty(), "the README shows no removal lines");
+    removal.replace(QStringLiteral("build/install_manifest.txt"), QLatin1Char('\'') + manifestPath + QLatin1Char('\''));
+    // The folder above the prefix holds something else, as a real prefix's parent does: removal stops there.
+    QFile other(m_dir.path() + QStringLiteral("/other"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-e"), QStringLiteral("-c"), removal});
+    QVERIFY(shell.waitForFinished(60000));
+    QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0, shell.readAll().constData());
     QStringList left;
-    QDirIterator it(m_prefix, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         left.append(it.next());
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
+    QCOMPARE(left.join(QLatin1Char('\n')), other.fileName());
 }
 
 QTEST_MAIN(TestInstall)
