@@ -30,12 +30,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLayout>
+#include <QListWidget>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -120,6 +122,8 @@ class TestButtonAssign : public QObject
     void noSelector();
     void leftClickGuard();
     void macroButtons();
+    void saveTemporariesNotListed_data();
+    void saveTemporariesNotListed();
     void rebuildInsideOfflineMessage();
     void noMacroFile();
     void loadMacroRecord_data();
@@ -877,6 +881,44 @@ void TestButtonAssign::macroButtons()
     QCOMPARE(pageOf("stackedWidget_2"), QStringLiteral("page_5"));
     QCOMPARE(m_page->optionGroup->checkedButton(), macroButton(QStringLiteral("b")));
     QCOMPARE(m_page->categoryGroup->checkedButton()->objectName(), QStringLiteral("DPI_10"));
+}
+
+void TestButtonAssign::saveTemporariesNotListed_data()
+{
+    QTest::addColumn<QString>("saved"); // the file whose save was ended between its link and its rename
+    QTest::newRow("a macro") << "Fire.ini";
+    QTest::newRow("a macro of an empty name") << ".ini";
+}
+
+// A save ended before its rename leaves its temporary file (Qt names it after the file, plus "." and six
+// letters) beside the macro: neither the macro page nor the button page shows it as a macro.
+void TestButtonAssign::saveTemporariesNotListed()
+{
+    QFETCH(QString, saved);
+    clearMacroFolder();
+    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Kept.ini"), "1\n0x04 1 0\n10ms\n0x04 1 1\n"));
+    QTemporaryFile left(MacroFolder() + QLatin1Char('/') + saved);
+    QVERIFY(left.open());
+    QVERIFY(left.write("1\n0x04 1 0\n") > 0);
+    left.close();
+    QVERIFY(QFileInfo(left.fileName()).fileName().startsWith(saved + QLatin1Char('.')));
+
+    PostMsg::GetInstance()->PostSigAddMacroButton();
+    QStringList buttons;
+    for (QToolButton* button : m_page->macroButtons)
+        buttons.append(button->text());
+    QCOMPARE(buttons, QStringList{QStringLiteral("Kept")});
+
+    // The macro page reads the folder when it is built.
+    auto* macro = new Macro(m_host.get());
+    macro->hide();
+    auto* list = macro->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    QStringList listed;
+    for (int row = 0; row < list->count(); ++row)
+        listed.append(list->item(row)->text());
+    delete macro;
+    QCOMPARE(listed, QStringList{QStringLiteral("Kept")});
+    clearMacroFolder();
 }
 
 // A rebuild while a macro button's click waits in the offline message: the clicked button goes only

@@ -84,6 +84,7 @@ class TestSettingsPage : public QObject
     void autostartExec();
     void autostartFailure_data();
     void autostartFailure();
+    void languageNotKept_data();
     void languageNotKept();
     void mouseSettingsTool();
     void pairingFromPage();
@@ -590,19 +591,37 @@ void TestSettingsPage::autostartFailure()
     box->setChecked(false);
 }
 
+void TestSettingsPage::languageNotKept_data()
+{
+    QTest::addColumn<int>("otherLines"); // lines of another program's group, kept by every write
+    QTest::addColumn<bool>("halfRoom");  // room for half the file, else for 8 bytes
+    QTest::newRow("no room") << 0 << false;
+    // Past Qt's write buffer the file is written at once, and a full disk cuts it without an error.
+    QTest::newRow("room for half of a file larger than the write buffer") << 1200 << true;
+}
+
 // A language choice that cannot be saved still applies, and the page says that the next start forgets it;
 // Macro.ini stays as it was.
 void TestSettingsPage::languageNotKept()
 {
+    QFETCH(int, otherLines);
+    QFETCH(bool, halfRoom);
     const QString path = MacroIni::Instance()->FilePath();
+    const QByteArray kept = testfiles::read(path);
+    QByteArray other = "[Other]\n";
+    for (int i = 0; i < otherLines; ++i)
+        other += "Key" + QByteArray::number(i) + "=a value of another program\n";
+    if (otherLines)
+        QVERIFY(testfiles::write(path, other));
     QVERIFY(
         MacroIni::Instance()->SetValue(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("0")));
     const QByteArray options = testfiles::read(path);
     QVERIFY(options.size() > 8);
+    QVERIFY(options.size() > 32 * 1024 || !halfRoom);
     auto* combo = child<QComboBox>("comboBox");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
     {
-        FileSizeLimit full(8);
+        FileSizeLimit full(halfRoom ? options.size() / 2 : 8);
         QVERIFY(full.active());
         combo->setCurrentIndex(1);
         emit combo->activated(1);
@@ -613,6 +632,7 @@ void TestSettingsPage::languageNotKept()
     setLanguage(0);
     QCOMPARE(MacroIni::Instance()->GetValue(QStringLiteral("Language"), QStringLiteral("Language")),
              QStringLiteral("0"));
+    QVERIFY(testfiles::write(path, kept));
 }
 
 void TestSettingsPage::mouseSettingsTool()

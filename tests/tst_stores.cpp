@@ -1,6 +1,7 @@
 #include "app/ConfigIni.h"
 #include "app/MacroIni.h"
 #include "platform/Registry.h"
+#include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
 #include "support/FileSizeLimit.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -174,6 +176,37 @@ class TestStores : public QObject
         QFile file(store->FilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("[Language]\nLanguage=2"));
+    }
+
+    // Past Qt's write buffer a write cut by a full disk comes back short with no error set: it is refused,
+    // and neither the cut file nor its temporary is left.
+    void cutWriteKeepsTheOldFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("whole.bin"));
+        const QByteArray old("the old file\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), qint64(old.size()));
+        }
+        QSaveFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        bool written = true;
+        bool committed = true;
+        {
+            FileSizeLimit full(20 * 1024);
+            QVERIFY(full.active());
+            written = platform::writeSaveFile(file, QByteArray(40 * 1024, 'x'));
+            committed = platform::commitSaveFile(file);
+        }
+        QVERIFY(!written);
+        QVERIFY(!committed);
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole.bin"});
     }
 
     void registryValueCrossesThreads()

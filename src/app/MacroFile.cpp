@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSize>
 #include <QtEndian>
@@ -35,6 +36,12 @@ bool IsSafeMacroName(const QString& name)
     const QString folder = QDir::cleanPath(MacroFolder());
     const QString file = QDir::cleanPath(folder + QLatin1Char('/') + name + QStringLiteral(".ini"));
     return QFileInfo(file).absolutePath() == folder;
+}
+
+bool IsListedMacroFile(const QString& fileName)
+{
+    static const QRegularExpression saveTemporary(QStringLiteral("\\.ini\\.[A-Za-z0-9]{6}\\z"));
+    return !fileName.contains(QLatin1String("xml")) && !saveTemporary.match(fileName).hasMatch();
 }
 
 QString MacroFilePathOf(const QString& name)

@@ -181,7 +181,7 @@ bool MacroIni::SetValue(QString group, QString key, QString value)
     if (readable && QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         QSaveFile file(m_path);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(withValue(text, group, key, value));
+            platform::writeSaveFile(file, withValue(text, group, key, value));
             if (platform::commitSaveFile(file))
                 return true;
         }

@@ -120,7 +120,7 @@ bool WriteUpdateLog()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text);
+    platform::writeSaveFile(file, text);
     return platform::commitSaveFile(file);
 }
 

@@ -55,7 +55,7 @@ bool enableAutostart(const QString& executable, const QString& program)
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + entryValue(productName()) +
                          QStringLiteral("\nExec=") + entryValue(execValue(program)) +
                          QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    out.write(text.toUtf8());
+    writeSaveFile(out, text.toUtf8());
     // A full disk must not leave an empty entry where the old one was.
     return commitSaveFile(out);
 }

@@ -1,8 +1,17 @@
 #include "platform/SaveFileCommit.h"
 
+#include <QByteArray>
 #include <QSaveFile>
 
 namespace platform {
+
+bool writeSaveFile(QSaveFile& file, const QByteArray& bytes)
+{
+    if (file.write(bytes) == bytes.size())
+        return true;
+    file.cancelWriting();
+    return false;
+}
 
 bool commitSaveFile(QSaveFile& file)
 {

@@ -1,12 +1,19 @@
 #pragma once
 
+class QByteArray;
 class QSaveFile;
 
 namespace platform {
 
+// Writes all of `bytes` to an open QSaveFile. Above Qt's write buffer a write that stops short (a full
+// disk) comes back as a smaller count with no error set, and commit() would put the cut file in place;
+// here a short write cancels the writing, so that commitSaveFile keeps the old file. False when cut.
+bool writeSaveFile(QSaveFile& file, const QByteArray& bytes);
+
 // Puts a QSaveFile in place only when every byte reached the disk. QSaveFile::commit() alone renames the
 // temporary file over the target even when its last flush failed (a full disk), leaving an empty or cut
 // file where the old one was; here a failed flush discards the temporary file and keeps the old one.
+// Plain write() calls do not report a short write: write through writeSaveFile or a checked stream.
 bool commitSaveFile(QSaveFile& file);
 
 } // namespace platform

@@ -1685,8 +1685,8 @@ void Buttoninterface::addMacroButtons(double fontScale)
     const QFileInfoList entries =
         folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
-        // The macro page lists the same files: none whose name holds "xml".
-        if (entry.fileName().contains(QLatin1String("xml")))
+        // The macro page lists the same files.
+        if (!IsListedMacroFile(entry.fileName()))
             continue;
         auto* button = new QToolButton(macroPanel);
         button->setText(entry.fileName().remove(QStringLiteral(".ini")));

@@ -379,7 +379,7 @@ void Macro::LoadMacroList()
         QDir(MacroFolderPath).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         const QString fileName = file.fileName();
-        if (fileName.contains(QLatin1String("xml")))
+        if (!IsListedMacroFile(fileName))
             continue;
         QString name = fileName;
         name.remove(QStringLiteral(".ini"));

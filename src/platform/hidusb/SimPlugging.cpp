@@ -38,9 +38,9 @@ void SimulatedBus::persist(MouseMemory& memory)
     header[4] = 1;
     header[5] = char(MouseMemory::Profiles);
     header[6] = char(memory.profile);
-    file.write(header);
+    platform::writeSaveFile(file, header);
     for (const QByteArray& profile : memory.profiles)
-        file.write(profile);
+        platform::writeSaveFile(file, profile);
     // A failed flush (full disk) must not replace the mouse's memory with a cut file.
     if (platform::commitSaveFile(file))
         m_writtenFiles.insert(memory.file);
