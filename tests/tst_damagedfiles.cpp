@@ -1,12 +1,22 @@
 // A damaged file of the program folder (Config.ini, driver_sensor.h) is named to the user once, and does
 // not pass for a device problem. Each row builds a program folder beside the build's, with the file
 // damaged, and starts this program from there as a child that opens the top-level window with devices
-// plugged, as a user's start does; the child reports every message window it met.
+// plugged, as a user's start does; the child reports every message window it met. A driver_sensor.h
+// that lost DPI codes sends none of them wrong.
+#include "app/StartUp.h"
+#include "app/state/SensorPageState.h"
+#include "device/DeviceSyncState.h"
+#include "pages/sensor/Sensor.h"
+#include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
+#include "support/CoreSession.h"
 #include "support/ModalDriver.h"
+#include "support/PageHost.h"
 #include "support/ProgramFolder.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
+#include "support/Texts.h"
+#include "widgets/MySlider.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogMain.h"
 
@@ -29,6 +39,7 @@ using hidusb::DeviceKind;
 namespace {
 
 const char* const ChildFlag = "--child";
+const char* const DpiChildFlag = "--dpi-child";
 
 using programfolder::configPath;
 using programfolder::sensorHeaderPath;
@@ -105,6 +116,66 @@ int child(int argc, char** argv)
     return code;
 }
 
+QByteArray levelBytes(const QString& mouse, int level)
+{
+    const FlashDataMap image = SimBus::image(mouse);
+    return QByteArray(reinterpret_cast<const char*>(&image.dpiLevels[level]), 3);
+}
+
+// The other child: a mouse of model 2 (the sensor with a code table) on the sensor page, its current level
+// set to `dpi` on the slider once the page has filled itself; it reports the modal windows and the level's
+// bytes in the mouse before and after.
+int dpiChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int dpi = QByteArray(argv[2]).toInt();
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    CreateUserFolders(platform::userFolder());
+    if (!texts::loadLanguages())
+        return 1;
+    coretest::ensureWorker();
+    SimBus bus;
+    const QString mouse = bus.plugReceiver(2, DeviceKind::Receiver8K);
+
+    int modals = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++modals;
+            out << "modal " << modal->objectName() << ": " << ModalDriver::visibleTexts(modal).join(QLatin1Char('|'))
+                << '\n';
+            out.flush();
+            modal->close();
+        }
+    });
+    watch.start(20);
+
+    int code = 1;
+    {
+        PageHost host;
+        auto* page = new Sensor(&host);
+        SensorPageUpdated = false;
+        if (host.showExposed() && coretest::connectDevice(mouse) &&
+            QTest::qWaitFor([] { return bool(SensorPageUpdated); }, 20000)) {
+            DeviceSyncEnabled = true;
+            // The notice, if any, is up once the loop has run after the page filled itself.
+            const bool noticed = QTest::qWaitFor([&] { return modals > 0; }, 10000);
+            out << "noticed " << noticed << '\n';
+            const int level = SimBus::image(mouse).currentDpiLevel;
+            const QByteArray before = levelBytes(mouse, level);
+            page->findChild<MySlider*>(QStringLiteral("horizontalSliderC"))->setValue(dpi);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            out << "level " << before.toHex() << ' ' << levelBytes(mouse, level).toHex() << '\n';
+            code = 0;
+        }
+        coretest::resetCore();
+    }
+    out.flush();
+    return code;
+}
+
 } // namespace
 
 class TestDamagedFiles : public QObject
@@ -114,6 +185,8 @@ class TestDamagedFiles : public QObject
   private slots:
     void namedOnce_data();
     void namedOnce();
+    void lostDpiCodes_data();
+    void lostDpiCodes();
 };
 
 void TestDamagedFiles::namedOnce_data()
@@ -185,10 +258,67 @@ void TestDamagedFiles::namedOnce()
     QVERIFY2(said.contains(QStringLiteral("tiles %1").arg(tiles)), qPrintable(said));
 }
 
+void TestDamagedFiles::lostDpiCodes_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QByteArray>("written"); // the level's code, code, flags; empty: left as it was
+
+    QTest::newRow("cut after 40 lines, 3200 DPI") << "forty" << 3200 << QByteArray();
+    QTest::newRow("cut after 40 lines, 1600 DPI") << "forty" << 1600 << QByteArray("232300");
+    QTest::newRow("cut in its last line, 12800 DPI") << "last line" << 12800 << QByteArray();
+    QTest::newRow("3200 DPI as 0x1FF") << "0x1FF" << 3200 << QByteArray();
+    QTest::newRow("3200 DPI as 99999999999") << "99999999999" << 3200 << QByteArray();
+    QTest::newRow("3200 DPI as -5") << "-5" << 3200 << QByteArray();
+}
+
+void TestDamagedFiles::lostDpiCodes()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, dpi);
+    QFETCH(QByteArray, written);
+
+    QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../damaged-XXXXXX"));
+    QVERIFY(folder.isValid());
+    QVERIFY(programfolder::make(folder.path()));
+    const QString damaged = sensorHeaderPath(folder.path());
+    const QByteArray sound = readFile(damaged);
+    QByteArray bytes;
+    if (damage == QLatin1String("forty"))
+        bytes = sound.split('\n').mid(0, 40).join('\n') + '\n';
+    else if (damage == QLatin1String("last line"))
+        bytes = sound.left(sound.lastIndexOf("0x") + 3);
+    else
+        bytes = QByteArray(sound).replace("SENSOR_3950_DPI_3200\t0x43", "SENSOR_3950_DPI_3200\t" + damage.toLatin1());
+    QVERIFY(bytes != sound);
+    QVERIFY(writeFile(damaged, bytes));
+
+    QProcess run;
+    run.start(programfolder::programPath(folder.path()), {QString::fromLatin1(DpiChildFlag), QString::number(dpi)});
+    QVERIFY(run.waitForFinished(120000));
+    const QString said = QString::fromUtf8(run.readAllStandardOutput());
+    const QString logged = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said + logged));
+
+    const QString path = QDir::toNativeSeparators(QFileInfo(damaged).absoluteFilePath());
+    const QStringList modals = said.split(QLatin1Char('\n')).filter(QStringLiteral("modal "));
+    QVERIFY2(modals.size() == 1, qPrintable(said + logged));
+    QString shown = modals.first();
+    shown.remove(QChar(0x200B));
+    QVERIFY2(shown.startsWith(QStringLiteral("modal ExeIsRun: ")) && shown.contains(path), qPrintable(shown));
+    QCOMPARE(logged.split(QLatin1Char('\n')).filter(path).size(), 1);
+
+    const QStringList level = said.split(QLatin1Char('\n')).filter(QStringLiteral("level ")).value(0).split(' ');
+    QVERIFY2(level.size() == 3, qPrintable(said));
+    QCOMPARE(level.at(2).toLatin1(), written.isEmpty() ? level.at(1).toLatin1() : written);
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
         return child(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], DpiChildFlag) == 0)
+        return dpiChild(argc, argv);
     QApplication app(argc, argv);
     TestDamagedFiles test;
     return QTest::qExec(&test, argc, argv);

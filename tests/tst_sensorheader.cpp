@@ -1,6 +1,7 @@
 #include "app/Product.h"
 #include "device/SensorHeader.h"
 #include "pages/sensor/DpiCodec.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@ class TestSensorHeader : public QObject
     void readsLines();
     void damagedLine_data();
     void damagedLine();
+    void codeOutsideItsByte_data();
+    void codeOutsideItsByte();
     void features_data();
     void features();
     void listedIsSubstring();
@@ -31,6 +34,8 @@ class TestSensorHeader : public QObject
     void outOfRangeCodes();
     void hugeDefines_data();
     void hugeDefines();
+    void damagedTable_data();
+    void damagedTable();
 
   private:
     SensorHeaderContents read(const QByteArray& bytes, bool strict);
@@ -146,6 +151,33 @@ void TestSensorHeader::damagedLine()
     QFETCH(int, line);
     QCOMPARE(read(file, false).damagedLine, line);
     QCOMPARE(read(file, true).damagedLine, line);
+}
+
+void TestSensorHeader::codeOutsideItsByte_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line"); // the first DPI code that the mouse's byte cannot hold; 0: none
+
+    const QByteArray first("#define SENSOR_3950_DPI_100\t0x05\n");
+    QTest::newRow("0xFF fits") << first + "#define SENSOR_3950_DPI_6400\t0xFF\n" << 0;
+    QTest::newRow("0x1FF") << first + "#define SENSOR_3950_DPI_3200\t0x1FF\n" << 2;
+    QTest::newRow("256") << first + "#define SENSOR_3950_DPI_3200\t256\n" << 2;
+    QTest::newRow("99999999999") << first + "#define SENSOR_3950_DPI_3200\t99999999999\n" << 2;
+    QTest::newRow("hexadecimal past int") << first + "#define SENSOR_3950_DPI_3200\t0x1FFFFFFFF\n" << 2;
+    QTest::newRow("negative") << first + "#define SENSOR_3950_DPI_3200\t-5\n" << 2;
+    QTest::newRow("the first of two") << QByteArray("#define SENSOR_3950_DPI_100\t0x100\n"
+                                                    "#define SENSOR_3950_DPI_150\t0x200\n")
+                                      << 1;
+    QTest::newRow("a feature list is no code") << QByteArray("#define SUPPORT_LOD_CAL\t3395,3950\n") << 0;
+}
+
+// Read under either rule, the same line is named.
+void TestSensorHeader::codeOutsideItsByte()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QCOMPARE(read(file, false).oversizedLine, line);
+    QCOMPARE(read(file, true).oversizedLine, line);
 }
 
 void TestSensorHeader::features_data()
@@ -394,7 +426,56 @@ void TestSensorHeader::hugeDefines()
     SensorDefineValues = contents.values;
     QCOMPARE(DecodeDpiLevel(code, flags), decoded);
     const DpiLevelBytes bytes = EncodeDpi(800, 0);
-    QVERIFY(bytes.code >= 0 && bytes.code <= 0xFF);
+    QVERIFY(!bytes.coded || (bytes.code >= 0 && bytes.code <= 0xFF));
+}
+
+// The shipped table of "3950" cut short or with a code too large for its byte: a DPI whose code the file
+// has lost goes out as nothing rather than as another DPI's code. What the whole file gives is unchanged.
+void TestSensorHeader::damagedTable_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("code"); // -1: no code, nothing to send
+    QTest::addColumn<int>("flags");
+
+    const QByteArray whole =
+        testfiles::read(QCoreApplication::applicationDirPath() + QStringLiteral("/driver_sensor.h"));
+    const QByteArray forty = whole.split('\n').mid(0, 40).join('\n') + '\n';
+    const QByteArray inLastLine = whole.left(whole.lastIndexOf("0x") + 3);
+    auto with3200 = [&whole](const QByteArray& value) {
+        return QByteArray(whole).replace("SENSOR_3950_DPI_3200\t0x43", "SENSOR_3950_DPI_3200\t" + value);
+    };
+    QTest::newRow("whole, 3200") << whole << 3200 << 0x43 << 0x00;
+    QTest::newRow("whole, 12800") << whole << 12800 << 0x83 << 0x22;
+    QTest::newRow("whole, off the table keeps its fallback") << whole << 875 << 875 / 50 << 0x00;
+    QTest::newRow("40 lines, 1600") << forty << 1600 << 0x23 << 0x00;
+    QTest::newRow("40 lines, 1750") << forty << 1750 << 0x26 << 0x00;
+    QTest::newRow("40 lines, 3200") << forty << 3200 << -1 << 0;
+    QTest::newRow("40 lines, 6400") << forty << 6400 << -1 << 0;
+    QTest::newRow("40 lines, off the table") << forty << 875 << -1 << 0;
+    QTest::newRow("cut in its last line, 12700") << inLastLine << 12700 << 0x82 << 0x22;
+    QTest::newRow("cut in its last line, 12800") << inLastLine << 12800 << -1 << 0;
+    QTest::newRow("3200 as 0x1FF") << with3200("0x1FF") << 3200 << -1 << 0;
+    QTest::newRow("3200 as 99999999999") << with3200("99999999999") << 3200 << -1 << 0;
+    QTest::newRow("3200 as -5") << with3200("-5") << 3200 << -1 << 0;
+    QTest::newRow("0x1FF leaves the rest") << with3200("0x1FF") << 3150 << 0x42 << 0x00;
+}
+
+void TestSensorHeader::damagedTable()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(int, dpi);
+    QFETCH(int, code);
+    QFETCH(int, flags);
+
+    useSensor(QStringLiteral("3950"), QStringLiteral("100,3200,50,3300,12800,100,22"));
+    const SensorHeaderContents contents = read(header, false);
+    SensorDefineNames = contents.names;
+    SensorDefineValues = contents.values;
+    const DpiLevelBytes bytes = EncodeDpi(dpi, 0);
+    QCOMPARE(bytes.coded ? bytes.code : -1, code);
+    if (bytes.coded)
+        QCOMPARE(bytes.flags, flags);
 }
 
 QTEST_GUILESS_MAIN(TestSensorHeader)

@@ -1,10 +1,19 @@
 #include "app/SensorDpiTable.h"
 
+#include <algorithm>
+
 namespace {
 
 QString tablePrefix(const QString& sensor)
 {
     return QStringLiteral("SENSOR_") + sensor + QStringLiteral("_DPI");
+}
+
+// The n of a name holding the prefix at `at`, read as DpiOfTableCode reads it; 0 when it names no DPI.
+int dpiOfName(const QString& name, int at, int prefixSize)
+{
+    const int dpi = name.mid(at + prefixSize + 1).toInt();
+    return dpi > 0 && dpi <= MaxTableDpi ? dpi : 0;
 }
 
 } // namespace
@@ -30,10 +39,22 @@ int DpiOfTableCode(const QString& sensor, const QStringList& names, const QVecto
             continue;
         tabled = true;
         if (values.at(i) == code) {
-            const int dpi = name.mid(at + prefix.size() + 1).toInt();
-            if (dpi > 0 && dpi <= MaxTableDpi)
+            const int dpi = dpiOfName(name, at, prefix.size());
+            if (dpi > 0)
                 return dpi;
         }
     }
     return tabled ? 0 : -1;
+}
+
+int TopTableDpi(const QString& sensor, const QStringList& names, const QVector<int>& values)
+{
+    const QString prefix = tablePrefix(sensor);
+    int top = 0;
+    for (int i = 0; i < names.size() && i < values.size(); ++i) {
+        const int at = names.at(i).indexOf(prefix);
+        if (at >= 0 && IsDpiCode(values.at(i)))
+            top = std::max(top, dpiOfName(names.at(i), at, prefix.size()));
+    }
+    return top;
 }

@@ -10,6 +10,14 @@
 // Whether the sensor has such a table: some name contains "SENSOR_<sensor>_DPI".
 bool HasDpiCodeTable(const QString& sensor, const QStringList& names);
 
+// The mouse keeps a table code in one byte (a level's dpiCode, a DPI lock's value): a value outside it
+// is no code at all, whatever part of it would fit.
+constexpr int MaxDpiCode = 0xFF;
+inline bool IsDpiCode(int value)
+{
+    return value >= 0 && value <= MaxDpiCode;
+}
+
 // Far above any sensor's top DPI and small enough that the doublings of the flags stay in range: a
 // define whose number lies outside (a damaged or hand-edited line) names no DPI.
 constexpr int MaxTableDpi = 1000000;
@@ -18,3 +26,6 @@ constexpr int MaxTableDpi = 1000000;
 // MaxTableDpi), read after "_DPI_" whatever letters the sensor's own name holds: 0 when no such
 // definition has the code, -1 when the sensor has no table at all.
 int DpiOfTableCode(const QString& sensor, const QStringList& names, const QVector<int>& values, int code);
+
+// The largest n of the sensor's table (1 to MaxTableDpi) whose definition holds a code; 0 when none does.
+int TopTableDpi(const QString& sensor, const QStringList& names, const QVector<int>& values);

@@ -13,7 +13,7 @@ QString SensorHeaderPath()
 
 namespace {
 
-SensorHeader readHeader(const QString& path, bool commentedThreeFieldsOnly, int* damagedLine)
+SensorHeader readHeader(const QString& path, bool commentedThreeFieldsOnly, int* damagedLine, int* oversizedLine)
 {
     SensorHeader header;
     QFile file(path);
@@ -28,6 +28,8 @@ SensorHeader readHeader(const QString& path, bool commentedThreeFieldsOnly, int*
     header.SensorFeatureLists = contents.features;
     if (damagedLine)
         *damagedLine = contents.damagedLine;
+    if (oversizedLine)
+        *oversizedLine = contents.oversizedLine;
     return header;
 }
 
@@ -35,10 +37,10 @@ SensorHeader readHeader(const QString& path, bool commentedThreeFieldsOnly, int*
 
 SensorHeader ParseSensorHeader(const QString& path, bool commentedThreeFieldsOnly)
 {
-    return readHeader(path, commentedThreeFieldsOnly, nullptr);
+    return readHeader(path, commentedThreeFieldsOnly, nullptr, nullptr);
 }
 
-void CheckSensorHeader(const QString& path, int definitions, int damagedLine)
+void CheckSensorHeader(const QString& path, int definitions, int damagedLine, int oversizedLine)
 {
     // Without it the DPI codes of the sensors that need a table would be worked out wrongly.
     QFile file(path);
@@ -48,12 +50,15 @@ void CheckSensorHeader(const QString& path, int definitions, int damagedLine)
         SayFileDamaged(path, QStringLiteral("line %1 is not \"#define NAME VALUE\"").arg(damagedLine));
     else if (definitions == 0)
         SayFileDamaged(path, QStringLiteral("it defines no DPI code"));
+    else if (oversizedLine > 0)
+        SayFileDamaged(path, QStringLiteral("line %1 holds a DPI code that does not fit its byte").arg(oversizedLine));
 }
 
 SensorHeader ParseSensorHeader(bool commentedThreeFieldsOnly)
 {
     int damagedLine = 0;
-    const SensorHeader header = readHeader(SensorHeaderPath(), commentedThreeFieldsOnly, &damagedLine);
-    CheckSensorHeader(SensorHeaderPath(), header.SensorDefineNames.size(), damagedLine);
+    int oversizedLine = 0;
+    const SensorHeader header = readHeader(SensorHeaderPath(), commentedThreeFieldsOnly, &damagedLine, &oversizedLine);
+    CheckSensorHeader(SensorHeaderPath(), header.SensorDefineNames.size(), damagedLine, oversizedLine);
     return header;
 }

@@ -2,12 +2,15 @@
 
 #include "app/DeviceModels.h"
 #include "app/Product.h"
+#include "app/SensorDpiTable.h"
 #include "device/DeviceAllInfo.h"
 #include "device/ParseSensorHeader.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
+
+#include <algorithm>
 
 QStringList SensorDefineNames;
 QVector<int> SensorDefineValues;
@@ -20,12 +23,21 @@ QString DpiRangeStrings[4][3];
 
 namespace {
 
+// Too many digits for an int: a number still, and no DPI code (read as 0 it would be the code of some DPI).
+constexpr int PastInt = -1;
+
 int readNumber(QString text, bool hex)
 {
     text = text.trimmed();
     bool ok = false;
     const int value = hex ? text.toInt(&ok, 16) : text.toInt(&ok, 10);
-    return ok ? value : 0;
+    if (ok)
+        return value;
+    const bool digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [hex](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= '0' && u <= '9') || (hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')));
+    });
+    return digits ? PastInt : 0;
 }
 
 // "0x" anywhere selects hexadecimal; QString::toInt accepts the prefix itself only at the start.
@@ -201,7 +213,11 @@ void ReadSensorHeader(QIODevice* file, bool threeFieldNeedsComment, SensorHeader
         ++number;
         if (contents->damagedLine == 0 && !wellFormed(line))
             contents->damagedLine = number;
+        const int defined = contents->names.size();
         readLine(line, threeFieldNeedsComment, contents);
+        if (contents->oversizedLine == 0 && contents->names.size() > defined &&
+            contents->names.last().contains(QLatin1String("_DPI")) && !IsDpiCode(contents->values.last()))
+            contents->oversizedLine = number;
     }
 }
 
@@ -216,7 +232,7 @@ void ParseSensorHeader(QStringList* featureLists)
     if (featureLists && featureLists->size() == SensorFeatureCount)
         contents.features = *featureLists;
     ReadSensorHeader(&file, CurrentProduct().sensorThreeFieldNeedsComment, &contents);
-    CheckSensorHeader(file.fileName(), contents.names.size(), contents.damagedLine);
+    CheckSensorHeader(file.fileName(), contents.names.size(), contents.damagedLine, contents.oversizedLine);
     SensorDefineNames += contents.names;
     SensorDefineValues += contents.values;
     if (featureLists)

@@ -45,6 +45,8 @@ struct SensorHeaderContents
     QStringList features = QStringList{QString(), QString(), QString(), QString(), QString(), QString()};
     // The first line (from 1) that is not "#define NAME VALUE" ending in a line feed; 0: none.
     int damagedLine = 0;
+    // The first line whose DPI code (a name with "_DPI") does not fit the byte the mouse keeps it in; 0: none.
+    int oversizedLine = 0;
 };
 void ReadSensorHeader(QIODevice* file, bool threeFieldNeedsComment, SensorHeaderContents* contents);
 

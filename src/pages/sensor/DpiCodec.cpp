@@ -1,8 +1,10 @@
 #include "pages/sensor/DpiCodec.h"
 
+#include "app/DamagedFile.h"
 #include "app/SensorDpiTable.h"
 #include "device/DeviceImage.h"
 #include "device/ImageSetters.h"
+#include "device/ParseSensorHeader.h"
 #include "device/SensorHeader.h"
 
 #include <QMutexLocker>
@@ -55,6 +57,16 @@ bool highBitsSensor()
     return SensorName == QLatin1String("3395") || SensorName == QLatin1String("3950");
 }
 
+// A table that ends below the highest DPI the ranges reach (as the table counts it, after the multiplier)
+// has lost its last lines: the DPIs past its end have no code.
+bool tableCutShort()
+{
+    int reach = 0;
+    for (const int top : DpiRangeMax)
+        reach = std::max(reach, top / multiplierFor(top).factor);
+    return TopTableDpi(SensorName, SensorDefineNames, SensorDefineValues) < reach;
+}
+
 } // namespace
 
 DpiLevelBytes EncodeDpi(int dpi, int oldFlags)
@@ -65,8 +77,13 @@ DpiLevelBytes EncodeDpi(int dpi, int oldFlags)
     if (HasDpiCodeTable(SensorName, SensorDefineNames)) {
         const QString key = prefix + QLatin1Char('_') + QString::number(dpi / mult.factor);
         const int index = SensorDefineNames.indexOf(key);
-        const int code = index >= 0 ? SensorDefineValues.at(index) : fallback;
-        return {std::clamp(code, 0, 0xFF), mult.flags};
+        if (index >= 0 && IsDpiCode(SensorDefineValues.at(index)))
+            return {SensorDefineValues.at(index), mult.flags};
+        // A code that does not fit its byte, or none in a table cut short: the damaged file has lost it, and
+        // a guess would set some other DPI.
+        if (index >= 0 || tableCutShort())
+            return {0, 0, false};
+        return {std::clamp(fallback, 0, MaxDpiCode), mult.flags};
     }
     const int widest = highBitsSensor() ? 0x3FF : 0xFF;
     const int code = std::clamp(dpi / (50 * mult.factor) - 1, 0, widest);
@@ -88,7 +105,16 @@ void WriteDpiLevel(int level, int dpi)
         oldFlags = CurrentFlashDataMap.dpiLevels[level].dpiFlags;
     }
     const DpiLevelBytes bytes = EncodeDpi(dpi, oldFlags);
-    SetDpiValue(level, bytes.code, bytes.code, bytes.flags);
+    if (bytes.coded)
+        SetDpiValue(level, bytes.code, bytes.code, bytes.flags);
+}
+
+void CheckDpiCodeTable()
+{
+    if (HasDpiCodeTable(SensorName, SensorDefineNames) && tableCutShort())
+        SayFileDamaged(SensorHeaderPath(), QStringLiteral("the DPI table of sensor %1 stops at %2 DPI")
+                                               .arg(SensorName)
+                                               .arg(TopTableDpi(SensorName, SensorDefineNames, SensorDefineValues)));
 }
 
 int DecodeDpiLevel(int code, int flags)

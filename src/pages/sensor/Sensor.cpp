@@ -314,6 +314,7 @@ void Sensor::refresh(const FlashDataMap& image, bool fromDevice)
     ui->TitleButton_3->move(40, compact ? 323 : 463);
 
     ParseDpiRange(config->GetList(group, QStringLiteral("DPIRange")), &DpiSliderMinText, &DpiSliderMaxText);
+    CheckDpiCodeTable();
     ui->frameDpi->SetSliderMaximum(DpiSliderMaxText.toInt());
     ui->frameDpi->SetSliderMinimum(DpiSliderMinText.toInt());
 
