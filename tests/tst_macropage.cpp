@@ -668,6 +668,13 @@ void TestMacroPage::eventEditing_data()
                                       << "A+, 10, B+" << 2;
     QTest::newRow("delete first delay") << QByteArray("10ms\n0x04 1 0\n20ms\n0x05 1 0\n") << 0 << "delete"
                                         << "A+, 20, B+" << 0;
+    // A kept line is neither a key nor its pause: it goes alone, and never with a key.
+    QTest::newRow("delete a kept line") << QByteArray("0x04 1 0\nabc\n0x05 1 0\n10ms\n0x05 1 1\n") << 1 << "delete"
+                                        << "A+, B+, 10, B-" << 1;
+    QTest::newRow("delete a kept line of a short list") << QByteArray("0x04 1 0\nabc\n0x05 1 0\n") << 1 << "delete"
+                                                        << "A+, B+" << 1;
+    QTest::newRow("delete a key before a kept line") << QByteArray("0x04 1 0\nabc\n10ms\n0x05 1 0\n") << 0 << "delete"
+                                                     << "abc+, 10, B+" << 0;
 }
 
 // Insertions by the current row, delay replacement, amend and pair delete.

@@ -936,13 +936,14 @@ void Macro::on_DeleteKey_clicked()
         return;
     QListWidget* list = ui->listWidgetKey;
     const int n = list->count();
-    if (n < 4) {
+    const int r = list->currentRow();
+    const bool kept = r >= 0 && r < shownEvents.size() && shownEvents.at(r).isKept();
+    if (n < 4 && !kept) {
         clearEvents();
         EventsModified = true;
         EnableSave();
         return;
     }
-    const int r = list->currentRow();
     if (r == -1)
         return;
     int first = r;
@@ -950,9 +951,13 @@ void Macro::on_DeleteKey_clicked()
         first = r - 1;
     else if (isPauseRow(r))
         first = r - 1;
-    // A delay in the first row has no key before it: it goes alone.
-    const int count = first < 0 ? 1 : 2;
-    first = qMax(first, 0);
+    // A key goes with its pause; a kept line is neither and goes alone, nor is it taken with a key or pause.
+    // A delay in the first row has no key before it: it goes alone too.
+    int count = 2;
+    if (kept || first < 0 || shownEvents.at(first).isKept() || shownEvents.at(first + 1).isKept()) {
+        first = r;
+        count = 1;
+    }
     const bool blocked = list->blockSignals(true);
     for (int i = 0; i < count; ++i)
         removeEvent(first);
