@@ -245,6 +245,7 @@ void TestMacroFile::repeatLine_data()
     QTest::newRow("999") << QByteArray("999\n") << 1;
     QTest::newRow("0") << QByteArray("0\n") << 1;
     QTest::newRow("negative") << QByteArray("-3\n") << 1;
+    QTest::newRow("with a sign") << QByteArray("+5\n") << 5;
     QTest::newRow("abc") << QByteArray("abc\n") << 1;
     QTest::newRow("beyond 32 bits") << QByteArray("4294967299\n") << 1;
     QTest::newRow("empty line") << QByteArray("\n") << 1;
@@ -264,30 +265,50 @@ void TestMacroFile::block_data()
     QTest::addColumn<QString>("events");
     QTest::addColumn<QString>("block");
     QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("shown"); // the block's events as the event list shows them
     QTest::newRow("alternating") << "0x04/1+ 100ms 0x04/1-"
-                                 << "0 1 04 100, 1 1 04 0" << false;
-    QTest::newRow("key inserted after a release") << "0x04/1+ 10ms 0x04/1- 0x05/1+ 10ms"
-                                                  << "0 1 04 10, 1 1 04 0, 0 1 05 10" << false;
+                                 << "0 1 04 100, 1 1 04 0" << false << "0x04/1+ 100ms 0x04/1-";
+    QTest::newRow("key inserted after a release")
+        << "0x04/1+ 10ms 0x04/1- 0x05/1+ 10ms"
+        << "0 1 04 10, 1 1 04 0, 0 1 05 10, 0 0 00 0" << false << "0x04/1+ 10ms 0x04/1- 0ms 0x05/1+ 10ms";
     QTest::newRow("pauses in a row add up") << "0x04/1+ 10ms 15ms 0x04/1-"
-                                            << "0 1 04 25, 1 1 04 0" << false;
+                                            << "0 1 04 25, 1 1 04 0" << false << "0x04/1+ 25ms 0x04/1-";
+    // An event of no key carries a pause that no key comes before, and ends a list that ends in a pause.
     QTest::newRow("pause before the first key") << "5ms 0x04/1+"
-                                                << "0 1 04 0" << false;
+                                                << "0 0 00 5, 0 1 04 0" << false << "5ms 0x04/1+";
+    QTest::newRow("ends in a pause") << "0x04/1+ 10ms 0x04/1- 20ms"
+                                     << "0 1 04 10, 1 1 04 20, 0 0 00 0" << false << "0x04/1+ 10ms 0x04/1- 20ms";
+    QTest::newRow("pauses alone") << "5ms 7ms"
+                                  << "0 0 00 12, 0 0 00 0" << false << "12ms";
     QTest::newRow("no events") << ""
-                               << "" << false;
+                               << "0 0 00 0" << false << "";
     QTest::newRow("modifier and mouse button") << "0x02/0+ 0x10/4+"
-                                               << "0 0 02 0, 0 4 10 0" << false;
+                                               << "0 0 02 0, 0 4 10 0" << false << "0x02/0+ 0ms 0x10/4+";
     QTest::newRow("kept lines send nothing") << "0x04/1+ 10ms [0xE8 1 0] 5ms 0x04/1-"
-                                             << "0 1 04 15, 1 1 04 0" << false;
+                                             << "0 1 04 15, 1 1 04 0" << false << "0x04/1+ 15ms 0x04/1-";
     QTest::newRow("pause beyond 32 bits") << "0x04/1+ 5000000000ms 0x04/1-"
-                                          << "0 1 04 4294967295, 1 1 04 0" << false;
+                                          << "0 1 04 4294967295, 1 1 04 0" << false << "0x04/1+ 4294967295ms 0x04/1-";
     QString many;
     QStringList seventy;
+    QStringList shown;
     for (int i = 0; i < 71; ++i) {
         many += QStringLiteral("0x04/1+ 1ms ");
         if (i < 70)
             seventy << QStringLiteral("0 1 04 1");
+        if (i < 70)
+            shown << QStringLiteral("0x04/1+");
     }
-    QTest::newRow("seventy-one keys") << many << seventy.join(QStringLiteral(", ")) << true;
+    // The seventieth key's pause has no event of no key after it: the block holds seventy events.
+    QTest::newRow("seventy-one keys") << many << seventy.join(QStringLiteral(", ")) << true
+                                      << shown.join(QStringLiteral(" 1ms "));
+    QTest::newRow("seventy keys and a pause")
+        << many.left(many.size() - QStringLiteral("0x04/1+ 1ms ").size()) << seventy.join(QStringLiteral(", ")) << false
+        << shown.join(QStringLiteral(" 1ms "));
+    seventy.removeLast();
+    seventy.prepend(QStringLiteral("0 0 00 3"));
+    shown.removeLast();
+    QTest::newRow("seventy keys after a pause")
+        << "3ms " + many << seventy.join(QStringLiteral(", ")) << true << "3ms " + shown.join(QStringLiteral(" 1ms "));
 }
 
 void TestMacroFile::block()
@@ -295,6 +316,7 @@ void TestMacroFile::block()
     QFETCH(QString, events);
     QFETCH(QString, block);
     QFETCH(bool, cut);
+    QFETCH(QString, shown);
     bool over = !cut;
     const MacroBlock result = macrofile::block(QStringLiteral("Name"), eventsOf(events), &over);
     QCOMPARE(blockText(result), block);
@@ -302,6 +324,11 @@ void TestMacroFile::block()
     QCOMPARE(int(result.nameLength), 4);
     QCOMPARE(QByteArray(result.name, 30), QByteArray("Name") + QByteArray(26, '\0'));
     QVERIFY(macrofile::sameEvents(result, macrofile::block(QStringLiteral("Other"), eventsOf(events))));
+    // Read back from the mouse, the events give the same block again.
+    const QVector<Event> back = macrofile::eventsOf(result);
+    QCOMPARE(textOf(back), shown);
+    if (result.events[result.eventCount - 1].delayMs == 0)
+        QCOMPARE(blockText(macrofile::block(QStringLiteral("Name"), back)), block);
 }
 
 void TestMacroFile::names_data()

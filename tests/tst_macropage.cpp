@@ -1055,8 +1055,9 @@ void TestMacroPage::insertedKeyReachesMouse()
     QCOMPARE(listText(events()), QStringLiteral("A+, 10, A-, B+, 10"));
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
     bindToButton1(QStringLiteral("Keys"));
+    // Ending in a pause, the block ends in an event of no key.
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
-                              QStringList({"0 1 04 10", "1 1 04 0", "0 1 05 10"}), 10000);
+                              QStringList({"0 1 04 10", "1 1 04 0", "0 1 05 10", "0 0 00 0"}), 10000);
 
     // B released after the last delay: the two delays in a row are one pause.
     clickMacro(QStringLiteral("Keys"));
@@ -1199,7 +1200,8 @@ void TestMacroPage::renameDuringDownload()
     QVERIFY(renamed);
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     const QStringList first = {"0 1 04 10", "1 1 04 0", "0 1 05 10"};
-    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first + QStringList({"0 0 00 0"}),
+                              10000);
     QCOMPARE(QByteArray(SimBus::image(m_mouse).macroBlocks[1].name), QByteArray("Ren2"));
 
     QVERIFY(activate());
@@ -1215,8 +1217,8 @@ void TestMacroPage::renameDuringDownload()
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
     QVERIFY(savedOther);
     QCOMPARE(testfiles::read(macroPath("Side")), QByteArray("1\r\n0x07 1 0\r\n10ms\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first + QStringList({"0 1 06 10"}),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
+                              first + QStringList({"0 1 06 10", "0 0 00 0"}), 10000);
 }
 
 // OK in the key dialog without a key inserts or changes nothing.
@@ -1359,6 +1361,7 @@ void TestMacroPage::repeatLineOneReading_data()
     QTest::newRow("abc") << QByteArray("abc") << "ReNumber" << 1;
     QTest::newRow("7") << QByteArray("7") << "ReNumber" << 7;
     QTest::newRow("254") << QByteArray("254") << "ReUntilLoose" << 254;
+    QTest::newRow("plus5") << QByteArray("+5") << "ReNumber" << 5;
 }
 
 // A hand-edited line 1: the mouse gets the repeat mode the page shows.
@@ -1411,7 +1414,7 @@ void TestMacroPage::linesNotShownAreKept()
              "1\r\n0x04 1 0\r\n" + kept + "5000000000ms\r\n0x04 1 1\r\n40ms\r\n0x06 1 0\r\n10ms\r\n");
     bindToButton1(QStringLiteral("Kept"));
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
-                              QStringList({"0 1 04 65535", "1 1 04 40", "0 1 06 10"}), 10000);
+                              QStringList({"0 1 04 65535", "1 1 04 40", "0 1 06 10", "0 0 00 0"}), 10000);
 }
 
 // An export written with the Chinese texts, imported with the English ones: the mouse buttons stay mouse

@@ -344,8 +344,9 @@ bool Event::operator==(const Event& other) const
 
 int repeatCode(const QString& word)
 {
+    // As a decimal number, the way the repeat line has always been read: a sign is part of the number.
     bool ok = false;
-    const int code = digitsOnly(word) ? word.toInt(&ok) : 0;
+    const int code = word.toInt(&ok, 10);
     if (!ok)
         return 1;
     if (code == RepeatUntil || code == RepeatWhileHeld || code == RepeatUntilClick ||
@@ -441,24 +442,37 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
     const QByteArray bytes = nameBytes(name);
     result.nameLength = uint8_t(bytes.size());
     std::memcpy(result.name, bytes.constData(), size_t(bytes.size()));
-    int count = 0;
+    // The event a key goes to; until a key or a pause fills it, it is an event of no key (all zero), which
+    // the block ends with.
+    int slot = 0;
+    bool keyInSlot = false;
+    bool afterPause = false;
     bool over = false;
     for (const Event& event : events) {
         if (event.isKey()) {
-            if (count == MaxKeyEvents) {
+            if (keyInSlot)
+                ++slot;
+            if (slot == MaxKeyEvents) {
                 over = true;
                 break;
             }
-            KeyEvent& key = result.events[count++];
+            KeyEvent& key = result.events[slot];
             key.action = event.release ? 1 : 0;
             key.kind = uint8_t(event.kind);
             key.usage = uint16_t(event.usage);
-        } else if (event.isPause() && count > 0) {
-            quint32& delay = result.events[count - 1].delayMs;
+            keyInSlot = true;
+            afterPause = false;
+        } else if (event.isPause()) {
+            // The pause closes its event; one right after it adds to the same delay.
+            if (!afterPause)
+                ++slot;
+            quint32& delay = result.events[slot - 1].delayMs;
             delay = event.delayMs > quint64(UINT32_MAX - delay) ? UINT32_MAX : quint32(delay + event.delayMs);
+            keyInSlot = false;
+            afterPause = true;
         }
     }
-    result.eventCount = uint8_t(count);
+    result.eventCount = uint8_t(qMin(slot + 1, MaxKeyEvents));
     if (cut)
         *cut = over;
     return result;
@@ -484,10 +498,14 @@ QVector<Event> eventsOf(const MacroBlock& block)
     const int count = qMin<int>(block.eventCount, MaxKeyEvents);
     for (int i = 0; i < count; ++i) {
         const KeyEvent& key = block.events[i];
-        int kind = 1;
-        int usage = 0;
-        MacroKeyOfFlash(key.kind, key.usage, &kind, &usage);
-        events.append(Event::key(kind, usage, key.action != 0));
+        // An event of no key only carries its pause: the one before the first key, or the end of a list
+        // that ends in a pause.
+        if (key.action != 0 || key.kind != 0 || key.usage != 0) {
+            int kind = 1;
+            int usage = 0;
+            MacroKeyOfFlash(key.kind, key.usage, &kind, &usage);
+            events.append(Event::key(kind, usage, key.action != 0));
+        }
         // The pause after the last event is not shown.
         if (i + 1 < count)
             events.append(Event::pause(key.delayMs));

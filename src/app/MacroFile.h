@@ -77,8 +77,9 @@ struct Content
     QVector<Event> events;
 };
 
-// The one reading of line 1, for the page and the mouse alike: 253, 254, 255 or a count of 1 to 250;
-// any other word (out of range, not a number, none) is a count of 1.
+// The one reading of line 1, for the page and the mouse alike: the first word as a decimal number ("+5"
+// is 5), 253, 254, 255 or a count of 1 to 250; any other word (out of range, not a number, none) is a
+// count of 1.
 int repeatCode(const QString& word);
 int repeatCode(const Content& content);
 
@@ -97,13 +98,16 @@ bool write(const QString& path, const Content& content, const QByteArray& lineEn
 // Replaces line 1 and keeps the rest of the file byte for byte; creates a file of line 1 alone.
 bool writeRepeatLine(const QString& path, const QString& repeat);
 
-// The block for the mouse: each key event is one event of the block, each pause adds to the pause after
-// the key event before it (a pause before the first key has nothing to follow; the sum stops at 32 bits);
-// kept lines send nothing. Key events past MaxKeyEvents are left out and `cut` says so.
+// The block for the mouse, one event per key with the pause after it as its delay. A pause with no key
+// before it (at the start) is an event of no key (a press of kind 0, usage 0) carrying the delay, pauses in
+// a row add up (the sum stops at 32 bits), and a list that ends in a pause, or holds no key, ends in an
+// event of no key without delay; kept lines send nothing. Keys that find no room among the MaxKeyEvents
+// events are left out and `cut` says so.
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut = nullptr);
 // Whether two blocks hold the same events (names aside).
 bool sameEvents(const MacroBlock& a, const MacroBlock& b);
-// The events of a block as the event list shows them: each key named, a pause between two keys.
+// The events of a block as the event list shows them: each key named, a pause between two events; an
+// event of no key shows only its pause, so that a list's block reads back as that list.
 QVector<Event> eventsOf(const MacroBlock& block);
 
 // ---- The export file: a stream of a tag, the name and the repeat text in fixed fields, the entry count,
