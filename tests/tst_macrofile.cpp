@@ -142,6 +142,10 @@ class TestMacroFile : public QObject
     void virtualKeyNames_data();
     void virtualKeyNames();
     void exportFormat();
+    void exportReadsBack_data();
+    void exportReadsBack();
+    void importReadsBack_data();
+    void importReadsBack();
     void parseExport_data();
     void parseExport();
     void filesOnDisk();
@@ -437,6 +441,78 @@ void TestMacroFile::exportFormat()
     QCOMPARE(back.entries.at(1).pictures.size(), 2);
     QCOMPARE(back.entries.at(1).pictures.at(1).size(), QSize(32, 32));
     QVERIFY(back.entries.at(2).pictures.isEmpty());
+}
+
+void TestMacroFile::exportReadsBack_data()
+{
+    QTest::addColumn<QString>("events");
+    QTest::newRow("keys and pauses") << "0x04/1+ 10ms 0x04/1- 0x02/0+ 5ms 0x02/0-";
+    // Kept lines that read like key names or pauses stay kept lines: never a key the mouse would get.
+    QTest::newRow("kept key names") << "0x04/1+ [A] 10ms [LCtrl] 0x04/1-";
+    QTest::newRow("kept words with ms") << "[-5ms] [abc ms] [10ms x]";
+    QTest::newRow("kept line with a NUL") << "[0x04 1 0\\0]";
+    QTest::newRow("kept lines with the mark") << "[#A] [##] [#]";
+    QTest::newRow("no events") << "";
+}
+
+// Export, then import: the same events, and the same file lines.
+void TestMacroFile::exportReadsBack()
+{
+    QFETCH(QString, events);
+    macrofile::Export file;
+    file.name = QStringLiteral("Back");
+    file.repeat = QStringLiteral("3");
+    for (const Event& event : eventsOf(events))
+        file.entries.append(macrofile::ExportEntry::of(event));
+    macrofile::Export back;
+    QVERIFY(macrofile::parseExport(macrofile::formatExport(file), &back));
+    QVector<int> sources;
+    const macrofile::Content imported = macrofile::imported(back, &sources);
+    QCOMPARE(textOf(imported.events), events);
+    QCOMPARE(imported.repeat, QStringLiteral("3"));
+    QCOMPARE(sources.size(), imported.events.size());
+    macrofile::Content written;
+    written.repeat = QStringLiteral("3");
+    written.events = eventsOf(events);
+    QCOMPARE(macrofile::format(imported), macrofile::format(written));
+}
+
+void TestMacroFile::importReadsBack_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("sources");
+    // Entries of another writer that no name reads: shown as the macro file reads the line written for them.
+    QTest::newRow("a key line's text") << QStringList({"0x04 1 0+"}) << "0x04/1+"
+                                       << "0";
+    QTest::newRow("a bare number") << QStringList({"12+"}) << "12ms"
+                                   << "0";
+    QTest::newRow("blanks") << QStringList({"A+", "  +", "A-"}) << "0x04/1+ 0x04/1-"
+                            << "0 2";
+    QTest::newRow("a word") << QStringList({"abc+", "5ms"}) << "[abc] 5ms"
+                            << "0 1";
+    QTest::newRow("names") << QStringList({"LCtrl+", "5ms", "LCtrl-"}) << "0x01/0+ 5ms 0x01/0-"
+                           << "0 1 2";
+    QTest::newRow("a marked name") << QStringList({"#LCtrl+"}) << "[LCtrl]"
+                                   << "0";
+}
+
+void TestMacroFile::importReadsBack()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, events);
+    QFETCH(QString, sources);
+    macrofile::Export file;
+    QVERIFY(macrofile::parseExport(exportFileBytes("Other", entries, noIcon), &file));
+    QVector<int> from;
+    const macrofile::Content imported = macrofile::imported(file, &from);
+    QCOMPARE(textOf(imported.events), events);
+    QStringList indexes;
+    for (int index : from)
+        indexes << QString::number(index);
+    QCOMPARE(indexes.join(QLatin1Char(' ')), sources);
+    // What the file gets reads back as what is shown.
+    QCOMPARE(textOf(macrofile::parse(macrofile::format(imported)).events), events);
 }
 
 void TestMacroFile::parseExport_data()

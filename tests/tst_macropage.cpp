@@ -205,6 +205,7 @@ class TestMacroPage : public QObject
     void repeatLineOneReading();
     void sameBlockFromBothPages();
     void linesNotShownAreKept();
+    void keptLinesThroughExport();
     void mouseButtonsOfEveryLanguage();
     void newMacroNameRefused();
 
@@ -1415,6 +1416,55 @@ void TestMacroPage::linesNotShownAreKept()
     bindToButton1(QStringLiteral("Kept"));
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
                               QStringList({"0 1 04 65535", "1 1 04 40", "0 1 06 10", "0 0 00 0"}), 10000);
+}
+
+// Lines kept as they stand come back from an export as the same lines, never as keys; an import shows
+// what its macro file reads back as.
+void TestMacroPage::keptLinesThroughExport()
+{
+    const QByteArray lines = "1\r\n0x04 1 0\r\nLCtrl\r\n10ms\r\nA\r\n#x\r\n-5ms\r\n0x04 1 1\r\n";
+    loadMacro(QStringLiteral("Lines"), lines);
+    const QString shown = listText(events());
+    QCOMPARE(shown, QStringLiteral("A+, LCtrl+, 10, A+, #x+, -5, A-"));
+    const QString path = m_dir.filePath(QStringLiteral("lines.ini"));
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "ExPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    driver.whenModal([](QWidget* dialog) { ModalDriver::click(dialog, QStringLiteral("NewHong")); });
+    QTest::mouseClick(page<QToolButton>("DeleteHong"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QVERIFY(!QFile::exists(macroPath("Lines")));
+
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(macros()->currentItem()->text(), QStringLiteral("Lines"));
+    QCOMPARE(listText(events()), shown);
+    // Kept lines show no key picture.
+    for (int row : {1, 3, 4, 5})
+        QVERIFY2(events()->item(row)->icon().isNull(), qPrintable(events()->item(row)->text()));
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath("Lines")), lines, 5000);
+    bindToButton1(QStringLiteral("Lines"));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
+                              QStringList({"0 1 04 10", "1 1 04 0"}), 10000);
+
+    // Entries of another writer that no name reads: the page shows what the written file holds.
+    const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+    QVERIFY(testfiles::write(other, exportFile("Brisq", "Others", "1",
+                                               {{QStringLiteral("A"), true},
+                                                {QStringLiteral("0x04 1 1"), true},
+                                                {QStringLiteral("12"), true},
+                                                {QStringLiteral("  "), true},
+                                                {QStringLiteral("abc"), true}})));
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, other); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(listText(events()), QStringLiteral("A+, A-, 12, abc+"));
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath("Others")),
+                              QByteArray("1\r\n0x04 1 0\r\n0x04 1 1\r\n12ms\r\nabc\r\n"), 5000);
+    clickMacro(QStringLiteral("Others"));
+    QCOMPARE(listText(events()), QStringLiteral("A+, A-, 12, abc+"));
 }
 
 // An export written with the Chinese texts, imported with the English ones: the mouse buttons stay mouse

@@ -518,11 +518,21 @@ bool ExportEntry::isDelay() const
     return text.contains(QLatin1String("ms"));
 }
 
+ExportEntry ExportEntry::of(const Event& event)
+{
+    ExportEntry entry;
+    entry.text = event.isKept() ? QLatin1String(KeptLineMark) + event.text() : event.text();
+    entry.release = event.isKey() && event.release;
+    return entry;
+}
+
 Event ExportEntry::event() const
 {
     Event result;
     quint64 ms = 0;
-    if (isDelay())
+    if (text.startsWith(QLatin1String(KeptLineMark)))
+        result = Event::kept(text.mid(int(sizeof(KeptLineMark)) - 1).toUtf8());
+    else if (isDelay())
         result = pauseOf(text, &ms) ? Event::pause(ms) : Event::kept(text.toUtf8());
     else if (!Event::fromName(text, release, &result))
         result = Event::kept(text.toUtf8());
@@ -607,6 +617,24 @@ bool readExport(const QString& path, Export* file)
 {
     QByteArray bytes;
     return !path.isEmpty() && readWhole(path, MaxExportBytes, &bytes) && parseExport(bytes, file);
+}
+
+Content imported(const Export& file, QVector<int>* sources)
+{
+    Content content;
+    content.hasRepeatLine = true;
+    content.repeat = QString::number(repeatCode(file.repeat));
+    for (int i = 0; i < file.entries.size(); ++i) {
+        // The entry's line of the file, read back: the page shows what the file holds, and the mouse gets it.
+        Content line;
+        line.events.append(file.entries.at(i).event());
+        for (const Event& event : parse(format(line)).events) {
+            content.events.append(event);
+            if (sources)
+                sources->append(i);
+        }
+    }
+    return content;
 }
 
 } // namespace macrofile

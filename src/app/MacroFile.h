@@ -114,14 +114,20 @@ QVector<Event> eventsOf(const MacroBlock& block);
 // then per entry its text, its icon and, for key entries, a press or release flag.
 
 constexpr char ExportTag[] = "Brisq";
+// Put before a kept line's text: no key name and no pause starts with it, so the line never comes back as
+// an event, and a reader that does not know it sees a key it has no name for.
+constexpr char KeptLineMark[] = "#";
 
 struct ExportEntry
 {
-    QString text; // a key name, or a pause ("10ms")
+    QString text; // a key name, a pause ("10ms"), or KeptLineMark and a kept line
     bool release = false;
     QVector<QImage> pictures; // the icon; empty for none
     bool isDelay() const;
-    // The event the entry stands for: a key of any language's names, a pause, else its text kept as a line.
+    // The entry of an event, without icon.
+    static ExportEntry of(const Event& event);
+    // The event the entry stands for: a marked kept line, a key of any language's names, a pause, else its
+    // text kept as a line.
     Event event() const;
 };
 
@@ -147,5 +153,10 @@ bool writeExport(const QString& path, const Export& file);
 bool parseExport(const QByteArray& bytes, Export* file);
 // False when the file is not a plain file, cannot be read or is larger than an export can be.
 bool readExport(const QString& path, Export* file);
+
+// The macro file of an import: line 1 as the page and the mouse read it, and each entry's event as its line
+// of the file reads back (a text that reads as a key or a pause is that event, a blank one is dropped).
+// `sources` gets, for each event, the index of its entry.
+Content imported(const Export& file, QVector<int>* sources = nullptr);
 
 } // namespace macrofile

@@ -1152,9 +1152,7 @@ void Macro::ExPortMacro()
         events = content.events;
     }
     for (int row = 0; row < events.size(); ++row) {
-        macrofile::ExportEntry entry;
-        entry.text = events.at(row).text();
-        entry.release = events.at(row).isKey() && events.at(row).release;
+        macrofile::ExportEntry entry = macrofile::ExportEntry::of(events.at(row));
         const QListWidgetItem* item = file.name == shownMacro ? ui->listWidgetKey->item(row) : nullptr;
         const QIcon icon = item ? item->icon() : eventIcon(events.at(row));
         for (const QSize& size : icon.availableSizes())
@@ -1193,14 +1191,17 @@ void Macro::InPortMacro()
     CreateMacroFile();
     takeName(name);
     shownMacro = name;
-    QVector<macrofile::Event> events;
-    for (const macrofile::ExportEntry& imported : file.entries)
-        events.append(imported.event());
-    showEvents(events);
-    // The pictures the file holds, else the page's own.
-    for (int row = 0; row < file.entries.size(); ++row) {
+    // The events as the macro file will read them back, the same on the page, in the file and in the mouse.
+    QVector<int> sources;
+    const macrofile::Content content = macrofile::imported(file, &sources);
+    showEvents(content.events);
+    // The pictures the file holds for an entry that stays what it says, else the page's own.
+    for (int row = 0; row < content.events.size(); ++row) {
+        const macrofile::ExportEntry& entry = file.entries.at(sources.at(row));
+        if (!(entry.event() == content.events.at(row)))
+            continue;
         QIcon icon;
-        for (const QImage& picture : file.entries.at(row).pictures)
+        for (const QImage& picture : entry.pictures)
             icon.addPixmap(QPixmap::fromImage(picture));
         if (!icon.isNull())
             ui->listWidgetKey->item(row)->setIcon(icon);
@@ -1208,10 +1209,7 @@ void Macro::InPortMacro()
 
     MacroFilePath = MacroFilePathOf(name);
     Delay(timing::MacroImportSettle.ms());
-    // What was imported, not what the list holds after the wait; line 1 as the page and the mouse read it.
-    macrofile::Content content;
-    content.repeat = QString::number(macrofile::repeatCode(file.repeat));
-    content.events = events;
+    // What was imported, not what the list holds after the wait.
     if (QFileInfo::exists(MacroFilePath))
         macrofile::write(MacroFilePath, content);
     if (file.cut) {
