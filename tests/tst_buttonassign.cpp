@@ -128,6 +128,7 @@ class TestButtonAssign : public QObject
     void noMacroFile();
     void loadMacroRecord_data();
     void loadMacroRecord();
+    void binding_data();
     void binding();
     void macroUpdates();
     void dpiLockModel2();
@@ -991,7 +992,15 @@ void TestButtonAssign::loadMacroRecord_data()
                                 << hex("00 01 04 00 32 00 00 00 01 01 04 00 00 00 00 00");
     QTest::newRow("CR LF lines") << QByteArray("3\r\n0x05 1 0\r\n7ms\r\n0x05 1 1\r\n") << true << true << "3" << 2
                                  << hex("00 01 05 00 07 00 00 00 01 01 05 00 00 00 00 00");
-    QTest::newRow("only line 1") << QByteArray("253\n") << true << true << "253" << 0 << QByteArray(8, '\0');
+    // The event of no key: the block always ends in the event the next key would fill.
+    QTest::newRow("only line 1") << QByteArray("253\n") << true << true << "253" << 1 << QByteArray(16, '\0');
+    QTest::newRow("pause before the first key")
+        << QByteArray("1\n20ms\n0x04 1 0\n10ms\n0x04 1 1\n") << true << true << "1" << 3
+        << hex("00 00 00 00 14 00 00 00 00 01 04 00 0A 00 00 00 01 01 04 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    QTest::newRow("ends in a pause") << QByteArray("1\n0x04 1 0\n10ms\n0x04 1 1\n30ms\n") << true << true << "1" << 3
+                                     << hex("00 01 04 00 0A 00 00 00 01 01 04 00 1E 00 00 00 00 00 00 00 00 00 00 00");
+    QTest::newRow("signed repeat count") << QByteArray("+5\n0x04 1 0\n") << true << true << "5" << 1
+                                         << hex("00 01 04 00 00 00 00 00 00 00 00 00 00 00 00 00");
     // The last line needs no line break, as on the macro page.
     QTest::newRow("release without a line break") << QByteArray("1\n0x04 1 0\n0x04 1 1") << true << true << "1" << 2
                                                   << hex("00 01 04 00 00 00 00 00 01 01 04 00 00 00 00 00");
@@ -1042,11 +1051,30 @@ void TestButtonAssign::loadMacroRecord()
     QCOMPARE(m_page->ReadMacroFileHead(name), QStringLiteral("0"));
 }
 
+void TestButtonAssign::binding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("assignment");
+    QTest::addColumn<QByteArray>("events"); // the event count, then the events in use
+    QTest::newRow("two events") << QByteArray("255\n0x04 1 0\n50ms\n0x04 1 1\n") << hex("06 01 FF")
+                                << hex("02 00 01 04 00 32 00 00 00 01 01 04 00 00 00 00 00");
+    // The pause before the first key is kept by an event of no key.
+    QTest::newRow("pause before the first key") << QByteArray("3\n40ms\n0x04 1 0\n") << hex("06 01 03")
+                                                << hex("02 00 00 00 00 28 00 00 00 00 01 04 00 00 00 00 00");
+    QTest::newRow("ends in a pause") << QByteArray("1\n0x02 0 0\n25ms\n") << hex("06 01 01")
+                                     << hex("02 00 00 02 00 19 00 00 00 00 00 00 00 00 00 00 00");
+    QTest::newRow("signed repeat count") << QByteArray("+5\n0x04 1 0\n") << hex("06 01 05")
+                                         << hex("01 00 01 04 00 00 00 00 00");
+}
+
 // A click on a macro button binds the macro file to the selected button.
 void TestButtonAssign::binding()
 {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, assignment);
+    QFETCH(QByteArray, events);
     clearMacroFolder();
-    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Fire.ini"), "255\n0x04 1 0\n50ms\n0x04 1 1\n"));
+    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Fire.ini"), file));
     PostMsg::GetInstance()->PostSigAddMacroButton();
     const QByteArray before = memory();
     press("RightKey");
@@ -1054,11 +1082,11 @@ void TestButtonAssign::binding()
     QTest::mouseClick(macroButton(QStringLiteral("Fire")), Qt::LeftButton);
 
     const QByteArray after = memory();
-    QCOMPARE(after.mid(ButtonsAt + 3, 3), hex("06 01 FF"));
+    QCOMPARE(after.mid(ButtonsAt + 3, 3), assignment);
     QCOMPARE(BlocksAt + 592, 0x60C);
     QByteArray block = hex("04");
     block += QByteArray("Fire") + QByteArray(26, '\0');
-    block += hex("02 00 01 04 00 32 00 00 00 01 01 04 00 00 00 00 00");
+    block += events;
     block += QByteArray(592 - block.size(), '\0');
     QCOMPARE(after.mid(0x60C, 592).toHex(' '), block.toHex(' '));
     QList<int> changed = range(ButtonsAt + 3, 3) + range(0x60C, 592);
@@ -1066,7 +1094,7 @@ void TestButtonAssign::binding()
         QVERIFY2(changed.contains(at), qPrintable(QStringLiteral("byte 0x%1 changed").arg(at, 0, 16)));
     QCOMPARE(selectorText(1), m_page->macroLabelPrefix + QStringLiteral("Fire"));
     QCOMPARE(m_page->ButtonCategory(1), 6);
-    QCOMPARE(m_page->ButtonExtra(1), 255);
+    QCOMPARE(m_page->ButtonExtra(1), int(quint8(assignment.at(2))));
     checkRestingView();
 }
 

@@ -142,6 +142,10 @@ class TestMacroFile : public QObject
     void virtualKeyNames_data();
     void virtualKeyNames();
     void exportFormat();
+    void exportReadsBack_data();
+    void exportReadsBack();
+    void importReadsBack_data();
+    void importReadsBack();
     void parseExport_data();
     void parseExport();
     void filesOnDisk();
@@ -245,6 +249,7 @@ void TestMacroFile::repeatLine_data()
     QTest::newRow("999") << QByteArray("999\n") << 1;
     QTest::newRow("0") << QByteArray("0\n") << 1;
     QTest::newRow("negative") << QByteArray("-3\n") << 1;
+    QTest::newRow("with a sign") << QByteArray("+5\n") << 5;
     QTest::newRow("abc") << QByteArray("abc\n") << 1;
     QTest::newRow("beyond 32 bits") << QByteArray("4294967299\n") << 1;
     QTest::newRow("empty line") << QByteArray("\n") << 1;
@@ -264,30 +269,50 @@ void TestMacroFile::block_data()
     QTest::addColumn<QString>("events");
     QTest::addColumn<QString>("block");
     QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("shown"); // the block's events as the event list shows them
     QTest::newRow("alternating") << "0x04/1+ 100ms 0x04/1-"
-                                 << "0 1 04 100, 1 1 04 0" << false;
-    QTest::newRow("key inserted after a release") << "0x04/1+ 10ms 0x04/1- 0x05/1+ 10ms"
-                                                  << "0 1 04 10, 1 1 04 0, 0 1 05 10" << false;
+                                 << "0 1 04 100, 1 1 04 0" << false << "0x04/1+ 100ms 0x04/1-";
+    QTest::newRow("key inserted after a release")
+        << "0x04/1+ 10ms 0x04/1- 0x05/1+ 10ms"
+        << "0 1 04 10, 1 1 04 0, 0 1 05 10, 0 0 00 0" << false << "0x04/1+ 10ms 0x04/1- 0ms 0x05/1+ 10ms";
     QTest::newRow("pauses in a row add up") << "0x04/1+ 10ms 15ms 0x04/1-"
-                                            << "0 1 04 25, 1 1 04 0" << false;
+                                            << "0 1 04 25, 1 1 04 0" << false << "0x04/1+ 25ms 0x04/1-";
+    // An event of no key carries a pause that no key comes before, and ends a list that ends in a pause.
     QTest::newRow("pause before the first key") << "5ms 0x04/1+"
-                                                << "0 1 04 0" << false;
+                                                << "0 0 00 5, 0 1 04 0" << false << "5ms 0x04/1+";
+    QTest::newRow("ends in a pause") << "0x04/1+ 10ms 0x04/1- 20ms"
+                                     << "0 1 04 10, 1 1 04 20, 0 0 00 0" << false << "0x04/1+ 10ms 0x04/1- 20ms";
+    QTest::newRow("pauses alone") << "5ms 7ms"
+                                  << "0 0 00 12, 0 0 00 0" << false << "12ms";
     QTest::newRow("no events") << ""
-                               << "" << false;
+                               << "0 0 00 0" << false << "";
     QTest::newRow("modifier and mouse button") << "0x02/0+ 0x10/4+"
-                                               << "0 0 02 0, 0 4 10 0" << false;
+                                               << "0 0 02 0, 0 4 10 0" << false << "0x02/0+ 0ms 0x10/4+";
     QTest::newRow("kept lines send nothing") << "0x04/1+ 10ms [0xE8 1 0] 5ms 0x04/1-"
-                                             << "0 1 04 15, 1 1 04 0" << false;
+                                             << "0 1 04 15, 1 1 04 0" << false << "0x04/1+ 15ms 0x04/1-";
     QTest::newRow("pause beyond 32 bits") << "0x04/1+ 5000000000ms 0x04/1-"
-                                          << "0 1 04 4294967295, 1 1 04 0" << false;
+                                          << "0 1 04 4294967295, 1 1 04 0" << false << "0x04/1+ 4294967295ms 0x04/1-";
     QString many;
     QStringList seventy;
+    QStringList shown;
     for (int i = 0; i < 71; ++i) {
         many += QStringLiteral("0x04/1+ 1ms ");
         if (i < 70)
             seventy << QStringLiteral("0 1 04 1");
+        if (i < 70)
+            shown << QStringLiteral("0x04/1+");
     }
-    QTest::newRow("seventy-one keys") << many << seventy.join(QStringLiteral(", ")) << true;
+    // The seventieth key's pause has no event of no key after it: the block holds seventy events.
+    QTest::newRow("seventy-one keys") << many << seventy.join(QStringLiteral(", ")) << true
+                                      << shown.join(QStringLiteral(" 1ms "));
+    QTest::newRow("seventy keys and a pause")
+        << many.left(many.size() - QStringLiteral("0x04/1+ 1ms ").size()) << seventy.join(QStringLiteral(", ")) << false
+        << shown.join(QStringLiteral(" 1ms "));
+    seventy.removeLast();
+    seventy.prepend(QStringLiteral("0 0 00 3"));
+    shown.removeLast();
+    QTest::newRow("seventy keys after a pause")
+        << "3ms " + many << seventy.join(QStringLiteral(", ")) << true << "3ms " + shown.join(QStringLiteral(" 1ms "));
 }
 
 void TestMacroFile::block()
@@ -295,6 +320,7 @@ void TestMacroFile::block()
     QFETCH(QString, events);
     QFETCH(QString, block);
     QFETCH(bool, cut);
+    QFETCH(QString, shown);
     bool over = !cut;
     const MacroBlock result = macrofile::block(QStringLiteral("Name"), eventsOf(events), &over);
     QCOMPARE(blockText(result), block);
@@ -302,6 +328,11 @@ void TestMacroFile::block()
     QCOMPARE(int(result.nameLength), 4);
     QCOMPARE(QByteArray(result.name, 30), QByteArray("Name") + QByteArray(26, '\0'));
     QVERIFY(macrofile::sameEvents(result, macrofile::block(QStringLiteral("Other"), eventsOf(events))));
+    // Read back from the mouse, the events give the same block again.
+    const QVector<Event> back = macrofile::eventsOf(result);
+    QCOMPARE(textOf(back), shown);
+    if (result.events[result.eventCount - 1].delayMs == 0)
+        QCOMPARE(blockText(macrofile::block(QStringLiteral("Name"), back)), block);
 }
 
 void TestMacroFile::names_data()
@@ -410,6 +441,78 @@ void TestMacroFile::exportFormat()
     QCOMPARE(back.entries.at(1).pictures.size(), 2);
     QCOMPARE(back.entries.at(1).pictures.at(1).size(), QSize(32, 32));
     QVERIFY(back.entries.at(2).pictures.isEmpty());
+}
+
+void TestMacroFile::exportReadsBack_data()
+{
+    QTest::addColumn<QString>("events");
+    QTest::newRow("keys and pauses") << "0x04/1+ 10ms 0x04/1- 0x02/0+ 5ms 0x02/0-";
+    // Kept lines that read like key names or pauses stay kept lines: never a key the mouse would get.
+    QTest::newRow("kept key names") << "0x04/1+ [A] 10ms [LCtrl] 0x04/1-";
+    QTest::newRow("kept words with ms") << "[-5ms] [abc ms] [10ms x]";
+    QTest::newRow("kept line with a NUL") << "[0x04 1 0\\0]";
+    QTest::newRow("kept lines with the mark") << "[#A] [##] [#]";
+    QTest::newRow("no events") << "";
+}
+
+// Export, then import: the same events, and the same file lines.
+void TestMacroFile::exportReadsBack()
+{
+    QFETCH(QString, events);
+    macrofile::Export file;
+    file.name = QStringLiteral("Back");
+    file.repeat = QStringLiteral("3");
+    for (const Event& event : eventsOf(events))
+        file.entries.append(macrofile::ExportEntry::of(event));
+    macrofile::Export back;
+    QVERIFY(macrofile::parseExport(macrofile::formatExport(file), &back));
+    QVector<int> sources;
+    const macrofile::Content imported = macrofile::imported(back, &sources);
+    QCOMPARE(textOf(imported.events), events);
+    QCOMPARE(imported.repeat, QStringLiteral("3"));
+    QCOMPARE(sources.size(), imported.events.size());
+    macrofile::Content written;
+    written.repeat = QStringLiteral("3");
+    written.events = eventsOf(events);
+    QCOMPARE(macrofile::format(imported), macrofile::format(written));
+}
+
+void TestMacroFile::importReadsBack_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("sources");
+    // Entries of another writer that no name reads: shown as the macro file reads the line written for them.
+    QTest::newRow("a key line's text") << QStringList({"0x04 1 0+"}) << "0x04/1+"
+                                       << "0";
+    QTest::newRow("a bare number") << QStringList({"12+"}) << "12ms"
+                                   << "0";
+    QTest::newRow("blanks") << QStringList({"A+", "  +", "A-"}) << "0x04/1+ 0x04/1-"
+                            << "0 2";
+    QTest::newRow("a word") << QStringList({"abc+", "5ms"}) << "[abc] 5ms"
+                            << "0 1";
+    QTest::newRow("names") << QStringList({"LCtrl+", "5ms", "LCtrl-"}) << "0x01/0+ 5ms 0x01/0-"
+                           << "0 1 2";
+    QTest::newRow("a marked name") << QStringList({"#LCtrl+"}) << "[LCtrl]"
+                                   << "0";
+}
+
+void TestMacroFile::importReadsBack()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, events);
+    QFETCH(QString, sources);
+    macrofile::Export file;
+    QVERIFY(macrofile::parseExport(exportFileBytes("Other", entries, noIcon), &file));
+    QVector<int> from;
+    const macrofile::Content imported = macrofile::imported(file, &from);
+    QCOMPARE(textOf(imported.events), events);
+    QStringList indexes;
+    for (int index : from)
+        indexes << QString::number(index);
+    QCOMPARE(indexes.join(QLatin1Char(' ')), sources);
+    // What the file gets reads back as what is shown.
+    QCOMPARE(textOf(macrofile::parse(macrofile::format(imported)).events), events);
 }
 
 void TestMacroFile::parseExport_data()

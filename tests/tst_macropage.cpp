@@ -205,6 +205,7 @@ class TestMacroPage : public QObject
     void repeatLineOneReading();
     void sameBlockFromBothPages();
     void linesNotShownAreKept();
+    void keptLinesThroughExport();
     void mouseButtonsOfEveryLanguage();
     void newMacroNameRefused();
 
@@ -668,6 +669,13 @@ void TestMacroPage::eventEditing_data()
                                       << "A+, 10, B+" << 2;
     QTest::newRow("delete first delay") << QByteArray("10ms\n0x04 1 0\n20ms\n0x05 1 0\n") << 0 << "delete"
                                         << "A+, 20, B+" << 0;
+    // A kept line is neither a key nor its pause: it goes alone, and never with a key.
+    QTest::newRow("delete a kept line") << QByteArray("0x04 1 0\nabc\n0x05 1 0\n10ms\n0x05 1 1\n") << 1 << "delete"
+                                        << "A+, B+, 10, B-" << 1;
+    QTest::newRow("delete a kept line of a short list") << QByteArray("0x04 1 0\nabc\n0x05 1 0\n") << 1 << "delete"
+                                                        << "A+, B+" << 1;
+    QTest::newRow("delete a key before a kept line") << QByteArray("0x04 1 0\nabc\n10ms\n0x05 1 0\n") << 0 << "delete"
+                                                     << "abc+, 10, B+" << 0;
 }
 
 // Insertions by the current row, delay replacement, amend and pair delete.
@@ -1048,8 +1056,9 @@ void TestMacroPage::insertedKeyReachesMouse()
     QCOMPARE(listText(events()), QStringLiteral("A+, 10, A-, B+, 10"));
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
     bindToButton1(QStringLiteral("Keys"));
+    // Ending in a pause, the block ends in an event of no key.
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
-                              QStringList({"0 1 04 10", "1 1 04 0", "0 1 05 10"}), 10000);
+                              QStringList({"0 1 04 10", "1 1 04 0", "0 1 05 10", "0 0 00 0"}), 10000);
 
     // B released after the last delay: the two delays in a row are one pause.
     clickMacro(QStringLiteral("Keys"));
@@ -1192,7 +1201,8 @@ void TestMacroPage::renameDuringDownload()
     QVERIFY(renamed);
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     const QStringList first = {"0 1 04 10", "1 1 04 0", "0 1 05 10"};
-    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first + QStringList({"0 0 00 0"}),
+                              10000);
     QCOMPARE(QByteArray(SimBus::image(m_mouse).macroBlocks[1].name), QByteArray("Ren2"));
 
     QVERIFY(activate());
@@ -1208,8 +1218,8 @@ void TestMacroPage::renameDuringDownload()
     QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
     QVERIFY(savedOther);
     QCOMPARE(testfiles::read(macroPath("Side")), QByteArray("1\r\n0x07 1 0\r\n10ms\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), first + QStringList({"0 1 06 10"}),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
+                              first + QStringList({"0 1 06 10", "0 0 00 0"}), 10000);
 }
 
 // OK in the key dialog without a key inserts or changes nothing.
@@ -1352,6 +1362,7 @@ void TestMacroPage::repeatLineOneReading_data()
     QTest::newRow("abc") << QByteArray("abc") << "ReNumber" << 1;
     QTest::newRow("7") << QByteArray("7") << "ReNumber" << 7;
     QTest::newRow("254") << QByteArray("254") << "ReUntilLoose" << 254;
+    QTest::newRow("plus5") << QByteArray("+5") << "ReNumber" << 5;
 }
 
 // A hand-edited line 1: the mouse gets the repeat mode the page shows.
@@ -1404,7 +1415,56 @@ void TestMacroPage::linesNotShownAreKept()
              "1\r\n0x04 1 0\r\n" + kept + "5000000000ms\r\n0x04 1 1\r\n40ms\r\n0x06 1 0\r\n10ms\r\n");
     bindToButton1(QStringLiteral("Kept"));
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
-                              QStringList({"0 1 04 65535", "1 1 04 40", "0 1 06 10"}), 10000);
+                              QStringList({"0 1 04 65535", "1 1 04 40", "0 1 06 10", "0 0 00 0"}), 10000);
+}
+
+// Lines kept as they stand come back from an export as the same lines, never as keys; an import shows
+// what its macro file reads back as.
+void TestMacroPage::keptLinesThroughExport()
+{
+    const QByteArray lines = "1\r\n0x04 1 0\r\nLCtrl\r\n10ms\r\nA\r\n#x\r\n-5ms\r\n0x04 1 1\r\n";
+    loadMacro(QStringLiteral("Lines"), lines);
+    const QString shown = listText(events());
+    QCOMPARE(shown, QStringLiteral("A+, LCtrl+, 10, A+, #x+, -5, A-"));
+    const QString path = m_dir.filePath(QStringLiteral("lines.ini"));
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "ExPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    driver.whenModal([](QWidget* dialog) { ModalDriver::click(dialog, QStringLiteral("NewHong")); });
+    QTest::mouseClick(page<QToolButton>("DeleteHong"), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QVERIFY(!QFile::exists(macroPath("Lines")));
+
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(macros()->currentItem()->text(), QStringLiteral("Lines"));
+    QCOMPARE(listText(events()), shown);
+    // Kept lines show no key picture.
+    for (int row : {1, 3, 4, 5})
+        QVERIFY2(events()->item(row)->icon().isNull(), qPrintable(events()->item(row)->text()));
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath("Lines")), lines, 5000);
+    bindToButton1(QStringLiteral("Lines"));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]),
+                              QStringList({"0 1 04 10", "1 1 04 0"}), 10000);
+
+    // Entries of another writer that no name reads: the page shows what the written file holds.
+    const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+    QVERIFY(testfiles::write(other, exportFile("Brisq", "Others", "1",
+                                               {{QStringLiteral("A"), true},
+                                                {QStringLiteral("0x04 1 1"), true},
+                                                {QStringLiteral("12"), true},
+                                                {QStringLiteral("  "), true},
+                                                {QStringLiteral("abc"), true}})));
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, other); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(listText(events()), QStringLiteral("A+, A-, 12, abc+"));
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath("Others")),
+                              QByteArray("1\r\n0x04 1 0\r\n0x04 1 1\r\n12ms\r\nabc\r\n"), 5000);
+    clickMacro(QStringLiteral("Others"));
+    QCOMPARE(listText(events()), QStringLiteral("A+, A-, 12, abc+"));
 }
 
 // An export written with the Chinese texts, imported with the English ones: the mouse buttons stay mouse

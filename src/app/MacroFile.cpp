@@ -351,8 +351,9 @@ bool Event::operator==(const Event& other) const
 
 int repeatCode(const QString& word)
 {
+    // As a decimal number, the way the repeat line has always been read: a sign is part of the number.
     bool ok = false;
-    const int code = digitsOnly(word) ? word.toInt(&ok) : 0;
+    const int code = word.toInt(&ok, 10);
     if (!ok)
         return 1;
     if (code == RepeatUntil || code == RepeatWhileHeld || code == RepeatUntilClick ||
@@ -448,24 +449,37 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
     const QByteArray bytes = nameBytes(name);
     result.nameLength = uint8_t(bytes.size());
     std::memcpy(result.name, bytes.constData(), size_t(bytes.size()));
-    int count = 0;
+    // The event a key goes to; until a key or a pause fills it, it is an event of no key (all zero), which
+    // the block ends with.
+    int slot = 0;
+    bool keyInSlot = false;
+    bool afterPause = false;
     bool over = false;
     for (const Event& event : events) {
         if (event.isKey()) {
-            if (count == MaxKeyEvents) {
+            if (keyInSlot)
+                ++slot;
+            if (slot == MaxKeyEvents) {
                 over = true;
                 break;
             }
-            KeyEvent& key = result.events[count++];
+            KeyEvent& key = result.events[slot];
             key.action = event.release ? 1 : 0;
             key.kind = uint8_t(event.kind);
             key.usage = uint16_t(event.usage);
-        } else if (event.isPause() && count > 0) {
-            quint32& delay = result.events[count - 1].delayMs;
+            keyInSlot = true;
+            afterPause = false;
+        } else if (event.isPause()) {
+            // The pause closes its event; one right after it adds to the same delay.
+            if (!afterPause)
+                ++slot;
+            quint32& delay = result.events[slot - 1].delayMs;
             delay = event.delayMs > quint64(UINT32_MAX - delay) ? UINT32_MAX : quint32(delay + event.delayMs);
+            keyInSlot = false;
+            afterPause = true;
         }
     }
-    result.eventCount = uint8_t(count);
+    result.eventCount = uint8_t(qMin(slot + 1, MaxKeyEvents));
     if (cut)
         *cut = over;
     return result;
@@ -491,10 +505,14 @@ QVector<Event> eventsOf(const MacroBlock& block)
     const int count = qMin<int>(block.eventCount, MaxKeyEvents);
     for (int i = 0; i < count; ++i) {
         const KeyEvent& key = block.events[i];
-        int kind = 1;
-        int usage = 0;
-        MacroKeyOfFlash(key.kind, key.usage, &kind, &usage);
-        events.append(Event::key(kind, usage, key.action != 0));
+        // An event of no key only carries its pause: the one before the first key, or the end of a list
+        // that ends in a pause.
+        if (key.action != 0 || key.kind != 0 || key.usage != 0) {
+            int kind = 1;
+            int usage = 0;
+            MacroKeyOfFlash(key.kind, key.usage, &kind, &usage);
+            events.append(Event::key(kind, usage, key.action != 0));
+        }
         // The pause after the last event is not shown.
         if (i + 1 < count)
             events.append(Event::pause(key.delayMs));
@@ -507,11 +525,21 @@ bool ExportEntry::isDelay() const
     return text.contains(QLatin1String("ms"));
 }
 
+ExportEntry ExportEntry::of(const Event& event)
+{
+    ExportEntry entry;
+    entry.text = event.isKept() ? QLatin1String(KeptLineMark) + event.text() : event.text();
+    entry.release = event.isKey() && event.release;
+    return entry;
+}
+
 Event ExportEntry::event() const
 {
     Event result;
     quint64 ms = 0;
-    if (isDelay())
+    if (text.startsWith(QLatin1String(KeptLineMark)))
+        result = Event::kept(text.mid(int(sizeof(KeptLineMark)) - 1).toUtf8());
+    else if (isDelay())
         result = pauseOf(text, &ms) ? Event::pause(ms) : Event::kept(text.toUtf8());
     else if (!Event::fromName(text, release, &result))
         result = Event::kept(text.toUtf8());
@@ -596,6 +624,24 @@ bool readExport(const QString& path, Export* file)
 {
     QByteArray bytes;
     return !path.isEmpty() && readWhole(path, MaxExportBytes, &bytes) && parseExport(bytes, file);
+}
+
+Content imported(const Export& file, QVector<int>* sources)
+{
+    Content content;
+    content.hasRepeatLine = true;
+    content.repeat = QString::number(repeatCode(file.repeat));
+    for (int i = 0; i < file.entries.size(); ++i) {
+        // The entry's line of the file, read back: the page shows what the file holds, and the mouse gets it.
+        Content line;
+        line.events.append(file.entries.at(i).event());
+        for (const Event& event : parse(format(line)).events) {
+            content.events.append(event);
+            if (sources)
+                sources->append(i);
+        }
+    }
+    return content;
 }
 
 } // namespace macrofile

@@ -82,8 +82,9 @@ struct Content
     QVector<Event> events;
 };
 
-// The one reading of line 1, for the page and the mouse alike: 253, 254, 255 or a count of 1 to 250;
-// any other word (out of range, not a number, none) is a count of 1.
+// The one reading of line 1, for the page and the mouse alike: the first word as a decimal number ("+5"
+// is 5), 253, 254, 255 or a count of 1 to 250; any other word (out of range, not a number, none) is a
+// count of 1.
 int repeatCode(const QString& word);
 int repeatCode(const Content& content);
 
@@ -102,27 +103,36 @@ bool write(const QString& path, const Content& content, const QByteArray& lineEn
 // Replaces line 1 and keeps the rest of the file byte for byte; creates a file of line 1 alone.
 bool writeRepeatLine(const QString& path, const QString& repeat);
 
-// The block for the mouse: each key event is one event of the block, each pause adds to the pause after
-// the key event before it (a pause before the first key has nothing to follow; the sum stops at 32 bits);
-// kept lines send nothing. Key events past MaxKeyEvents are left out and `cut` says so.
+// The block for the mouse, one event per key with the pause after it as its delay. A pause with no key
+// before it (at the start) is an event of no key (a press of kind 0, usage 0) carrying the delay, pauses in
+// a row add up (the sum stops at 32 bits), and a list that ends in a pause, or holds no key, ends in an
+// event of no key without delay; kept lines send nothing. Keys that find no room among the MaxKeyEvents
+// events are left out and `cut` says so.
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut = nullptr);
 // Whether two blocks hold the same events (names aside).
 bool sameEvents(const MacroBlock& a, const MacroBlock& b);
-// The events of a block as the event list shows them: each key named, a pause between two keys.
+// The events of a block as the event list shows them: each key named, a pause between two events; an
+// event of no key shows only its pause, so that a list's block reads back as that list.
 QVector<Event> eventsOf(const MacroBlock& block);
 
 // ---- The export file: a stream of a tag, the name and the repeat text in fixed fields, the entry count,
 // then per entry its text, its icon and, for key entries, a press or release flag.
 
 constexpr char ExportTag[] = "Brisq";
+// Put before a kept line's text: no key name and no pause starts with it, so the line never comes back as
+// an event, and a reader that does not know it sees a key it has no name for.
+constexpr char KeptLineMark[] = "#";
 
 struct ExportEntry
 {
-    QString text; // a key name, or a pause ("10ms")
+    QString text; // a key name, a pause ("10ms"), or KeptLineMark and a kept line
     bool release = false;
     QVector<QImage> pictures; // the icon; empty for none
     bool isDelay() const;
-    // The event the entry stands for: a key of any language's names, a pause, else its text kept as a line.
+    // The entry of an event, without icon.
+    static ExportEntry of(const Event& event);
+    // The event the entry stands for: a marked kept line, a key of any language's names, a pause, else its
+    // text kept as a line.
     Event event() const;
 };
 
@@ -148,5 +158,10 @@ bool writeExport(const QString& path, const Export& file);
 bool parseExport(const QByteArray& bytes, Export* file);
 // False when the file is not a plain file, cannot be read or is larger than an export can be.
 bool readExport(const QString& path, Export* file);
+
+// The macro file of an import: line 1 as the page and the mouse read it, and each entry's event as its line
+// of the file reads back (a text that reads as a key or a pause is that event, a blank one is dropped).
+// `sources` gets, for each event, the index of its entry.
+Content imported(const Export& file, QVector<int>* sources = nullptr);
 
 } // namespace macrofile

@@ -936,13 +936,14 @@ void Macro::on_DeleteKey_clicked()
         return;
     QListWidget* list = ui->listWidgetKey;
     const int n = list->count();
-    if (n < 4) {
+    const int r = list->currentRow();
+    const bool kept = r >= 0 && r < shownEvents.size() && shownEvents.at(r).isKept();
+    if (n < 4 && !kept) {
         clearEvents();
         EventsModified = true;
         EnableSave();
         return;
     }
-    const int r = list->currentRow();
     if (r == -1)
         return;
     int first = r;
@@ -950,9 +951,13 @@ void Macro::on_DeleteKey_clicked()
         first = r - 1;
     else if (isPauseRow(r))
         first = r - 1;
-    // A delay in the first row has no key before it: it goes alone.
-    const int count = first < 0 ? 1 : 2;
-    first = qMax(first, 0);
+    // A key goes with its pause; a kept line is neither and goes alone, nor is it taken with a key or pause.
+    // A delay in the first row has no key before it: it goes alone too.
+    int count = 2;
+    if (kept || first < 0 || shownEvents.at(first).isKept() || shownEvents.at(first + 1).isKept()) {
+        first = r;
+        count = 1;
+    }
     const bool blocked = list->blockSignals(true);
     for (int i = 0; i < count; ++i)
         removeEvent(first);
@@ -1147,9 +1152,7 @@ void Macro::ExPortMacro()
         events = content.events;
     }
     for (int row = 0; row < events.size(); ++row) {
-        macrofile::ExportEntry entry;
-        entry.text = events.at(row).text();
-        entry.release = events.at(row).isKey() && events.at(row).release;
+        macrofile::ExportEntry entry = macrofile::ExportEntry::of(events.at(row));
         const QListWidgetItem* item = file.name == shownMacro ? ui->listWidgetKey->item(row) : nullptr;
         const QIcon icon = item ? item->icon() : eventIcon(events.at(row));
         for (const QSize& size : icon.availableSizes())
@@ -1188,14 +1191,17 @@ void Macro::InPortMacro()
     CreateMacroFile();
     takeName(name);
     shownMacro = name;
-    QVector<macrofile::Event> events;
-    for (const macrofile::ExportEntry& imported : file.entries)
-        events.append(imported.event());
-    showEvents(events);
-    // The pictures the file holds, else the page's own.
-    for (int row = 0; row < file.entries.size(); ++row) {
+    // The events as the macro file will read them back, the same on the page, in the file and in the mouse.
+    QVector<int> sources;
+    const macrofile::Content content = macrofile::imported(file, &sources);
+    showEvents(content.events);
+    // The pictures the file holds for an entry that stays what it says, else the page's own.
+    for (int row = 0; row < content.events.size(); ++row) {
+        const macrofile::ExportEntry& entry = file.entries.at(sources.at(row));
+        if (!(entry.event() == content.events.at(row)))
+            continue;
         QIcon icon;
-        for (const QImage& picture : file.entries.at(row).pictures)
+        for (const QImage& picture : entry.pictures)
             icon.addPixmap(QPixmap::fromImage(picture));
         if (!icon.isNull())
             ui->listWidgetKey->item(row)->setIcon(icon);
@@ -1203,10 +1209,7 @@ void Macro::InPortMacro()
 
     MacroFilePath = MacroFilePathOf(name);
     Delay(timing::MacroImportSettle.ms());
-    // What was imported, not what the list holds after the wait; line 1 as the page and the mouse read it.
-    macrofile::Content content;
-    content.repeat = QString::number(macrofile::repeatCode(file.repeat));
-    content.events = events;
+    // What was imported, not what the list holds after the wait.
     if (QFileInfo::exists(MacroFilePath))
         macrofile::write(MacroFilePath, content);
     if (file.cut) {
