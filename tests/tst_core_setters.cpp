@@ -11,6 +11,7 @@
 #include "support/HubRecorder.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QScopedPointer>
 #include <QSignalSpy>
 #include <QThread>
@@ -231,6 +232,9 @@ class TestCoreSetters : public QObject
     void failedWriteMakesTheNextWhole_data();
     void failedWriteMakesTheNextWhole();
     void valueChangedByTheMouseIsSentAgain();
+    void refusedWriteKeepsWhatTheMouseReported_data();
+    void refusedWriteKeepsWhatTheMouseReported();
+    void refusedImportKeepsTheImageTheMouseSent();
 
   private:
     void connectFresh();
@@ -652,6 +656,130 @@ void TestCoreSetters::valueChangedByTheMouseIsSentAgain()
     QVERIFY(SetDpiIndex(level));
     QCOMPARE(writes().reports, qint64(1));
     QCOMPARE(int(uint8_t(sim::memory(m_id).at(hidusb::mem::CurrentDpiOffset))), level);
+}
+
+void TestCoreSetters::refusedWriteKeepsWhatTheMouseReported_data()
+{
+    QTest::addColumn<bool>("sameLevel"); // the write sets the level the button chooses; else the report rate
+    QTest::newRow("report rate, the button moves the level") << false;
+    QTest::newRow("DPI level, the button chooses the same one") << true;
+}
+
+// The mouse's answers to two reads (its DPI level, moved by its button, and its battery) arrive while a
+// write waits for its own answer, and the report thread echoes the image; then the mouse refuses the
+// write. The echo does not wait for the write, the refused change is undone but the level the mouse
+// reported is kept, and the mouse, the image and the pages agree.
+void TestCoreSetters::refusedWriteKeepsWhatTheMouseReported()
+{
+    QFETCH(bool, sameLevel);
+    connectFresh();
+    const FlashDataMap before = coretest::currentImage();
+    const QByteArray memoryBefore = sim::memory(m_id);
+    const int count = qBound(1, int(uint8_t(memoryBefore.at(hidusb::mem::DpiLevelCountOffset))), 8);
+    const int level = (uint8_t(memoryBefore.at(hidusb::mem::CurrentDpiOffset)) + 1) % count;
+    const int rate = before.reportRateCode == 0x01 ? 0x08 : 0x01;
+
+    std::atomic<int> batteriesReported{0};
+    QObject counter;
+    QObject::connect(
+        PostMsg::GetInstance(), &PostMsg::SigBattery, &counter, [&] { ++batteriesReported; }, Qt::DirectConnection);
+    QVector<QByteArray> shown;
+    QObject::connect(PostMsg::GetInstance(), &PostMsg::SigUpDataSensorUIB, &counter,
+                     [&shown](FlashDataMap image) { shown.append(bytesOf(image)); });
+
+    std::atomic<int> result{-1};
+    // The setter runs on a thread of its own, so that this one can act as the mouse while it waits.
+    QScopedPointer<QThread> writer(
+        QThread::create([&] { result = (sameLevel ? SetDpiIndex(level) : SetReportRate(rate)) ? 1 : 0; }));
+    auto cleanup = qScopeGuard([&] {
+        sim::holdWrites(false);
+        sim::holdReports(false);
+        writer->wait(10000);
+    });
+    sim::holdReports(true);
+    sim::holdWrites(true);
+
+    // The two changes are reported and their values asked for; the answers wait.
+    QVERIFY(sim::pressDpiButton(m_id));
+    QVERIFY(sim::setBattery(m_id, 37, false));
+    QVERIFY(sim::waitForHeldReports(2, 10000));
+    QVERIFY(sim::releaseReport());
+    QVERIFY(sim::releaseReport());
+    QVERIFY(sim::waitForHeldReports(2, 10000));
+    QCOMPARE(int(uint8_t(sim::memory(m_id).at(hidusb::mem::CurrentDpiOffset))), level);
+
+    writer->start();
+    QVERIFY(sim::waitForHeldWrites(1, 10000));
+    sim::holdReports(false);
+    // The battery's answer comes after the level's: it is seen once the level's echo has been dealt with.
+    const bool echoDidNotWait = coretest::waitFor([&] { return batteriesReported > 0; }, 10000);
+
+    QVERIFY(sim::setMute(m_id, true));
+    QVERIFY(sim::releaseWrite());
+    // The echo follows the refused write, and the mouse takes it.
+    QVERIFY(sim::waitForHeldWrites(1, 10000));
+    QVERIFY(sim::setMute(m_id, false));
+    QVERIFY(sim::releaseWrite());
+    sim::holdWrites(false);
+    QVERIFY(writer->wait(10000));
+    QCOMPARE(result.load(), 0);
+    QVERIFY(coretest::waitFor([&] { return batteriesReported > 0; }, 10000));
+
+    const FlashDataMap image = coretest::currentImage();
+    QCOMPARE(int(image.currentDpiLevel), level);
+    QCOMPARE(int(image.reportRateCode), int(before.reportRateCode));
+    QCOMPARE(sim::memory(m_id), deviceMemoryOf(image));
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last(), bytesOf(image));
+    QVERIFY2(echoDidNotWait, "the report thread waited for the write in flight");
+}
+
+// An import sent before the mouse was read, equal to what the mouse holds, waits for its answer while the
+// mouse's whole image arrives; then the mouse refuses the import. The image the mouse sent stays, and
+// it is still the mouse's.
+void TestCoreSetters::refusedImportKeepsTheImageTheMouseSent()
+{
+    connectFresh();
+    const FlashDataMap mouseImage = coretest::parsedMemory(m_id);
+    {
+        QMutexLocker lock(&ImageMutex);
+        CurrentFlashDataMap.debounceTime = uint8_t(CurrentFlashDataMap.debounceTime + 3);
+    }
+    ImageHoldsCurrentDevice = false;
+    SetDeviceCacheSaveName(QString());
+    std::atomic<int> formsShown{0};
+    QObject counter;
+    QObject::connect(
+        PostMsg::GetInstance(), &PostMsg::SigForm, &counter, [&] { ++formsShown; }, Qt::DirectConnection);
+
+    std::atomic<int> result{-1};
+    QScopedPointer<QThread> writer(QThread::create([&] { result = ReplaceAndSendCurrentImage(mouseImage) ? 1 : 0; }));
+    auto cleanup = qScopeGuard([&] {
+        sim::holdWrites(false);
+        sim::holdReports(false);
+        writer->wait(10000);
+    });
+    sim::holdReports(true);
+    sim::holdWrites(true);
+    QVERIFY(UsbServer_ReadAllFlashData());
+    QVERIFY(sim::waitForHeldReports(1, 10000));
+    writer->start();
+    QVERIFY(sim::waitForHeldWrites(1, 10000));
+    sim::holdReports(false);
+    // The whole image is taken in before the cache is named for it.
+    QVERIFY(coretest::waitFor([] { return !GetDeviceCacheSaveName().isEmpty(); }, 10000));
+
+    QVERIFY(sim::setMute(m_id, true));
+    QVERIFY(sim::releaseWrite());
+    sim::holdWrites(false);
+    QVERIFY(writer->wait(10000));
+    QCOMPARE(result.load(), 0);
+    QVERIFY(coretest::waitFor([&] { return formsShown > 0; }, 10000));
+    QVERIFY(sim::setMute(m_id, false));
+
+    QVERIFY(ImageHoldsCurrentDevice);
+    QCOMPARE(bytesOf(coretest::currentImage()), bytesOf(mouseImage));
+    QCOMPARE(bytesOf(coretest::parsedMemory(m_id)), bytesOf(mouseImage));
 }
 
 QTEST_MAIN(TestCoreSetters)

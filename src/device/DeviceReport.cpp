@@ -13,8 +13,8 @@
 #include "platform/Registry.h"
 #include "platform/hidusb/HIDUsb.h"
 
-#include <QMutexLocker>
 #include <QtGlobal>
+#include <cstddef>
 #include <cstring>
 
 uint8_t BatteryStatusBuffer[4] = {};
@@ -69,10 +69,7 @@ void handleWholeImage(const uint8_t* payload)
     }
     if (ClearKeyDataPending.exchange(false))
         clearUnkeptKeyData(parsed, device);
-    {
-        QMutexLocker lock(&ImageMutex);
-        CurrentFlashDataMap = parsed;
-    }
+    StoreReportedImage(parsed);
     ImageHoldsCurrentDevice = true;
 
     SetDeviceCacheSaveName(DeviceCacheFileName(device.cid, device.mid));
@@ -98,7 +95,7 @@ void handleWholeImage(const uint8_t* payload)
     ReceiverSettingsJustApplied = false;
 
     // The freshly read image goes back to the mouse at once.
-    SendCurrentImage();
+    EchoCurrentImage();
 
     SensorPageUpdated = false;
     ButtonPageUpdated = false;
@@ -116,34 +113,22 @@ void handleConfigData(uint8_t subKind, const uint8_t* payload, int payloadLength
 {
     PostMsg* hub = PostMsg::GetInstance();
     if (subKind == SubReportRate && payloadLength == SingleValuePayloadSize) {
-        {
-            QMutexLocker lock(&ImageMutex);
-            CurrentFlashDataMap.reportRateCode = payload[0];
-        }
+        StoreReportedBytes(offsetof(FlashDataMap, reportRateCode), payload, 1);
         hub->PostSigUpDataReportRate(payload[0]);
-        SendCurrentImage();
+        EchoCurrentImage();
     } else if (subKind == SubCurrentDpi && payloadLength == SingleValuePayloadSize) {
-        {
-            QMutexLocker lock(&ImageMutex);
-            CurrentFlashDataMap.currentDpiLevel = payload[0];
-        }
+        StoreReportedBytes(offsetof(FlashDataMap, currentDpiLevel), payload, 1);
         hub->PostSigUpDataDPI(payload[0]);
-        SendCurrentImage();
+        EchoCurrentImage();
     } else if (subKind == SubDpiLed && payloadLength == DpiLedPayloadSize) {
         DpiLedBlock block{};
         BufferToDPILed(payload, &block);
-        {
-            QMutexLocker lock(&ImageMutex);
-            CurrentFlashDataMap.dpiLed = block;
-        }
+        StoreReportedBytes(offsetof(FlashDataMap, dpiLed), &block, sizeof block);
         hub->PostSigUpDataDPILed(CopyCurrentImage());
     } else if (subKind == SubLedBar && payloadLength == LedBarPayloadSize) {
         LedBarBlock block{};
         BufferToLedBar(payload, &block);
-        {
-            QMutexLocker lock(&ImageMutex);
-            CurrentFlashDataMap.ledBar = block;
-        }
+        StoreReportedBytes(offsetof(FlashDataMap, ledBar), &block, sizeof block);
         hub->PostSigUpDataLightLight(CopyCurrentImage());
     } else if (subKind == SubWholeImage && payloadLength == WholeImagePayloadSize) {
         handleWholeImage(payload);

@@ -9,7 +9,9 @@
 
 #include <QMutexLocker>
 #include <QTimer>
+#include <QWaitCondition>
 
+#include <algorithm>
 #include <cstring>
 
 std::atomic<bool> ImageHoldsCurrentDevice{false};
@@ -27,16 +29,66 @@ template <typename T> T copyOf(const T* source)
     return *source;
 }
 
-// Puts back the bytes a change wrote, except those something else (a report of the mouse) has written
-// since: what is left is what the mouse holds.
-void undoChange(FlashDataMap& image, const FlashDataMap& before, const FlashDataMap& changed)
+// Writes are numbered in the order they reach the image, whether a change of ours or a value the mouse
+// reported, and each byte keeps the number of the last one. A refused change is undone only where its
+// number still stands: a later value, even an equal one, is what the mouse holds. Guarded by ImageMutex,
+// like the state of the send below; never destroyed, as the report thread may still run at exit.
+uint64_t lastWrite = 0;
+uint64_t byteWrites[sizeof(FlashDataMap)] = {};
+uint64_t lastWholeImage = 0; // the number of the last whole image the mouse sent
+// One write is in flight at a time, and each copy to send is taken after the write before it was
+// answered (and undone if refused), so no copy carries a change whose answer is still out.
+bool sending = false;
+bool echoWanted = false;
+QWaitCondition& sendFinished = *new QWaitCondition;
+
+uint64_t markLocked(size_t offset, size_t length)
 {
-    auto* bytes = reinterpret_cast<uint8_t*>(&image);
+    ++lastWrite;
+    std::fill(byteWrites + offset, byteWrites + offset + length, lastWrite);
+    return lastWrite;
+}
+
+uint64_t markChangedLocked(const FlashDataMap& before)
+{
+    ++lastWrite;
     const auto* old = reinterpret_cast<const uint8_t*>(&before);
-    const auto* sent = reinterpret_cast<const uint8_t*>(&changed);
+    const auto* now = reinterpret_cast<const uint8_t*>(&CurrentFlashDataMap);
     for (size_t i = 0; i < sizeof(FlashDataMap); ++i) {
-        if (old[i] != sent[i] && bytes[i] == sent[i])
+        if (old[i] != now[i])
+            byteWrites[i] = lastWrite;
+    }
+    return lastWrite;
+}
+
+void undoLocked(const FlashDataMap& before, uint64_t write)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(&CurrentFlashDataMap);
+    const auto* old = reinterpret_cast<const uint8_t*>(&before);
+    for (size_t i = 0; i < sizeof(FlashDataMap); ++i) {
+        if (byteWrites[i] == write)
             bytes[i] = old[i];
+    }
+}
+
+// Sends the echoes asked for while this thread's write was in flight, then hands the turn on.
+void finishSending()
+{
+    for (;;) {
+        FlashDataMap copy;
+        {
+            QMutexLocker lock(&ImageMutex);
+            if (!echoWanted || !ImageHoldsCurrentDevice) {
+                echoWanted = false;
+                sending = false;
+                sendFinished.wakeAll();
+                return;
+            }
+            echoWanted = false;
+            copy = CurrentFlashDataMap;
+        }
+        // Changes nothing in the image, so a refusal leaves nothing to undo.
+        ProtocolDataUpdate(&copy);
     }
 }
 
@@ -47,9 +99,12 @@ bool changeAndSend(const std::function<void(FlashDataMap&)>& change, bool makeCu
 {
     FlashDataMap before;
     FlashDataMap copy;
+    uint64_t write = 0;
     bool heldBefore = false;
     {
         QMutexLocker lock(&ImageMutex);
+        while (sending)
+            sendFinished.wait(&ImageMutex);
         heldBefore = ImageHoldsCurrentDevice;
         if (makeCurrent)
             ImageHoldsCurrentDevice = true;
@@ -57,16 +112,21 @@ bool changeAndSend(const std::function<void(FlashDataMap&)>& change, bool makeCu
             return false;
         before = CurrentFlashDataMap;
         change(CurrentFlashDataMap);
+        write = markChangedLocked(before);
         copy = CurrentFlashDataMap;
+        sending = true;
     }
-    if (ProtocolDataUpdate(&copy))
-        return true;
-    QMutexLocker lock(&ImageMutex);
-    const bool untouched = std::memcmp(&CurrentFlashDataMap, &copy, sizeof(FlashDataMap)) == 0;
-    undoChange(CurrentFlashDataMap, before, copy);
-    if (makeCurrent && !heldBefore && untouched)
-        ImageHoldsCurrentDevice = false;
-    return false;
+    const bool taken = ProtocolDataUpdate(&copy);
+    if (!taken) {
+        QMutexLocker lock(&ImageMutex);
+        undoLocked(before, write);
+        // An import refused before the mouse was read leaves an image that is not the mouse's, unless
+        // the mouse's own whole image came meanwhile.
+        if (makeCurrent && !heldBefore && lastWholeImage < write)
+            ImageHoldsCurrentDevice = false;
+    }
+    finishSending();
+    return taken;
 }
 
 // A page's control may already show the value that was refused. Once the control's handler has returned,
@@ -112,6 +172,35 @@ bool set(const std::function<void(FlashDataMap&)>& change)
 bool SendCurrentImage()
 {
     return changeAndSend([](FlashDataMap&) {}, false);
+}
+
+void EchoCurrentImage()
+{
+    {
+        QMutexLocker lock(&ImageMutex);
+        echoWanted = true;
+        // The write in flight sends it once answered.
+        if (sending)
+            return;
+        sending = true;
+    }
+    finishSending();
+}
+
+void StoreReportedBytes(size_t offset, const void* bytes, size_t length)
+{
+    if (offset > sizeof(FlashDataMap) || length > sizeof(FlashDataMap) - offset)
+        return;
+    QMutexLocker lock(&ImageMutex);
+    std::memcpy(reinterpret_cast<uint8_t*>(&CurrentFlashDataMap) + offset, bytes, length);
+    markLocked(offset, length);
+}
+
+void StoreReportedImage(const FlashDataMap& image)
+{
+    QMutexLocker lock(&ImageMutex);
+    CurrentFlashDataMap = image;
+    lastWholeImage = markLocked(0, sizeof(FlashDataMap));
 }
 
 bool ChangeAndSendCurrentImage(const std::function<void(FlashDataMap&)>& change)

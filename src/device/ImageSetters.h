@@ -3,6 +3,7 @@
 #include "platform/hidusb/FlashDataMap.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 
 // Set when CurrentFlashDataMap holds the current device's configuration: by the whole-image report and
@@ -11,15 +12,26 @@
 extern std::atomic<bool> ImageHoldsCurrentDevice;
 
 // Sends a copy of CurrentFlashDataMap with ProtocolDataUpdate; sends nothing and returns false while the
-// image does not hold the current device. Every code that sends the image goes through these three.
+// image does not hold the current device. Every code that sends the image goes through these four. One
+// write is in flight at a time: each waits for the one before to be answered, then takes its copy.
 bool SendCurrentImage();
 // Applies change to CurrentFlashDataMap and sends the result, both only while the image holds the
-// current device. The change runs under ImageMutex: it must not emit or call the library. A send the
-// mouse does not take is undone in the image (all three), which keeps holding what the mouse holds.
+// current device. The change runs under ImageMutex: it must not emit or call the library. A change the
+// mouse does not take is undone in the image (all three), byte by byte where nothing wrote since, which
+// keeps holding what the mouse holds.
 bool ChangeAndSendCurrentImage(const std::function<void(FlashDataMap&)>& change);
 // Makes `image` the current device's configuration (an import read for the device in use), marks the image
 // as holding the current device and sends it.
 bool ReplaceAndSendCurrentImage(const FlashDataMap& image);
+// The report thread's send of the image after a value the mouse reported: never waits. While another
+// write is in flight, that write's thread sends the image once it is answered, so the echo never carries
+// a change the mouse may yet refuse.
+void EchoCurrentImage();
+
+// Values the mouse reported go into the image here (length bytes at offset, or a whole image): a
+// refused change that wrote the same bytes earlier no longer undoes them.
+void StoreReportedBytes(size_t offset, const void* bytes, size_t length);
+void StoreReportedImage(const FlashDataMap& image);
 
 // The one write path from the pages to the mouse. Each asks whether the mouse is online; offline (or
 // while the image does not hold the current device) it raises the offline message through

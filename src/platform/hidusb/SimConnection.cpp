@@ -2,6 +2,8 @@
 
 #include "platform/hidusb/Protocol.h"
 
+#include <QDeadlineTimer>
+
 namespace hidusb {
 
 void SimulatedBus::sendReport(SimDevice& device, const QString& function, uint8_t kind, uint8_t sub,
@@ -19,6 +21,11 @@ void SimulatedBus::sendReport(SimDevice& device, const QString& function, uint8_
     header[ReportHeaderLengthByte] = char(payload.size() & 0xFF);
     header[ReportHeaderLengthByte + 1] = char((payload.size() >> 8) & 0xFF);
     const uint64_t generation = m_connection.generation;
+    if (m_holdReports) {
+        m_heldReports.append(HeldReport{generation, header, payload});
+        m_reportHeld.wakeAll();
+        return;
+    }
     m_reportThread.post([this, generation, header, payload] { deliver(generation, header, payload); });
 }
 
@@ -129,6 +136,7 @@ bool SimulatedBus::writeMemory(const FlashDataMap* image, const QVector<MemoryCh
     if (!image)
         return false;
     m_stats.recordImage(*image);
+    holdWriteLocked();
     SimDevice* device = connectionDeviceLocked();
     if (!device || !device->memory)
         return false;
@@ -144,6 +152,85 @@ bool SimulatedBus::writeMemory(const FlashDataMap* image, const QVector<MemoryCh
     for (const MemoryChunk& chunk : chunks)
         bytes += chunk.bytes.size();
     accountLocked(function, device, chunks.size(), bytes);
+    return true;
+}
+
+void SimulatedBus::holdWriteLocked()
+{
+    if (!m_holdWrites)
+        return;
+    const uint64_t ticket = m_writeTickets++;
+    m_writeHeld.wakeAll();
+    while (m_holdWrites && m_writesReleased <= ticket)
+        m_writeReleased.wait(&m_mutex);
+}
+
+void SimulatedBus::releaseHeldWritesLocked()
+{
+    m_holdWrites = false;
+    m_writesReleased = m_writeTickets;
+    m_writeReleased.wakeAll();
+}
+
+void SimulatedBus::holdWrites(bool hold)
+{
+    QMutexLocker lock(&m_mutex);
+    if (hold)
+        m_holdWrites = true;
+    else
+        releaseHeldWritesLocked();
+}
+
+bool SimulatedBus::waitForHeldWrites(int count, int timeoutMs)
+{
+    QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!m_holdWrites || m_writeTickets - m_writesReleased < uint64_t(count)) {
+        if (!m_writeHeld.wait(&m_mutex, deadline))
+            return m_holdWrites && m_writeTickets - m_writesReleased >= uint64_t(count);
+    }
+    return true;
+}
+
+bool SimulatedBus::releaseWrite()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_holdWrites || m_writesReleased == m_writeTickets)
+        return false;
+    m_writesReleased++;
+    m_writeReleased.wakeAll();
+    return true;
+}
+
+void SimulatedBus::holdReports(bool hold)
+{
+    QMutexLocker lock(&m_mutex);
+    m_holdReports = hold;
+    if (hold)
+        return;
+    for (const HeldReport& report : qAsConst(m_heldReports))
+        m_reportThread.post([this, report] { deliver(report.generation, report.header, report.payload); });
+    m_heldReports.clear();
+}
+
+bool SimulatedBus::waitForHeldReports(int count, int timeoutMs)
+{
+    QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (m_heldReports.size() < count) {
+        if (!m_reportHeld.wait(&m_mutex, deadline))
+            return m_heldReports.size() >= count;
+    }
+    return true;
+}
+
+bool SimulatedBus::releaseReport()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_heldReports.isEmpty())
+        return false;
+    const HeldReport report = m_heldReports.takeFirst();
+    m_reportThread.post([this, report] { deliver(report.generation, report.header, report.payload); });
     return true;
 }
 

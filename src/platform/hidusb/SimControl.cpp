@@ -111,6 +111,36 @@ uint16_t usbVersion(const QString& id)
     return bus().usbVersionOf(id);
 }
 
+void holdWrites(bool hold)
+{
+    bus().holdWrites(hold);
+}
+
+bool waitForHeldWrites(int count, int timeoutMs)
+{
+    return bus().waitForHeldWrites(count, timeoutMs);
+}
+
+bool releaseWrite()
+{
+    return bus().releaseWrite();
+}
+
+void holdReports(bool hold)
+{
+    bus().holdReports(hold);
+}
+
+bool waitForHeldReports(int count, int timeoutMs)
+{
+    return bus().waitForHeldReports(count, timeoutMs);
+}
+
+bool releaseReport()
+{
+    return bus().releaseReport();
+}
+
 QByteArray memory(const QString& id)
 {
     return bus().memory(id);

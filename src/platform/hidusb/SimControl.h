@@ -85,6 +85,17 @@ bool inBootMode(const QString& id);
 uint16_t mouseVersion(const QString& id);
 uint16_t usbVersion(const QString& id);
 
+// Held writes and reports, to stage what happens while a write waits for the mouse's answer (for tests).
+// While held, every memory write waits in the bus and is answered, in arrival order, when released: as
+// the mouse is then (muted or asleep: refused). Held reports reach the program, in order, when released.
+// hold...(false) releases them all; reset() releases the writes and drops the reports.
+void holdWrites(bool hold);
+bool waitForHeldWrites(int count, int timeoutMs); // false when fewer than count are held by then
+bool releaseWrite();                              // the oldest held write; false for none
+void holdReports(bool hold);
+bool waitForHeldReports(int count, int timeoutMs);
+bool releaseReport();
+
 // The 6,912-byte device memory.
 QByteArray memory(const QString& id); // of the current profile
 bool setMemory(const QString& id, const QByteArray& memory);

@@ -202,6 +202,9 @@ void SimulatedBus::reset()
     m_shippedVersions.clear();
     m_stats.clear();
     setLogsLocked(QStringList());
+    releaseHeldWritesLocked();
+    m_holdReports = false;
+    m_heldReports.clear();
 }
 
 bool SimulatedBus::loadScenario(const QString& scenario, QString* error)

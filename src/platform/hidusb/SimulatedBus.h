@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVector>
+#include <QWaitCondition>
 #include <array>
 #include <memory>
 #include <vector>
@@ -87,6 +88,12 @@ class SimulatedBus final : public Backend, private DeviceLink
     bool inBootMode(const QString& id);
     uint16_t mouseVersionOf(const QString& id);
     uint16_t usbVersionOf(const QString& id);
+    void holdWrites(bool hold);
+    bool waitForHeldWrites(int count, int timeoutMs);
+    bool releaseWrite();
+    void holdReports(bool hold);
+    bool waitForHeldReports(int count, int timeoutMs);
+    bool releaseReport();
     QByteArray memory(const QString& id);
     bool setMemory(const QString& id, const QByteArray& memory);
     int profile(const QString& id);
@@ -152,6 +159,9 @@ class SimulatedBus final : public Backend, private DeviceLink
     SimDevice* receiverForCallLocked(const QString& function, const char* path);
     void accountLocked(const QString& function, const SimDevice* device, qint64 reports, qint64 bytes);
     void flushPendingLocked(SimDevice& device);
+    // Waits, m_mutex released meanwhile, while writes are held and this one is not released.
+    void holdWriteLocked();
+    void releaseHeldWritesLocked();
     std::shared_ptr<MouseMemory> memoryForLocked(const DeviceSpec& spec);
     uint16_t shippedVersionLocked(uint8_t kind, int receiverClass, uint8_t cid, uint8_t mid);
     QString plugLocked(const ScenarioEntry& entry);
@@ -201,6 +211,23 @@ class SimulatedBus final : public Backend, private DeviceLink
     int m_logSet = 0;
 
     WireStatistics m_stats;
+
+    // Held writes: each takes a ticket on arrival and goes on once as many have been released.
+    bool m_holdWrites = false;
+    uint64_t m_writeTickets = 0;
+    uint64_t m_writesReleased = 0;
+    QWaitCondition m_writeHeld;
+    QWaitCondition m_writeReleased;
+    // Held reports, in the order sent.
+    struct HeldReport
+    {
+        uint64_t generation;
+        QByteArray header;
+        QByteArray payload;
+    };
+    bool m_holdReports = false;
+    QVector<HeldReport> m_heldReports;
+    QWaitCondition m_reportHeld;
 };
 
 template <typename Change> bool SimulatedBus::withDevice(const QString& id, Change change)
