@@ -284,6 +284,7 @@ class TestMainWindow : public QObject
     void longPauseKeepsItsFile();
     void importedMacroIsASave();
     void saveStaysOffAMouseNeverSeenHoldingIt();
+    void macroBoundHereFollowsASaveElsewhere();
     void damagedRecordKeepsSavedFiles_data();
     void damagedRecordKeepsSavedFiles();
     void unwritableRecordIsToldAtTheSave();
@@ -1712,6 +1713,42 @@ void TestMainWindow::saveStaysOffAMouseNeverSeenHoldingIt()
     QTRY_VERIFY_WITH_TIMEOUT(holdsFile(second, QStringLiteral("Xn")), 10000);
     QCOMPARE(hexOf(SimBus::image(second).macroBlocks[1]), hexOf(own));
     QVERIFY(testfiles::read(macroPath(QStringLiteral("Xn"))).contains("0x05 1 0"));
+}
+
+// A macro bound here on a mouse, then saved while another mouse is open: the first mouse is sent the
+// save when it is next opened, and the file keeps it.
+void TestMainWindow::macroBoundHereFollowsASaveElsewhere()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString bound = plugWithMacro(SimBus::cabledSpec(1), "Xb", 0x04);
+    const QString other = m_bus->plugReceiver(2, DeviceKind::Receiver4K);
+    QVERIFY(!bound.isEmpty() && !other.isEmpty());
+    QVERIFY(openDevice(bound));
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(other));
+    Buttoninterface* buttons = m_window->DevicePage()->ButtonPage();
+    QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
+    for (const char* option : {"RightKey", "DPI_10"})
+        buttons->findChild<QAbstractButton*>(QLatin1String(option))->click();
+    QToolButton* macroButton = nullptr;
+    for (QToolButton* button : buttons->macroButtons) {
+        if (button->text() == QLatin1String("Xb"))
+            macroButton = button;
+    }
+    QVERIFY(macroButton);
+    macroButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(other, QStringLiteral("Xb")), 10000);
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(bound));
+    editAndSave(QStringLiteral("Xb"));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(bound, QStringLiteral("Xb")), 10000);
+    const QByteArray saved = testfiles::read(macroPath(QStringLiteral("Xb")));
+
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(other));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(other, QStringLiteral("Xb")), 10000);
+    QCOMPARE(testfiles::read(macroPath(QStringLiteral("Xb"))), saved);
 }
 
 void TestMainWindow::damagedRecordKeepsSavedFiles_data()
