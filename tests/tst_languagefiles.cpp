@@ -35,16 +35,16 @@ const QVector<ElementSpec>& elementTable()
         {"Light", QStringList{"label"} + numbered("LightMod", 7) +
                       QStringList{"label_2", "label_3", "label_4", "label_5"} + numbered("StopCloseTime", 11) +
                       QStringList{"label_6", "label_8", "label_13", "label_11", "label_10", "label_12"}},
-        {"Macro", {"label",        "label_2",      "NewHong",
-                   "DeleteHong",   "Amend",        "DeleteKey",
-                   "StartRecord",  "StopRecord",   "AutoInsertDelay",
-                   "DefaultDelay", "ReUntilLoose", "ReUntilClick",
-                   "ReUntil",      "ReNumber",     "label_3",
-                   "ChooseEvent1", "ChooseEvent2", "ChooseEvent3",
-                   "Save",         "MacroReal",    "Key1",
-                   "Key2",         "Key3",         "Key4",
-                   "Key5",         "SaveFailed",   "ExportFailed",
-                   "NameRefused",  "ImportDamaged"}},
+        {"Macro", {"label",        "label_2",       "NewHong",
+                   "DeleteHong",   "Amend",         "DeleteKey",
+                   "StartRecord",  "StopRecord",    "AutoInsertDelay",
+                   "DefaultDelay", "ReUntilLoose",  "ReUntilClick",
+                   "ReUntil",      "ReNumber",      "label_3",
+                   "ChooseEvent1", "ChooseEvent2",  "ChooseEvent3",
+                   "Save",         "MacroReal",     "Key1",
+                   "Key2",         "Key3",          "Key4",
+                   "Key5",         "SaveFailed",    "ExportFailed",
+                   "NameRefused",  "ImportDamaged", "RecordUnwritten"}},
         {"Sensor", QStringList{"label_2", "label_3", "label_5", "label_11", "label_12", "Performance", "label",
                                "label_6", "label_7"} +
                        numbered("PerformanceOpen", 6) +

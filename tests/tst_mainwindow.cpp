@@ -1,4 +1,5 @@
 #include "app/ConfigIni.h"
+#include "app/DamagedFile.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
 #include "app/MacroIni.h"
@@ -23,6 +24,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
@@ -44,11 +46,14 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
@@ -64,11 +69,29 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 using hidusb::DeviceKind;
 
 namespace {
 
 const char* const LanguageChildArgument = "--language-child";
+
+QByteArray hexOf(const MacroBlock& block)
+{
+    return QByteArray(reinterpret_cast<const char*>(&block), sizeof(block)).toHex(' ');
+}
+
+// Answers a file dialog with `path`, as a user typing the name and pressing Enter.
+void pickFile(QWidget* dialog, const QString& path)
+{
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    QVERIFY(files);
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
+    QMetaObject::invokeMethod(files, "accept");
+}
 
 // Read from the file on every call; a QSettings would answer from Qt's cache when two writes of one size
 // fall within one millisecond.
@@ -258,6 +281,13 @@ class TestMainWindow : public QObject
     void savedMacroStaysOffAnotherMouse();
     void macroSavedOnAnotherMouseReachesItsOwn();
     void macroSavedWhileAsleepReachesTheMouse();
+    void longPauseKeepsItsFile();
+    void importedMacroIsASave();
+    void saveStaysOffAMouseNeverSeenHoldingIt();
+    void macroBoundHereFollowsASaveElsewhere();
+    void damagedRecordKeepsSavedFiles_data();
+    void damagedRecordKeepsSavedFiles();
+    void unwritableRecordIsToldAtTheSave();
     void closeEndsTheProgram_data();
     void closeEndsTheProgram();
 
@@ -431,7 +461,7 @@ bool TestMainWindow::holdsFile(const QString& id, const QString& name) const
     const MacroBlock& block = image.macroBlocks[1];
     return image.buttons[1].category == 6 && image.buttons[1].extra == (content.repeat.toInt() & 0xFF) &&
            QByteArray(block.name, int(qstrnlen(block.name, sizeof(block.name)))) == name.toUtf8() &&
-           macrofile::sameEvents(block, macrofile::block(name, content.events));
+           macrofile::mouseHolds(block, macrofile::block(name, content.events));
 }
 
 int TestMainWindow::tileOf(const QString& id) const
@@ -1582,6 +1612,277 @@ void TestMainWindow::macroSavedWhileAsleepReachesTheMouse()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), saved);
     QVERIFY(!PendingMacros(recordPath).due(mouse, QStringLiteral("Xw")));
+}
+
+// A pause longer than the mouse's 16 bits: the mouse holds it as its longest pause, and the file, whose
+// block as the mouse stores it is what the mouse holds, keeps every line through reads and saves.
+void TestMainWindow::longPauseKeepsItsFile()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString id = plugWithMacro(SimBus::cabledSpec(1), "Xl", 0x04);
+    QVERIFY(!id.isEmpty());
+    FlashDataMap image = SimBus::image(id);
+    image.macroBlocks[1].events[0].delayMs = 70000;
+    QVERIFY(SimBus::setImage(id, image));
+    QCOMPARE(SimBus::image(id).macroBlocks[1].events[0].delayMs, 65535u);
+    const QByteArray lines = "1\r\n0x04 1 0\r\n70000ms\r\n0x04 1 1\r\n0xE8 1\r\n";
+    QVERIFY(testfiles::write(macroPath(QStringLiteral("Xl")), lines));
+    QVERIFY(openDevice(id));
+    QCOMPARE(testfiles::read(macroPath(QStringLiteral("Xl"))), lines);
+
+    editAndSave(QStringLiteral("Xl"));
+    const QByteArray saved = testfiles::read(macroPath(QStringLiteral("Xl")));
+    QVERIFY(saved.startsWith(lines));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(id, QStringLiteral("Xl")), 10000);
+    QCOMPARE(SimBus::image(id).macroBlocks[1].events[0].delayMs, 65535u);
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(id));
+    QCOMPARE(testfiles::read(macroPath(QStringLiteral("Xl"))), saved);
+    QVERIFY(holdsFile(id, QStringLiteral("Xl")));
+}
+
+// A macro deleted on one mouse and imported again under its name with other events: another mouse that
+// holds the old macro is sent the imported one, and the file keeps it.
+void TestMainWindow::importedMacroIsASave()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString receiver = plugWithMacro(SimBus::receiverSpec(2, DeviceKind::Receiver4K), "Xi", 0x04);
+    const QString cabled = plugWithMacro(SimBus::cabledSpec(1), "Xi", 0x04);
+    QVERIFY(!receiver.isEmpty() && !cabled.isEmpty());
+    QVERIFY(openDevice(receiver));
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(cabled));
+
+    macrofile::Export file;
+    file.tag = QLatin1String(macrofile::ExportTag);
+    file.name = QStringLiteral("Xi");
+    file.repeat = QStringLiteral("1");
+    for (const macrofile::Event& event :
+         {macrofile::Event::key(1, 0x05, false), macrofile::Event::pause(20), macrofile::Event::key(1, 0x05, true)}) {
+        macrofile::ExportEntry entry;
+        entry.text = event.text();
+        entry.release = event.isKey() && event.release;
+        file.entries.append(entry);
+    }
+    const QString exportPath = QDir::homePath() + QStringLiteral("/xi-export.ini");
+    QVERIFY(macrofile::writeExport(exportPath, file));
+
+    QTest::mouseClick(deviceButton("MacroButton"), Qt::LeftButton);
+    Macro* page = m_window->DevicePage()->MacroPage();
+    auto* macros = page->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    const QList<QListWidgetItem*> found = macros->findItems(QStringLiteral("Xi"), Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(macros->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      macros->visualItemRect(found.first()).center());
+    ModalDriver driver;
+    driver.whenModal([](QWidget* dialog) { ModalDriver::click(dialog, QStringLiteral("NewHong")); });
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("DeleteHong")), Qt::LeftButton);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QVERIFY(!QFile::exists(macroPath(QStringLiteral("Xi"))));
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, exportPath); });
+    QMetaObject::invokeMethod(page, "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    const QByteArray imported = "1\r\n0x05 1 0\r\n20ms\r\n0x05 1 1\r\n";
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath(QStringLiteral("Xi"))), imported, 5000);
+
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(receiver));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(receiver, QStringLiteral("Xi")), 10000);
+    QCOMPARE(testfiles::read(macroPath(QStringLiteral("Xi"))), imported);
+}
+
+// A macro saved on one mouse, then a mouse configured elsewhere with its own macro of that name, opened
+// here for the first time: it keeps its macro, and the file takes that mouse's copy.
+void TestMainWindow::saveStaysOffAMouseNeverSeenHoldingIt()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString first = plugWithMacro(SimBus::cabledSpec(1), "Xn", 0x04);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(openDevice(first));
+    editAndSave(QStringLiteral("Xn"));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(first, QStringLiteral("Xn")), 10000);
+    QVERIFY(toDeviceList());
+
+    const QString second = plugWithMacro(SimBus::receiverSpec(2, DeviceKind::Receiver4K), "Xn", 0x05);
+    QVERIFY(!second.isEmpty());
+    const MacroBlock own = SimBus::image(second).macroBlocks[1];
+    QVERIFY(openDevice(second));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(second, QStringLiteral("Xn")), 10000);
+    QCOMPARE(hexOf(SimBus::image(second).macroBlocks[1]), hexOf(own));
+    QVERIFY(testfiles::read(macroPath(QStringLiteral("Xn"))).contains("0x05 1 0"));
+}
+
+// A macro bound here on a mouse, then saved while another mouse is open: the first mouse is sent the
+// save when it is next opened, and the file keeps it.
+void TestMainWindow::macroBoundHereFollowsASaveElsewhere()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString bound = plugWithMacro(SimBus::cabledSpec(1), "Xb", 0x04);
+    const QString other = m_bus->plugReceiver(2, DeviceKind::Receiver4K);
+    QVERIFY(!bound.isEmpty() && !other.isEmpty());
+    QVERIFY(openDevice(bound));
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(other));
+    Buttoninterface* buttons = m_window->DevicePage()->ButtonPage();
+    QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
+    for (const char* option : {"RightKey", "DPI_10"})
+        buttons->findChild<QAbstractButton*>(QLatin1String(option))->click();
+    QToolButton* macroButton = nullptr;
+    for (QToolButton* button : buttons->macroButtons) {
+        if (button->text() == QLatin1String("Xb"))
+            macroButton = button;
+    }
+    QVERIFY(macroButton);
+    macroButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(other, QStringLiteral("Xb")), 10000);
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(bound));
+    editAndSave(QStringLiteral("Xb"));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(bound, QStringLiteral("Xb")), 10000);
+    const QByteArray saved = testfiles::read(macroPath(QStringLiteral("Xb")));
+
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(other));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(other, QStringLiteral("Xb")), 10000);
+    QCOMPARE(testfiles::read(macroPath(QStringLiteral("Xb"))), saved);
+}
+
+void TestMainWindow::damagedRecordKeepsSavedFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("damaged");
+    for (const char* kind : {"cut short", "random bytes", "5 MB", "directory", "named pipe", "one name twice",
+                             "old record with one name twice"})
+        QTest::newRow(kind) << QString::fromLatin1(kind) << true;
+    QTest::newRow("old record") << QStringLiteral("old record") << false;
+    QTest::newRow("whole") << QStringLiteral("whole") << false;
+}
+
+// What the next start reads from a record it cannot trust: said once to be damaged, never blocking, and
+// every saved file wins over the mice's copies. A record of the previous version is read as it was meant.
+void TestMainWindow::damagedRecordKeepsSavedFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, damaged);
+    const QString path = QDir::homePath() + QStringLiteral("/records/") + QString(kind).replace(' ', '-') + ".dat";
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString mouse = QStringLiteral("/sim/1#2.1");
+    const QString other = QStringLiteral("/sim/2#2.2");
+    {
+        PendingMacros record(path);
+        record.saved(QStringLiteral("Xd"));
+        record.received(mouse, QStringLiteral("Xd"));
+        record.received(mouse, QStringLiteral("Xe"));
+    }
+    const QByteArray whole = testfiles::read(path);
+    QByteArray old;
+    {
+        QDataStream out(&old, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        QHash<QString, QSet<QString>> record;
+        record.insert(QStringLiteral("Xd"), {mouse});
+        out << quint32(0x504d4331) << record;
+    }
+    QVERIFY(QFile::remove(path));
+    if (kind == QLatin1String("cut short")) {
+        QVERIFY(testfiles::write(path, whole.left(whole.size() - 3)));
+    } else if (kind == QLatin1String("random bytes")) {
+        QByteArray bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes.append(char((i * 73 + 41) & 0xFF));
+        QVERIFY(testfiles::write(path, bytes));
+    } else if (kind == QLatin1String("5 MB")) {
+        QVERIFY(testfiles::write(path, whole + QByteArray(5 * 1024 * 1024, '\0')));
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("named pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("one name twice")) {
+        // The record names "Xd" and "Xe": the second name written as the first.
+        QByteArray bytes = whole;
+        const QByteArray xe("\0X\0e", 4);
+        QVERIFY(bytes.contains(xe));
+        bytes.replace(xe, QByteArray("\0X\0d", 4));
+        QVERIFY(testfiles::write(path, bytes));
+    } else if (kind == QLatin1String("old record with one name twice")) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        // A hash as the stream writes it: its size, then each key and value.
+        out << quint32(0x504d4331) << quint32(2) << QStringLiteral("Xd") << QSet<QString>{mouse} << QStringLiteral("Xd")
+            << QSet<QString>{other};
+        QVERIFY(testfiles::write(path, bytes));
+    } else if (kind == QLatin1String("old record")) {
+        QVERIFY(testfiles::write(path, old));
+    } else {
+        QVERIFY(testfiles::write(path, whole));
+    }
+
+    QStringList said;
+    SetDamagedFileNotice([&said](const QString& file) { said.append(file); });
+    {
+        PendingMacros record(path);
+        PendingMacros again(path);
+        SetDamagedFileNotice({});
+        QCOMPARE(said, damaged ? QStringList{path} : QStringList());
+        if (damaged) {
+            // Any mouse's copy is older than the file: the file is sent, never replaced.
+            QVERIFY(record.due(other, QStringLiteral("Xd")));
+            QVERIFY(record.due(other, QStringLiteral("Xf")));
+            record.received(other, QStringLiteral("Xd"));
+            QVERIFY(!record.due(other, QStringLiteral("Xd")));
+            QVERIFY(record.due(mouse, QStringLiteral("Xd")));
+        } else if (kind == QLatin1String("old record")) {
+            QVERIFY(!record.due(mouse, QStringLiteral("Xd")));
+            QVERIFY(record.due(other, QStringLiteral("Xd")));
+            QVERIFY(!record.due(other, QStringLiteral("Xf")));
+        } else {
+            QVERIFY(!record.due(mouse, QStringLiteral("Xd")));
+            QVERIFY(!record.due(other, QStringLiteral("Xd")));
+            QVERIFY(!record.due(other, QStringLiteral("Xe")));
+        }
+    }
+    if (QFileInfo(path).isDir())
+        QVERIFY(QDir(path).removeRecursively());
+    else
+        QFile::remove(path);
+    // Once damaged, a record written again keeps that the files win.
+    if (damaged) {
+        QVERIFY(testfiles::write(path, "damaged"));
+        PendingMacros(path).received(mouse, QStringLiteral("Xd"));
+        QVERIFY(PendingMacros(path).due(other, QStringLiteral("Xf")));
+        QFile::remove(path);
+    }
+}
+
+// A record that cannot be written is told at the save that needs it.
+void TestMainWindow::unwritableRecordIsToldAtTheSave()
+{
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString id = plugWithMacro(SimBus::cabledSpec(1), "Xu", 0x04);
+    QVERIFY(!id.isEmpty());
+    QVERIFY(openDevice(id));
+    const QString record = platform::userFolder() + QStringLiteral("/usersetting/PendingMacros.dat");
+    QFile::remove(record);
+    QVERIFY(QDir().mkpath(record));
+    ModalDriver driver;
+    QString text;
+    driver.whenModal(
+        [&](QWidget* dialog) {
+            text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+            dialog->close();
+        },
+        10000);
+    editAndSave(QStringLiteral("Xu"));
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(text, LanguageTextOr(MacroTexts, 0, 29, QStringLiteral("<none>")));
+    QVERIFY(QDir(record).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(id, QStringLiteral("Xu")), 10000);
 }
 
 int main(int argc, char** argv)

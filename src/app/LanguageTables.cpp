@@ -77,7 +77,8 @@ QVector<LanguageElement> makeElements()
         {QStringLiteral("Macro"),
          words("label label_2 NewHong DeleteHong Amend DeleteKey StartRecord StopRecord AutoInsertDelay DefaultDelay "
                "ReUntilLoose ReUntilClick ReUntil ReNumber label_3 ChooseEvent1 ChooseEvent2 ChooseEvent3 Save "
-               "MacroReal Key1 Key2 Key3 Key4 Key5 SaveFailed ExportFailed NameRefused ImportDamaged"),
+               "MacroReal Key1 Key2 Key3 Key4 Key5 SaveFailed ExportFailed NameRefused ImportDamaged "
+               "RecordUnwritten"),
          &MacroTexts},
         {QStringLiteral("Sensor"),
          words("label_2 label_3 label_5 label_11 label_12 Performance label label_6 label_7 PerformanceOpen "

@@ -3,6 +3,7 @@
 #include "app/KeyNames.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/UserFolder.h"
+#include "platform/hidusb/DeviceMemoryFormat.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -16,6 +17,8 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 QString MacroFolder()
 {
@@ -497,6 +500,23 @@ bool sameEvents(const MacroBlock& a, const MacroBlock& b)
             return false;
     }
     return true;
+}
+
+MacroBlock storedBlock(const MacroBlock& block)
+{
+    // Through the mouse's own memory format, so that every field width and limit is the mouse's.
+    auto image = std::make_unique<FlashDataMap>();
+    std::memset(image.get(), 0, sizeof(FlashDataMap));
+    image->macroBlocks[0] = block;
+    std::vector<uint8_t> memory(DeviceMemorySize);
+    if (!hidusb::encodeImage(*image, memory.data()) || !hidusb::decodeImage(memory.data(), image.get()))
+        return block;
+    return image->macroBlocks[0];
+}
+
+bool mouseHolds(const MacroBlock& held, const MacroBlock& block)
+{
+    return sameEvents(storedBlock(held), storedBlock(block));
 }
 
 QVector<Event> eventsOf(const MacroBlock& block)

@@ -111,6 +111,11 @@ bool writeRepeatLine(const QString& path, const QString& repeat);
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut = nullptr);
 // Whether two blocks hold the same events (names aside).
 bool sameEvents(const MacroBlock& a, const MacroBlock& b);
+// The block as the mouse stores it: its pauses in 16 bits, its kinds, counts and name within the mouse's
+// fields. What a mouse holds is only ever known in this form.
+MacroBlock storedBlock(const MacroBlock& block);
+// Whether a mouse whose button holds `held` holds the events of `block`, both as the mouse stores them.
+bool mouseHolds(const MacroBlock& held, const MacroBlock& block);
 // The events of a block as the event list shows them: each key named, a pause between two events; an
 // event of no key shows only its pause, so that a list's block reads back as that list.
 QVector<Event> eventsOf(const MacroBlock& block);

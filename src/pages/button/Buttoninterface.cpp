@@ -472,8 +472,13 @@ void Buttoninterface::UpdateButtonLabel(int button, int category, int value, int
             QFileInfo::exists(MacroFilePathOf(name)))
             break;
         // A name from an image becomes a file name only when it names a file of the macro folder.
-        if (WriteMacroModeIni(name, QString::number(extra)))
+        if (WriteMacroModeIni(name, QString::number(extra))) {
             PostMsg::GetInstance()->PostSigButtonToMacro(image, button);
+            // The file takes the mouse's copy: the mouse holds the macro as saved, and a later save is
+            // due on it.
+            if (ImageHoldsCurrentDevice)
+                PendingMacros::instance().received(PendingMacros::currentMouse(), name);
+        }
         break;
     }
     case FunctionCategory::DpiLock:
@@ -1761,6 +1766,8 @@ void Buttoninterface::slotButtonClicked(bool checked)
             if (SetButtonMacro(button, &assignment, &block)) {
                 SelectorOf(button)->setText(macroLabelPrefix + name);
                 SetAssignment(button, 6, button, repeat);
+                // The mouse now holds the macro: a later save is due on it.
+                noteIfReceived(PendingMacros::currentMouse(), name, buttonsBoundTo(name));
             }
         }
     }
@@ -1813,7 +1820,7 @@ bool Buttoninterface::holdsMacroFile(const FlashDataMap& image, int button, cons
     const MacroBlock block = LoadMacroRecord(name, &ok);
     return ok && image.buttons[button].category == 6 && macroName(image.macroBlocks[button]) == name &&
            image.buttons[button].extra == uint8_t(ReadMacroFileHead(name).toInt() & 0xFF) &&
-           macrofile::sameEvents(image.macroBlocks[button], block);
+           macrofile::mouseHolds(image.macroBlocks[button], block);
 }
 
 void Buttoninterface::noteIfReceived(const QString& mouse, const QString& name, const QList<int>& buttons)

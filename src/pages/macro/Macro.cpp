@@ -49,6 +49,7 @@ constexpr int SaveFailedText = 25;
 constexpr int ExportFailedText = 26;
 constexpr int NameRefusedText = 27;
 constexpr int ImportDamagedText = 28;
+constexpr int RecordUnwrittenText = 29;
 // Positions of the notices in the Limit language element.
 constexpr int LimitInsertText = 1;
 constexpr int LimitImportText = 2;
@@ -473,7 +474,7 @@ void Macro::on_Save_clicked()
         warning.exec();
         return;
     }
-    PendingMacros::instance().saved(name);
+    const bool noted = PendingMacros::instance().saved(name);
     takeName(name);
     // Cleared before the button page's wait inside the first signal: an edit made during it is one for
     // the next save.
@@ -483,6 +484,8 @@ void Macro::on_Save_clicked()
         PostMsg::GetInstance()->PostSigUpDataMacro(name, 0);
     if (repeatChanged)
         PostMsg::GetInstance()->PostSigUpDataMacro(name, 1);
+    if (!noted)
+        showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, RecordUnwrittenText, QString()));
 }
 
 bool Macro::AppendMacroEvents(const QString& name)
@@ -1117,11 +1120,12 @@ void Macro::SlotButtonToMacro(FlashDataMap image, int button)
     }
     // Each event decoded through the key names, as every reader of a block does.
     showEvents(macrofile::eventsOf(block));
-    // A file whose own block is what the mouse holds stays as it is: it may hold more than a block does (a
-    // long macro is bound as its first keys) or the same events written otherwise.
+    // A file whose own block, as the mouse stores it, is what the mouse holds stays as it is: it may hold
+    // more than a block does (a long macro is bound as its first keys, a pause longer than the mouse's 16
+    // bits, lines that send nothing) or the same events written otherwise.
     macrofile::Content content;
     if (!macrofile::read(MacroFilePathOf(name), &content) ||
-        !macrofile::sameEvents(macrofile::block(name, content.events), block))
+        !macrofile::mouseHolds(block, macrofile::block(name, content.events)))
         AppendMacroEvents(name);
     macros->setCurrentRow(-1);
     PostMsg::GetInstance()->PostSigAddMacroButton();
@@ -1209,9 +1213,11 @@ void Macro::InPortMacro()
 
     MacroFilePath = MacroFilePathOf(name);
     Delay(timing::MacroImportSettle.ms());
-    // What was imported, not what the list holds after the wait.
-    if (QFileInfo::exists(MacroFilePath))
-        macrofile::write(MacroFilePath, content);
+    // What was imported, not what the list holds after the wait. A macro file written from an import is a
+    // save: the mice's older copies of that name must not replace it.
+    if (QFileInfo::exists(MacroFilePath) && macrofile::write(MacroFilePath, content) &&
+        !PendingMacros::instance().saved(name))
+        showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, RecordUnwrittenText, QString()));
     if (file.cut) {
         KeyNumberLimit notice(nullptr);
         notice.ShowTextAt(LimitImportText);
