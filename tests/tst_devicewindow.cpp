@@ -1,5 +1,6 @@
 #include "../tools/picturegen/PictureArt.h"
 #include "app/LanguageTables.h"
+#include "app/MacroFile.h"
 #include "app/StartUp.h"
 #include "app/state/MacroRecordingState.h"
 #include "app/state/SettingsPageState.h"
@@ -14,6 +15,7 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileBytes.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
 #include "support/Texts.h"
@@ -31,6 +33,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -62,11 +66,15 @@ class TestDeviceWindow : public QObject
     void labelsFit();
     void screenshots();
     void backgroundLooksAsDrawn();
+    void secondLevelListsLookLikeTheirSiblings_data();
+    void secondLevelListsLookLikeTheirSiblings();
 
   private:
     template <typename T> T* child(const char* name) const { return m_window->findChild<T*>(QLatin1String(name)); }
     QString cachePath() const { return DeviceCachePath(DeviceCacheFileName(hidusb::ids::Cid, hidusb::ids::MidModel1)); }
     void setLanguage(int language);
+    // Selects the right button on the button page and opens the list of the category entry; its page.
+    QWidget* openButtonList(const char* entry);
 
     std::unique_ptr<SimBus> m_bus;
     std::unique_ptr<Dialog> m_window;
@@ -426,6 +434,95 @@ void TestDeviceWindow::backgroundLooksAsDrawn()
     frame->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags()); // the frame alone
     const int largest = skincheck::largestDifference(picturegen::drawPicture(*spec), painted);
     QVERIFY2(largest >= 0 && largest <= 4, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
+}
+
+QWidget* TestDeviceWindow::openButtonList(const char* entry)
+{
+    Buttoninterface* page = m_window->ButtonPage();
+    QTest::mouseClick(page->SelectorOf(1), Qt::LeftButton);
+    auto* button = page->findChild<QToolButton*>(QLatin1String(entry));
+    if (!button || !button->isVisible())
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return page->findChild<QStackedWidget*>(QStringLiteral("stackedWidget_2"))->currentWidget();
+}
+
+void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("media keys") << "DPI_12"
+                                << "page_3";
+    QTest::newRow("macros") << "DPI_10"
+                            << "page_5";
+    QTest::newRow("scroll left/right") << "DPI_11"
+                                       << "page_4";
+    QTest::newRow("DPI switch") << "DPI_7"
+                                << "page_7";
+    QTest::newRow("DPI lock") << "DPI_4"
+                              << "page_8";
+    QTest::newRow("scroll up/down") << "DPI_13"
+                                    << "page_10";
+}
+
+// Each option list of the button page's second level, opened as a user opens it, shows framed buttons with
+// the skin's text colour and the skin's dark scroll bar, as the media-key list does, and no clipped text,
+// in each language.
+void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, page);
+    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Rapid fire.ini"), "1\n"));
+    PostMsg::GetInstance()->PostSigAddMacroButton();
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    for (int language = 0; language < 3; ++language) {
+        setLanguage(language);
+        // The media-key list as the reference: its first option and its scroll bar, as painted.
+        QWidget* reference = openButtonList("DPI_12");
+        QVERIFY(reference);
+        auto* player = reference->findChild<QToolButton*>(QStringLiteral("Player"));
+        QScrollBar* referenceBar = reference->findChild<QScrollArea*>()->verticalScrollBar();
+        const QImage referenceButton = player->grab().toImage();
+        const QImage referenceGroove = referenceBar->grab().toImage();
+        QVERIFY(referenceBar->isVisible());
+
+        QWidget* list = openButtonList(qPrintable(entry));
+        QVERIFY(list);
+        QCOMPARE(list->objectName(), page);
+        const QString shot =
+            QStringLiteral("%1/buttonlist_%2_%3.png").arg(skincheck::screenshotFolder(), names.at(language), entry);
+        QVERIFY(m_window->grab().save(shot));
+
+        auto* area = list->findChild<QScrollArea*>();
+        QVERIFY(area && area->widget());
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->width(), referenceBar->width());
+        // The bottom of the groove, beside where an arrow would be drawn.
+        const QImage groove = bar->grab().toImage();
+        QCOMPARE(groove.pixelColor(1, groove.height() - 3),
+                 referenceGroove.pixelColor(1, referenceGroove.height() - 3));
+        int options = 0;
+        for (QToolButton* option : area->widget()->findChildren<QToolButton*>()) {
+            if (!option->isVisibleTo(area->widget()))
+                continue;
+            ++options;
+            const QString name = option->objectName() + QLatin1Char(' ') + option->text();
+            QVERIFY2(option->palette().color(QPalette::ButtonText) == player->palette().color(QPalette::ButtonText),
+                     qPrintable(name));
+            // The left edge of the frame the skin draws around the option.
+            const QImage painted = option->grab().toImage();
+            QVERIFY2(painted.pixelColor(1, painted.height() / 2) ==
+                         referenceButton.pixelColor(1, referenceButton.height() / 2),
+                     qPrintable(name));
+            QVERIFY2(option->fontMetrics().horizontalAdvance(option->text()) + 8 <= option->width(), qPrintable(name));
+        }
+        QVERIFY(options > 0);
+    }
+    setLanguage(0);
+    QVERIFY(QFile::remove(MacroFolder() + QStringLiteral("/Rapid fire.ini")));
+    PostMsg::GetInstance()->PostSigAddMacroButton();
 }
 
 QTEST_MAIN(TestDeviceWindow)
