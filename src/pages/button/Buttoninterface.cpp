@@ -727,6 +727,8 @@ void Buttoninterface::SlotFormResetButton()
             selector->setText(QString());
     }
     ui->DebunceButton->ClearIndex();
+    // The profile comes from the mouse's own answer (SlotUpDataConfigUI), never from the mouse before it.
+    ui->ProjectChoose->clear();
     ButtonPageRefreshing = false;
 }
 
