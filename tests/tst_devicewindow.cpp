@@ -16,6 +16,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
 #include "support/FileBytes.h"
+#include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
 #include "support/Texts.h"
@@ -41,6 +42,53 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The texts of the shown labels and buttons of `root`'s window that do not fit their room, one line each;
+// *checked counts the texts looked at.
+QStringList clippedTexts(QWidget* root, int* checked)
+{
+    QStringList clipped;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->isHidden())
+            continue;
+        // Qt's own dialogs that a page keeps as children (the DPI colour picker) lay out their texts
+        // when they are shown; they are not this window's labels.
+        if (label->window() != root->window())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const QRect room = label->contentsRect();
+        bool fits = false;
+        if (label->wordWrap()) {
+            const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000),
+                                                      int(label->alignment()) | Qt::TextWordWrap, label->text());
+            fits = needed.height() <= room.height() && needed.width() <= room.width();
+        } else {
+            // A centred one-line label is clipped only when its ink leaves the room (the button page's
+            // row numbers sit in discs smaller than their font's line).
+            const int height = (label->alignment() & Qt::AlignVCenter)
+                                   ? metrics.tightBoundingRect(label->text()).height()
+                                   : metrics.height();
+            fits = metrics.horizontalAdvance(label->text()) <= room.width() && height <= room.height() + 2;
+        }
+        if (!fits)
+            clipped.append(label->objectName() + QLatin1String(": ") + label->text());
+        ++*checked;
+    }
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty() || button->isHidden() || button->inherits("QCheckBox") ||
+            button->window() != root->window())
+            continue;
+        const QFontMetrics metrics(button->font());
+        if (metrics.horizontalAdvance(button->text()) + 8 > button->width())
+            clipped.append(button->objectName() + QLatin1String(": ") + button->text());
+        ++*checked;
+    }
+    return clipped;
+}
+
+} // namespace
 
 // The per-device window with its four pages, connected to a simulated 8K receiver and its mouse.
 class TestDeviceWindow : public QObject
@@ -68,6 +116,8 @@ class TestDeviceWindow : public QObject
     void backgroundLooksAsDrawn();
     void secondLevelListsLookLikeTheirSiblings_data();
     void secondLevelListsLookLikeTheirSiblings();
+    void buttonPageDialogs_data();
+    void buttonPageDialogs();
 
   private:
     template <typename T> T* child(const char* name) const { return m_window->findChild<T*>(QLatin1String(name)); }
@@ -351,40 +401,8 @@ void TestDeviceWindow::labelsFit()
     int checked = 0;
     for (QWidget* root : {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(m_window->WaitDialog()),
                           static_cast<QWidget*>(&importWait)}) {
-        for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (label->text().isEmpty() || label->isHidden())
-                continue;
-            // Qt's own dialogs that a page keeps as children (the DPI colour picker) lay out their texts
-            // when they are shown; they are not this window's labels.
-            if (label->window() != root->window())
-                continue;
-            const QFontMetrics metrics(label->font());
-            const QRect room = label->contentsRect();
-            if (label->wordWrap()) {
-                const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000),
-                                                          int(label->alignment()) | Qt::TextWordWrap, label->text());
-                QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
-                         qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
-            } else {
-                // A centred one-line label is clipped only when its ink leaves the room (the button page's
-                // row numbers sit in discs smaller than their font's line).
-                const int height = (label->alignment() & Qt::AlignVCenter)
-                                       ? metrics.tightBoundingRect(label->text()).height()
-                                       : metrics.height();
-                QVERIFY2(metrics.horizontalAdvance(label->text()) <= room.width() && height <= room.height() + 2,
-                         qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
-            }
-            ++checked;
-        }
-        for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-            if (button->text().isEmpty() || button->isHidden() || button->inherits("QCheckBox") ||
-                button->window() != root->window())
-                continue;
-            const QFontMetrics metrics(button->font());
-            QVERIFY2(metrics.horizontalAdvance(button->text()) + 8 <= button->width(),
-                     qPrintable(button->objectName() + QLatin1String(": ") + button->text()));
-            ++checked;
-        }
+        const QStringList clipped = clippedTexts(root, &checked);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
     QVERIFY(checked >= 8);
     // The wait dialog and the settings page's kept text follow the language.
@@ -523,6 +541,63 @@ void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings()
     setLanguage(0);
     QVERIFY(QFile::remove(MacroFolder() + QStringLiteral("/Rapid fire.ini")));
     PostMsg::GetInstance()->PostSigAddMacroButton();
+}
+
+void TestDeviceWindow::buttonPageDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("selector"); // the button selected first, if any
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("the only left click") << "LeftButtonOnly"
+                                         << ""
+                                         << "FireKey";
+    QTest::newRow("no macro yet") << "MakeMacro"
+                                  << "RightKey"
+                                  << "DPI_10";
+    QTest::newRow("fire key") << "FireKey"
+                              << "RightKey"
+                              << "DPI_6";
+    QTest::newRow("key combination") << "GroupKey"
+                                     << "RightKey"
+                                     << "DPI_8";
+    QTest::newRow("factory reset") << "ContainReset"
+                                   << ""
+                                   << "Reset";
+}
+
+// Each dialog the button page opens, opened as a user opens it in each language: skinned with pictures
+// that exist and no clipped text; the pictures are saved.
+void TestDeviceWindow::buttonPageDialogs()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, selector);
+    QFETCH(QString, opener);
+    Buttoninterface* page = m_window->ButtonPage();
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+    QVERIFY(page->macroButtons.isEmpty());
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    for (int language = 0; language < 3; ++language) {
+        setLanguage(language);
+        ModalDriver driver;
+        QString shown;
+        QStringList problems;
+        int checked = 0;
+        driver.whenModal([&](QWidget* window) {
+            shown = window->objectName();
+            QVERIFY(window->grab().save(QStringLiteral("%1/buttondialog_%2_%3.png")
+                                            .arg(skincheck::screenshotFolder(), names.at(language), dialog)));
+            problems = clippedTexts(window, &checked) + skincheck::pictureProblems(window);
+            QVERIFY(ModalDriver::click(window, QStringLiteral("CloseButton")));
+        });
+        if (!selector.isEmpty())
+            QTest::mouseClick(page->findChild<QToolButton*>(selector), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QToolButton*>(opener), Qt::LeftButton);
+        QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+        QCOMPARE(shown, dialog);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(checked > 0);
+    }
+    setLanguage(0);
 }
 
 QTEST_MAIN(TestDeviceWindow)
