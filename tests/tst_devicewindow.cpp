@@ -1,5 +1,6 @@
 #include "../tools/picturegen/PictureArt.h"
 #include "app/LanguageTables.h"
+#include "app/MacroFile.h"
 #include "app/StartUp.h"
 #include "app/state/MacroRecordingState.h"
 #include "app/state/SettingsPageState.h"
@@ -14,6 +15,8 @@
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
 #include "support/CoreSession.h"
+#include "support/FileBytes.h"
+#include "support/ModalDriver.h"
 #include "support/SimBus.h"
 #include "support/SkinCheck.h"
 #include "support/Texts.h"
@@ -31,12 +34,61 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The texts of the shown labels and buttons of `root`'s window that do not fit their room, one line each;
+// *checked counts the texts looked at.
+QStringList clippedTexts(QWidget* root, int* checked)
+{
+    QStringList clipped;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->isHidden())
+            continue;
+        // Qt's own dialogs that a page keeps as children (the DPI colour picker) lay out their texts
+        // when they are shown; they are not this window's labels.
+        if (label->window() != root->window())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const QRect room = label->contentsRect();
+        bool fits = false;
+        if (label->wordWrap()) {
+            const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000),
+                                                      int(label->alignment()) | Qt::TextWordWrap, label->text());
+            fits = needed.height() <= room.height() && needed.width() <= room.width();
+        } else {
+            // A centred one-line label is clipped only when its ink leaves the room (the button page's
+            // row numbers sit in discs smaller than their font's line).
+            const int height = (label->alignment() & Qt::AlignVCenter)
+                                   ? metrics.tightBoundingRect(label->text()).height()
+                                   : metrics.height();
+            fits = metrics.horizontalAdvance(label->text()) <= room.width() && height <= room.height() + 2;
+        }
+        if (!fits)
+            clipped.append(label->objectName() + QLatin1String(": ") + label->text());
+        ++*checked;
+    }
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty() || button->isHidden() || button->inherits("QCheckBox") ||
+            button->window() != root->window())
+            continue;
+        const QFontMetrics metrics(button->font());
+        if (metrics.horizontalAdvance(button->text()) + 8 > button->width())
+            clipped.append(button->objectName() + QLatin1String(": ") + button->text());
+        ++*checked;
+    }
+    return clipped;
+}
+
+} // namespace
 
 // The per-device window with its four pages, connected to a simulated 8K receiver and its mouse.
 class TestDeviceWindow : public QObject
@@ -62,11 +114,17 @@ class TestDeviceWindow : public QObject
     void labelsFit();
     void screenshots();
     void backgroundLooksAsDrawn();
+    void secondLevelListsLookLikeTheirSiblings_data();
+    void secondLevelListsLookLikeTheirSiblings();
+    void buttonPageDialogs_data();
+    void buttonPageDialogs();
 
   private:
     template <typename T> T* child(const char* name) const { return m_window->findChild<T*>(QLatin1String(name)); }
     QString cachePath() const { return DeviceCachePath(DeviceCacheFileName(hidusb::ids::Cid, hidusb::ids::MidModel1)); }
     void setLanguage(int language);
+    // Selects the right button on the button page and opens the list of the category entry; its page.
+    QWidget* openButtonList(const char* entry);
 
     std::unique_ptr<SimBus> m_bus;
     std::unique_ptr<Dialog> m_window;
@@ -343,40 +401,8 @@ void TestDeviceWindow::labelsFit()
     int checked = 0;
     for (QWidget* root : {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(m_window->WaitDialog()),
                           static_cast<QWidget*>(&importWait)}) {
-        for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (label->text().isEmpty() || label->isHidden())
-                continue;
-            // Qt's own dialogs that a page keeps as children (the DPI colour picker) lay out their texts
-            // when they are shown; they are not this window's labels.
-            if (label->window() != root->window())
-                continue;
-            const QFontMetrics metrics(label->font());
-            const QRect room = label->contentsRect();
-            if (label->wordWrap()) {
-                const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000),
-                                                          int(label->alignment()) | Qt::TextWordWrap, label->text());
-                QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
-                         qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
-            } else {
-                // A centred one-line label is clipped only when its ink leaves the room (the button page's
-                // row numbers sit in discs smaller than their font's line).
-                const int height = (label->alignment() & Qt::AlignVCenter)
-                                       ? metrics.tightBoundingRect(label->text()).height()
-                                       : metrics.height();
-                QVERIFY2(metrics.horizontalAdvance(label->text()) <= room.width() && height <= room.height() + 2,
-                         qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
-            }
-            ++checked;
-        }
-        for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-            if (button->text().isEmpty() || button->isHidden() || button->inherits("QCheckBox") ||
-                button->window() != root->window())
-                continue;
-            const QFontMetrics metrics(button->font());
-            QVERIFY2(metrics.horizontalAdvance(button->text()) + 8 <= button->width(),
-                     qPrintable(button->objectName() + QLatin1String(": ") + button->text()));
-            ++checked;
-        }
+        const QStringList clipped = clippedTexts(root, &checked);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
     QVERIFY(checked >= 8);
     // The wait dialog and the settings page's kept text follow the language.
@@ -426,6 +452,152 @@ void TestDeviceWindow::backgroundLooksAsDrawn()
     frame->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags()); // the frame alone
     const int largest = skincheck::largestDifference(picturegen::drawPicture(*spec), painted);
     QVERIFY2(largest >= 0 && largest <= 4, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
+}
+
+QWidget* TestDeviceWindow::openButtonList(const char* entry)
+{
+    Buttoninterface* page = m_window->ButtonPage();
+    QTest::mouseClick(page->SelectorOf(1), Qt::LeftButton);
+    auto* button = page->findChild<QToolButton*>(QLatin1String(entry));
+    if (!button || !button->isVisible())
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return page->findChild<QStackedWidget*>(QStringLiteral("stackedWidget_2"))->currentWidget();
+}
+
+void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("media keys") << "DPI_12"
+                                << "page_3";
+    QTest::newRow("macros") << "DPI_10"
+                            << "page_5";
+    QTest::newRow("scroll left/right") << "DPI_11"
+                                       << "page_4";
+    QTest::newRow("DPI switch") << "DPI_7"
+                                << "page_7";
+    QTest::newRow("DPI lock") << "DPI_4"
+                              << "page_8";
+    QTest::newRow("scroll up/down") << "DPI_13"
+                                    << "page_10";
+}
+
+// Each option list of the button page's second level, opened as a user opens it, shows framed buttons with
+// the skin's text colour and the skin's dark scroll bar, as the media-key list does, and no clipped text,
+// in each language.
+void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, page);
+    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Rapid fire.ini"), "1\n"));
+    PostMsg::GetInstance()->PostSigAddMacroButton();
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    for (int language = 0; language < 3; ++language) {
+        setLanguage(language);
+        // The media-key list as the reference: its first option and its scroll bar, as painted.
+        QWidget* reference = openButtonList("DPI_12");
+        QVERIFY(reference);
+        auto* player = reference->findChild<QToolButton*>(QStringLiteral("Player"));
+        QScrollBar* referenceBar = reference->findChild<QScrollArea*>()->verticalScrollBar();
+        const QImage referenceButton = player->grab().toImage();
+        const QImage referenceGroove = referenceBar->grab().toImage();
+        QVERIFY(referenceBar->isVisible());
+
+        QWidget* list = openButtonList(qPrintable(entry));
+        QVERIFY(list);
+        QCOMPARE(list->objectName(), page);
+        const QString shot =
+            QStringLiteral("%1/buttonlist_%2_%3.png").arg(skincheck::screenshotFolder(), names.at(language), entry);
+        QVERIFY(m_window->grab().save(shot));
+
+        auto* area = list->findChild<QScrollArea*>();
+        QVERIFY(area && area->widget());
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->width(), referenceBar->width());
+        // The bottom of the groove, beside where an arrow would be drawn.
+        const QImage groove = bar->grab().toImage();
+        QCOMPARE(groove.pixelColor(1, groove.height() - 3),
+                 referenceGroove.pixelColor(1, referenceGroove.height() - 3));
+        int options = 0;
+        for (QToolButton* option : area->widget()->findChildren<QToolButton*>()) {
+            if (!option->isVisibleTo(area->widget()))
+                continue;
+            ++options;
+            const QString name = option->objectName() + QLatin1Char(' ') + option->text();
+            QVERIFY2(option->palette().color(QPalette::ButtonText) == player->palette().color(QPalette::ButtonText),
+                     qPrintable(name));
+            // The left edge of the frame the skin draws around the option.
+            const QImage painted = option->grab().toImage();
+            QVERIFY2(painted.pixelColor(1, painted.height() / 2) ==
+                         referenceButton.pixelColor(1, referenceButton.height() / 2),
+                     qPrintable(name));
+            QVERIFY2(option->fontMetrics().horizontalAdvance(option->text()) + 8 <= option->width(), qPrintable(name));
+        }
+        QVERIFY(options > 0);
+    }
+    setLanguage(0);
+    QVERIFY(QFile::remove(MacroFolder() + QStringLiteral("/Rapid fire.ini")));
+    PostMsg::GetInstance()->PostSigAddMacroButton();
+}
+
+void TestDeviceWindow::buttonPageDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("selector"); // the button selected first, if any
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("the only left click") << "LeftButtonOnly"
+                                         << ""
+                                         << "FireKey";
+    QTest::newRow("no macro yet") << "MakeMacro"
+                                  << "RightKey"
+                                  << "DPI_10";
+    QTest::newRow("fire key") << "FireKey"
+                              << "RightKey"
+                              << "DPI_6";
+    QTest::newRow("key combination") << "GroupKey"
+                                     << "RightKey"
+                                     << "DPI_8";
+    QTest::newRow("factory reset") << "ContainReset"
+                                   << ""
+                                   << "Reset";
+}
+
+// Each dialog the button page opens, opened as a user opens it in each language: skinned with pictures
+// that exist and no clipped text; the pictures are saved.
+void TestDeviceWindow::buttonPageDialogs()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, selector);
+    QFETCH(QString, opener);
+    Buttoninterface* page = m_window->ButtonPage();
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+    QVERIFY(page->macroButtons.isEmpty());
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    for (int language = 0; language < 3; ++language) {
+        setLanguage(language);
+        ModalDriver driver;
+        QString shown;
+        QStringList problems;
+        int checked = 0;
+        driver.whenModal([&](QWidget* window) {
+            shown = window->objectName();
+            QVERIFY(window->grab().save(QStringLiteral("%1/buttondialog_%2_%3.png")
+                                            .arg(skincheck::screenshotFolder(), names.at(language), dialog)));
+            problems = clippedTexts(window, &checked) + skincheck::pictureProblems(window);
+            QVERIFY(ModalDriver::click(window, QStringLiteral("CloseButton")));
+        });
+        if (!selector.isEmpty())
+            QTest::mouseClick(page->findChild<QToolButton*>(selector), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QToolButton*>(opener), Qt::LeftButton);
+        QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+        QCOMPARE(shown, dialog);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(checked > 0);
+    }
+    setLanguage(0);
 }
 
 QTEST_MAIN(TestDeviceWindow)

@@ -1530,6 +1530,18 @@ void TestMacroPage::nameDialog()
     dialog.SetRenameMode(true);
     QCOMPARE(label->text(), LanguageTextOr(QuestionTexts, 0, 1, QString()));
     QVERIFY(dialog.grab().save(skincheck::screenshotFolder() + QStringLiteral("/macroname_en.png")));
+    // The same dialog in the two other languages, for the pictures.
+    for (const QString& language : {QStringLiteral("zh_CN"), QStringLiteral("zh_TW")}) {
+        CurrentLanguage = language == QLatin1String("zh_CN") ? 1 : 2;
+        QuestionDialog other(nullptr);
+        other.SetRenameMode(false);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QCOMPARE(other.findChild<QLabel*>(QStringLiteral("label"))->text(),
+                 LanguageTextOr(QuestionTexts, CurrentLanguage, 0, QString()));
+        QVERIFY(other.grab().save(skincheck::screenshotFolder() + QStringLiteral("/macroname_%1.png").arg(language)));
+    }
+    CurrentLanguage = 0;
 
     QApplication::clipboard()->setText(QString(40, QLatin1Char('x')));
     edit->setFocus();

@@ -31,6 +31,7 @@
 #include "support/Texts.h"
 #include "support/TimingScale.h"
 #include "widgets/Match.h"
+#include "widgets/MyConmboBox.h"
 #include "widgets/UpDataParam.h"
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/Dialog.h"
@@ -43,6 +44,7 @@
 #include "app/state/SensorPageState.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -1250,10 +1252,24 @@ void TestMainWindow::asleepWithoutAnImageAsksForTheMouse()
 }
 
 // The same mouse with its message closed by hand: until it answers, no page shows a value the program
-// did not read from it (no level, no rate, no button function, no debounce or idle time, no battery
-// figure) and none takes an edit; once it answers, its own configuration fills them.
+// did not read from it (no level, no rate, no button function, no profile, no debounce or idle time, no
+// battery figure, nothing of the mouse opened before it) and none takes an edit; once it answers, its own
+// configuration fills them.
 void TestMainWindow::asleepWithoutAnImageShowsNothing()
 {
+    // The mouse opened before it, with its third profile chosen from the list as a user chooses it.
+    QVERIFY(deviceWindow());
+    auto* profiles = m_window->DevicePage()->ButtonPage()->findChild<MyConmboBox*>(QStringLiteral("ProjectChoose"));
+    QVERIFY(profiles && profiles->count() > 2);
+    profiles->showPopup();
+    QAbstractItemView* list = profiles->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(2, 0)).center());
+    QTRY_COMPARE(hidusb::sim::profile(m_receiver), 2);
+    QVERIFY(coretest::waitForWorkerIdle());
+    QCOMPARE(profiles->currentIndex(), 2);
+
     const QString id = plugAsleepNeverRead();
     QVERIFY(!id.isEmpty());
 
@@ -1287,6 +1303,7 @@ void TestMainWindow::asleepWithoutAnImageShowsNothing()
     for (int button = 0; button < 12; ++button)
         QCOMPARE(buttons->SelectorOf(button)->text(), QString());
     QCOMPARE(buttons->findChild<QComboBox*>(QStringLiteral("Debunce"))->currentIndex(), -1);
+    QCOMPARE(profiles->currentText(), QString());
     QCOMPARE(window->SettingPage()->findChild<QComboBox*>(QStringLiteral("StopClose"))->currentIndex(), -1);
     QWidget* bar = window->findChild<QProgressBar*>(QStringLiteral("progressBar"))->parentWidget();
     QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("label_2"), Qt::FindDirectChildrenOnly)->text(), QString());
@@ -1302,6 +1319,8 @@ void TestMainWindow::asleepWithoutAnImageShowsNothing()
     QCOMPARE(buttons->findChild<QComboBox*>(QStringLiteral("Debunce"))->currentIndex(), int(mouse.debounceTime));
     QVERIFY(sensor->findChild<QComboBox*>(QStringLiteral("ChooseEvent"))->count() > 0);
     QVERIFY(!buttons->SelectorOf(0)->text().isEmpty());
+    QTRY_COMPARE(profiles->currentIndex(), hidusb::sim::profile(id));
+    QVERIFY(!profiles->currentText().isEmpty());
 }
 
 // A setting the mouse does not take (online, answering nothing): the offline message says so, the page

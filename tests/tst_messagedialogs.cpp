@@ -581,15 +581,18 @@ void TestMessageDialogs::parentlessFlags()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
-// A confirmation and the offline notice with its longest text in each language, for a person to look at.
+// Every message dialog, the offline notice with its longest text, in each language, for a person to look at.
 void TestMessageDialogs::screenshots()
 {
     const QString folder = screenshotFolder();
     const QStringList names = {QStringLiteral("en"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant")};
     for (int language = 0; language < 3; ++language) {
         CurrentLanguage = language;
-        for (const QString& dialog : {QStringLiteral("RePair"), QStringLiteral("MouseOffLine")}) {
+        for (const QString& dialog : Dialogs) {
             std::unique_ptr<QDialog> window(makeDialog(dialog, 1));
+            // The warning always comes with a message of its caller's: the failed export's.
+            if (auto* warning = qobject_cast<UpDateWarning*>(window.get()))
+                warning->SetMessage(LanguageTextOr(InportFailTexts, language, 2, QString()));
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
             const QString path = folder + QStringLiteral("/%1-%2.png").arg(dialog, names.at(language));

@@ -530,7 +530,8 @@ void TestStartOrder::deviceWindowStylesItsTextsInTheChosenLanguage()
 }
 
 // A drop-down list's background picture is decoded when the list first opens, not when the device window
-// is built: until then no sheet of the box or its list names it. Opened, each list shows it.
+// is built: until then no sheet of the box or its list names it. Opened, each list shows it, in each
+// language, with none of its entries cut off.
 void TestStartOrder::listBackgroundsWaitUntilTheListsOpen()
 {
     SimBus bus;
@@ -568,6 +569,36 @@ void TestStartOrder::listBackgroundsWaitUntilTheListsOpen()
     }
     QCOMPARE(namedEarly.join(QLatin1Char(' ')), QString());
     QCOMPARE(missing.join(QLatin1Char(' ')), QString());
+
+    // Each list again in each language, for the pictures; no entry is cut off.
+    const QStringList languages = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+    QStringList clipped;
+    for (int language = 0; language < languages.size(); ++language) {
+        CurrentLanguage = language;
+        PostMsg::GetInstance()->PostSigLanguageSameB(language);
+        PostMsg::GetInstance()->PostSigAllLanguage(language);
+        for (MyConmboBox* box : boxes) {
+            if (box->count() == 0)
+                continue;
+            const QString name = box->parentWidget()->objectName() + QLatin1Char('-') + box->objectName();
+            box->showPopup();
+            QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+            QAbstractItemView* list = box->view();
+            list->parentWidget()->grab().save(skincheck::screenshotFolder() +
+                                              QStringLiteral("/list-%1-%2.png").arg(name, languages.at(language)));
+            for (int row = 0; row < box->count(); ++row) {
+                const QRect room = list->visualRect(list->model()->index(row, 0));
+                if (list->fontMetrics().horizontalAdvance(box->itemText(row)) > room.width())
+                    clipped.append(name + QLatin1Char(' ') + box->itemText(row));
+            }
+            box->hidePopup();
+            QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), 5000);
+        }
+    }
+    CurrentLanguage = 0;
+    PostMsg::GetInstance()->PostSigLanguageSameB(0);
+    PostMsg::GetInstance()->PostSigAllLanguage(0);
+    QCOMPARE(clipped.join(QStringLiteral(", ")), QString());
 }
 
 QTEST_MAIN(TestStartOrder)

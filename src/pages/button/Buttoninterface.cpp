@@ -291,8 +291,13 @@ void Buttoninterface::applySkin()
         StyleUrl(pictureDir + QStringLiteral("CMenuTitle.png")) + QStringLiteral(";}QToolButton:checked{color: rgb(") +
         buttonTextColor + QStringLiteral(";);border-image: ") +
         StyleUrl(pictureDir + QStringLiteral("CMenuTitleChecked.png")) + QStringLiteral("; }");
-    for (QWidget* page : {ui->page_3, ui->page_9, ui->page_4, ui->page_6, ui->page_7, ui->page_10, ui->page_8})
+    // The form's set-up has already polished each list's buttons and scroll bar (a scroll area shows what it
+    // holds), but not every page and area around them; a sheet set on a widget Qt has not polished yet
+    // never reaches what is polished inside it. So each is polished before it takes its sheet.
+    for (QWidget* page : {ui->page_3, ui->page_9, ui->page_4, ui->page_6, ui->page_7, ui->page_10, ui->page_8}) {
+        page->ensurePolished();
         page->setStyleSheet(options);
+    }
     ui->scrollAreaWidgetContents_11->setStyleSheet(
         QStringLiteral("#scrollAreaWidgetContents_11{background-color:transparent;border:none;}"
                        "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
@@ -364,8 +369,10 @@ void Buttoninterface::applySkin()
     ui->groupBox_4->setStyleSheet(QStringLiteral("#groupBox_4 {border: 0;}"));
     ui->groupBox_2->setStyleSheet(QStringLiteral("#groupBox_2 {border: 0;}"));
     for (QScrollArea* area : {ui->scrollArea_4, ui->scrollArea_3, ui->scrollArea_7, ui->scrollArea_8, ui->scrollArea_10,
-                              ui->scrollArea_6, ui->scrollArea_9, ui->scrollArea_12})
+                              ui->scrollArea_6, ui->scrollArea_9, ui->scrollArea_12}) {
+        area->ensurePolished();
         area->setStyleSheet(QLatin1Char('#') + area->objectName() + QStringLiteral("{border: 0;}"));
+    }
 }
 
 void Buttoninterface::showRestingView()
@@ -725,6 +732,8 @@ void Buttoninterface::SlotFormResetButton()
             selector->setText(QString());
     }
     ui->DebunceButton->ClearIndex();
+    // The profile comes from the mouse's own answer (SlotUpDataConfigUI), never from the mouse before it.
+    ui->ProjectChoose->clear();
     ButtonPageRefreshing = false;
 }
 
