@@ -69,6 +69,24 @@ QByteArray randomBytes()
     return bytes;
 }
 
+// Reports each modal window on `out` (its texts) and closes it, counting them in `modals`; the first one is
+// saved as `screenshot` in the screenshot folder when one is named.
+void reportModals(QTimer* watch, QTextStream& out, int* modals, const QString& screenshot = QString())
+{
+    QObject::connect(watch, &QTimer::timeout, [&out, modals, screenshot] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (++*modals == 1 && !screenshot.isEmpty())
+            modal->grab().save(skincheck::screenshotFolder() + screenshot);
+        out << "modal " << modal->objectName() << ": " << ModalDriver::visibleTexts(modal).join(QLatin1Char('|'))
+            << '\n';
+        out.flush();
+        modal->close();
+    });
+    watch->start(20);
+}
+
 // The child: two receivers of one class plugged (of models that a cut Config.ini no longer lists), the
 // top-level window opened, then one more plug change; every modal window is reported and closed.
 int child(int argc, char** argv)
@@ -82,18 +100,7 @@ int child(int argc, char** argv)
 
     int modals = 0;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (++modals == 1)
-            modal->grab().save(skincheck::screenshotFolder() + QStringLiteral("/damaged-file-notice.png"));
-        out << "modal " << modal->objectName() << ": " << ModalDriver::visibleTexts(modal).join(QLatin1Char('|'))
-            << '\n';
-        out.flush();
-        modal->close();
-    });
-    watch.start(20);
+    reportModals(&watch, out, &modals, QStringLiteral("/damaged-file-notice.png"));
 
     int code = 1;
     {
@@ -140,16 +147,7 @@ int dpiChild(int argc, char** argv)
 
     int modals = 0;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ++modals;
-            out << "modal " << modal->objectName() << ": " << ModalDriver::visibleTexts(modal).join(QLatin1Char('|'))
-                << '\n';
-            out.flush();
-            modal->close();
-        }
-    });
-    watch.start(20);
+    reportModals(&watch, out, &modals);
 
     int code = 1;
     {

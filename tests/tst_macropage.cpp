@@ -143,15 +143,9 @@ QByteArray exportFile(const QByteArray& tag, const QByteArray& name, const QByte
     return bytes;
 }
 
-// Answers a file dialog with `path`, as a user typing the name and pressing Enter.
 void pickFile(QWidget* dialog, const QString& path)
 {
-    auto* files = qobject_cast<QFileDialog*>(dialog);
-    QVERIFY(files);
-    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
-    name->setText(path);
-    QMetaObject::invokeMethod(files, "accept");
+    QVERIFY(ModalDriver::pickFile(dialog, path));
 }
 
 } // namespace

@@ -84,15 +84,9 @@ QByteArray hexOf(const MacroBlock& block)
     return QByteArray(reinterpret_cast<const char*>(&block), sizeof(block)).toHex(' ');
 }
 
-// Answers a file dialog with `path`, as a user typing the name and pressing Enter.
 void pickFile(QWidget* dialog, const QString& path)
 {
-    auto* files = qobject_cast<QFileDialog*>(dialog);
-    QVERIFY(files);
-    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
-    name->setText(path);
-    QMetaObject::invokeMethod(files, "accept");
+    QVERIFY(ModalDriver::pickFile(dialog, path));
 }
 
 // Read from the file on every call; a QSettings would answer from Qt's cache when two writes of one size

@@ -60,6 +60,9 @@ class ModalDriver : public QObject
     static bool click(QWidget* dialog, const QString& objectName);
     // Every non-empty text of the visible labels and buttons of `dialog`, in child order.
     static QStringList visibleTexts(QWidget* dialog);
+    // Answers a file dialog with `path`, as a user typing the name and pressing Enter. false when `dialog` is
+    // no file dialog.
+    static bool pickFile(QWidget* dialog, const QString& path);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
