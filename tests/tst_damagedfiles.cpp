@@ -2,10 +2,11 @@
 // not pass for a device problem. Each row builds a program folder beside the build's, with the file
 // damaged, and starts this program from there as a child that opens the top-level window with devices
 // plugged, as a user's start does; the child reports every message window it met. A driver_sensor.h
-// that lost DPI codes sends none of them wrong.
+// that lost DPI codes sends none of them wrong, neither as a level nor as a button's DPI lock.
 #include "app/StartUp.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceSyncState.h"
+#include "pages/button/Buttoninterface.h"
 #include "pages/sensor/Sensor.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -20,6 +21,7 @@
 #include "windows/DeviceChoiceTiles.h"
 #include "windows/DialogMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
@@ -40,6 +43,7 @@ namespace {
 
 const char* const ChildFlag = "--child";
 const char* const DpiChildFlag = "--dpi-child";
+const char* const LockChildFlag = "--lock-child";
 
 using programfolder::configPath;
 using programfolder::sensorHeaderPath;
@@ -174,6 +178,70 @@ int dpiChild(int argc, char** argv)
     return code;
 }
 
+QByteArray buttonBytes(const QString& mouse, int button)
+{
+    const FlashDataMap image = SimBus::image(mouse);
+    return QByteArray(reinterpret_cast<const char*>(&image.buttons[button]), 3);
+}
+
+// The third child: a mouse of model 2 (the sensor with a code table) on the button page, its right button
+// locked to 900 DPI as a user does it once `notices` message windows came up; it reports the modal windows,
+// and the button's bytes in the mouse and its label before and after.
+int lockChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int notices = QByteArray(argv[2]).toInt();
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    CreateUserFolders(platform::userFolder());
+    EnsureMacroIni(platform::userFolder());
+    if (!texts::loadLanguages())
+        return 1;
+    coretest::ensureWorker();
+    SimBus bus;
+    const QString mouse = bus.plugReceiver(2, DeviceKind::Receiver4K);
+
+    int modals = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++modals;
+            out << "modal " << modal->objectName() << ": " << ModalDriver::visibleTexts(modal).join(QLatin1Char('|'))
+                << '\n';
+            out.flush();
+            modal->close();
+        }
+    });
+    watch.start(20);
+
+    int code = 1;
+    {
+        PageHost host;
+        auto* page = new Buttoninterface(&host);
+        if (host.showExposed() && coretest::connectDevice(mouse) &&
+            QTest::qWaitFor([&] { return modals >= notices; }, 10000)) {
+            DeviceSyncEnabled = true;
+            const QByteArray before = buttonBytes(mouse, 1);
+            const QString label = page->SelectorOf(1)->text();
+            for (const char* name : {"RightKey", "DPI_4", "VolumeUp_18"}) {
+                auto* button = page->findChild<QAbstractButton*>(QLatin1String(name));
+                if (button && button->isVisible())
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else if (button)
+                    button->click();
+            }
+            QCoreApplication::processEvents();
+            out << "button " << before.toHex() << ' ' << buttonBytes(mouse, 1).toHex() << '\n';
+            out << "label " << label << '|' << page->SelectorOf(1)->text() << '|'
+                << page->findChild<QAbstractButton*>(QStringLiteral("DPI_4"))->text() << '\n';
+            code = 0;
+        }
+        coretest::resetCore();
+    }
+    out.flush();
+    return code;
+}
+
 } // namespace
 
 class TestDamagedFiles : public QObject
@@ -185,6 +253,8 @@ class TestDamagedFiles : public QObject
     void namedOnce();
     void lostDpiCodes_data();
     void lostDpiCodes();
+    void lostDpiLockCodes_data();
+    void lostDpiLockCodes();
 };
 
 void TestDamagedFiles::namedOnce_data()
@@ -311,12 +381,68 @@ void TestDamagedFiles::lostDpiCodes()
     QCOMPARE(level.at(2).toLatin1(), written.isEmpty() ? level.at(1).toLatin1() : written);
 }
 
+void TestDamagedFiles::lostDpiLockCodes_data()
+{
+    QTest::addColumn<QString>("code");       // driver_sensor.h's code for 900 DPI on sensor 3950
+    QTest::addColumn<QByteArray>("written"); // the button's category, code, flags; empty: left as it was
+
+    QTest::newRow("sound table") << "0x15" << QByteArray("0a1500");
+    QTest::newRow("900 DPI as 0x1FF") << "0x1FF" << QByteArray();
+    QTest::newRow("900 DPI as 99999999999") << "99999999999" << QByteArray();
+}
+
+// A DPI lock whose code does not fit the mouse's byte is not sent at all: the button keeps its function and
+// label, and the damaged file is named once, by its reader.
+void TestDamagedFiles::lostDpiLockCodes()
+{
+    QFETCH(QString, code);
+    QFETCH(QByteArray, written);
+
+    QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../damaged-XXXXXX"));
+    QVERIFY(folder.isValid());
+    QVERIFY(programfolder::make(folder.path()));
+    const QString damaged = sensorHeaderPath(folder.path());
+    const QByteArray sound = readFile(damaged);
+    const QByteArray line = "SENSOR_3950_DPI_900\t0x15\n";
+    QVERIFY(sound.contains(line));
+    QVERIFY(writeFile(damaged, QByteArray(sound).replace(line, "SENSOR_3950_DPI_900\t" + code.toLatin1() + '\n')));
+    const int notices = written.isEmpty() ? 1 : 0;
+
+    QProcess run;
+    run.start(programfolder::programPath(folder.path()),
+              {QString::fromLatin1(LockChildFlag), QString::number(notices)});
+    QVERIFY(run.waitForFinished(120000));
+    const QString said = QString::fromUtf8(run.readAllStandardOutput());
+    const QString logged = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said + logged));
+
+    const QString path = QDir::toNativeSeparators(QFileInfo(damaged).absoluteFilePath());
+    const QStringList modals = said.split(QLatin1Char('\n')).filter(QStringLiteral("modal "));
+    QVERIFY2(modals.size() == notices, qPrintable(said + logged));
+    if (notices) {
+        QString shown = modals.first();
+        shown.remove(QChar(0x200B));
+        QVERIFY2(shown.startsWith(QStringLiteral("modal ExeIsRun: ")) && shown.contains(path), qPrintable(shown));
+    }
+    QCOMPARE(logged.split(QLatin1Char('\n')).filter(path).size(), notices);
+
+    const QStringList button = said.split(QLatin1Char('\n')).filter(QStringLiteral("button ")).value(0).split(' ');
+    QVERIFY2(button.size() == 3, qPrintable(said));
+    QCOMPARE(button.at(2).toLatin1(), written.isEmpty() ? button.at(1).toLatin1() : written);
+    const QString labelLine = said.split(QLatin1Char('\n')).filter(QStringLiteral("label ")).value(0);
+    const QStringList label = labelLine.mid(6).split(QLatin1Char('|'));
+    QVERIFY2(label.size() == 3, qPrintable(said));
+    QCOMPARE(label.at(1), written.isEmpty() ? label.at(0) : label.at(2) + QStringLiteral("-900"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], ChildFlag) == 0)
         return child(argc, argv);
     if (argc > 2 && std::strcmp(argv[1], DpiChildFlag) == 0)
         return dpiChild(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], LockChildFlag) == 0)
+        return lockChild(argc, argv);
     QApplication app(argc, argv);
     TestDamagedFiles test;
     return QTest::qExec(&test, argc, argv);

@@ -88,7 +88,7 @@ const QVector<ElementSpec>& elementTable()
         {"groupKey", {"label"}},
         {"FireKey", {"label", "label_2", "label_3"}},
         {"DeleteConfirm", {"label"}},
-        {"EXEIsRun", {"label", "label_2", "NewHong", "PleaseStop", "DamagedFile"}},
+        {"EXEIsRun", {"label", "label_2", "NewHong", "PleaseStop", "DamagedFile", "DamagedUserFile"}},
         {"ContainReset", {"label"}},
         {"AddKey", {"label"}},
         {"AddDelayTime", {"label"}},

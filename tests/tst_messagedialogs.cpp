@@ -1,5 +1,7 @@
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
+#include "device/ParseSensorHeader.h"
+#include "device/PendingMacros.h"
 #include "device/PostMsg.h"
 #include "platform/UserFolder.h"
 #include "support/ModalDriver.h"
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -114,6 +117,29 @@ QString screenshotFolder()
     return skincheck::screenshotFolder();
 }
 
+// Why the dialog's message does not fit its word-wrapped label, or a button text its button; empty when all fit.
+QString misfitOf(QWidget* dialog)
+{
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("label"));
+    if (!label->wordWrap())
+        return QStringLiteral("the label does not wrap");
+    const QRect available = label->contentsRect();
+    const QRect needed =
+        QFontMetrics(label->font()).boundingRect(available, int(label->alignment()) | Qt::TextWordWrap, label->text());
+    if (needed.width() > available.width() || needed.height() > available.height())
+        return QStringLiteral("%1 needs %2x%3 in %4x%5")
+            .arg(label->text())
+            .arg(needed.width())
+            .arg(needed.height())
+            .arg(available.width())
+            .arg(available.height());
+    for (QToolButton* button : dialog->findChildren<QToolButton*>()) {
+        if (QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8 > button->width())
+            return button->objectName() + QLatin1Char(' ') + button->text();
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestMessageDialogs : public QObject
@@ -151,6 +177,8 @@ class TestMessageDialogs : public QObject
     void alreadyRunningExitsZero();
     void alreadyRunningFileShapes_data();
     void alreadyRunningFileShapes();
+    void damagedFileNotice_data();
+    void damagedFileNotice();
 
   private:
     void setStoredLanguage(const QString& value);
@@ -518,22 +546,8 @@ void TestMessageDialogs::textsFit()
     }
     window->show();
 
-    auto* label = window->findChild<QLabel*>(QStringLiteral("label"));
-    QVERIFY(label->wordWrap());
-    const QRect available = label->contentsRect();
-    const QRect needed =
-        QFontMetrics(label->font()).boundingRect(available, int(label->alignment()) | Qt::TextWordWrap, label->text());
-    QVERIFY2(needed.width() <= available.width() && needed.height() <= available.height(),
-             qPrintable(QStringLiteral("%1 needs %2x%3 in %4x%5")
-                            .arg(label->text())
-                            .arg(needed.width())
-                            .arg(needed.height())
-                            .arg(available.width())
-                            .arg(available.height())));
-    for (QToolButton* button : window->findChildren<QToolButton*>()) {
-        const int needs = QFontMetrics(button->font()).horizontalAdvance(button->text());
-        QVERIFY2(needs + 8 <= button->width(), qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
-    }
+    const QString misfit = misfitOf(window.get());
+    QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 
 // An opener centres the dialog over itself, plus its own shift.
@@ -708,6 +722,71 @@ void TestMessageDialogs::alreadyRunningFileShapes()
     QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")), texts.at(2));
     dialog.ShowPleaseStopText();
     QCOMPARE(ModalDriver::textOf(&dialog, QStringLiteral("label")), texts.at(3));
+}
+
+void TestMessageDialogs::damagedFileNotice_data()
+{
+    QTest::addColumn<QString>("file"); // "record": the per-user macro record; "sensor": of the program folder
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text"); // the EXEIsRun text shown
+
+    for (int language = 0; language < 3; ++language) {
+        QTest::addRow("PendingMacros.dat, language %d", language) << "record" << language << "DamagedUserFile";
+        QTest::addRow("driver_sensor.h, language %d", language) << "sensor" << language << "DamagedFile";
+    }
+}
+
+// The notice a reader raises for its damaged file: a record of the per-user folder has been started anew and
+// says so; reinstalling is the advice for a file of the program folder only.
+void TestMessageDialogs::damagedFileNotice()
+{
+    QFETCH(QString, file);
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant")};
+    // The notice is the program's own, installed when the application object was made.
+    setStoredLanguage(QString::number(language));
+
+    QString shown;
+    QString misfit;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        shown = ModalDriver::textOf(modal, QStringLiteral("label"));
+        misfit = misfitOf(modal);
+        modal->grab().save(screenshotFolder() +
+                           QStringLiteral("/ExeIsRun-damaged-%1-%2.png").arg(file, names.at(language)));
+        ModalDriver::click(modal, QStringLiteral("NewHong"));
+    });
+
+    // A file is named once per run: each row damages its own.
+    QTemporaryDir programFolder;
+    QVERIFY(programFolder.isValid());
+    QString path;
+    if (file == QLatin1String("record")) {
+        path = platform::userFolder() + QStringLiteral("/%1/usersetting/PendingMacros.dat").arg(names.at(language));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("PMC2\xff\x00 cut short");
+        damaged.close();
+        PendingMacros record(path);
+    } else {
+        path = programFolder.filePath(QStringLiteral("driver_sensor.h"));
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("\x89\x01\xfe garbage\n");
+        damaged.close();
+        const SensorHeader header = ParseSensorHeader(path);
+        CheckSensorHeader(path, header.SensorDefineNames.size(), 1);
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), 1, 10000);
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    // The path may break after each folder in the message; a file of the per-user folder goes by its name.
+    shown.remove(QChar(0x200B));
+    const QString named = file == QLatin1String("record") ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
+    QCOMPARE(shown, texts::fileText(language, "EXEIsRun", text).arg(named));
+    QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 
 QTEST_MAIN(TestMessageDialogs)

@@ -1,6 +1,9 @@
 #include "app/DamagedFile.h"
 
+#include "platform/UserFolder.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -19,10 +22,20 @@ void SayFileDamaged(const QString& path, const QString& reason)
     if (said.contains(path))
         return;
     said.insert(path);
-    qWarning("%s is damaged (%s); please reinstall the program.", qPrintable(QDir::toNativeSeparators(path)),
-             qPrintable(reason));
+    if (IsUserFolderFile(path))
+        qWarning("%s was damaged (%s); it has been started anew.", qPrintable(QDir::toNativeSeparators(path)),
+                 qPrintable(reason));
+    else
+        qWarning("%s is damaged (%s); please reinstall the program.", qPrintable(QDir::toNativeSeparators(path)),
+                 qPrintable(reason));
     if (notice())
         notice()(path);
+}
+
+bool IsUserFolderFile(const QString& path)
+{
+    const QString folder = QDir::cleanPath(platform::userFolder()) + QLatin1Char('/');
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(folder);
 }
 
 void SetDamagedFileNotice(std::function<void(const QString& path)> notice_)

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -76,13 +77,22 @@ void ExeIsRun::ShowPleaseStopText()
 
 void ExeIsRun::ShowDamagedFileText(const QString& path)
 {
+    // A file of the per-user folder has been started anew and asks nothing of the user: its name is enough.
+    const bool userFile = IsUserFolderFile(path);
     // A long path has no spaces to wrap at: it may break after each folder.
-    QString shown = QDir::toNativeSeparators(path);
+    QString shown = userFile ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
     shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
-    const QString text =
-        damagedFileText.contains(QLatin1String("%1"))
-            ? damagedFileText
-            : QStringLiteral("The file %1 is damaged. Please reinstall the program."); // a language file without it
+    // A language file without the text: its English.
+    QString text;
+    if (userFile)
+        text = damagedUserFileText.contains(QLatin1String("%1"))
+                   ? damagedUserFileText
+                   : QStringLiteral("The file %1 was damaged and has been started anew. Your saved macros are kept "
+                                    "as they are on this computer.");
+    else
+        text = damagedFileText.contains(QLatin1String("%1"))
+                   ? damagedFileText
+                   : QStringLiteral("The file %1 is damaged. Please reinstall the program.");
     ui->label->setText(text.arg(shown));
 }
 
@@ -148,7 +158,7 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             continue;
         }
         const QStringRef name = reader.name();
-        enum { Message, Button, Label2, PleaseStop, DamagedFile, Other } kind = Other;
+        enum { Message, Button, Label2, PleaseStop, DamagedFile, DamagedUserFile, Other } kind = Other;
         if (name == QLatin1String("label"))
             kind = Message;
         else if (name == QLatin1String("NewHong"))
@@ -159,6 +169,8 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             kind = PleaseStop;
         else if (name == QLatin1String("DamagedFile"))
             kind = DamagedFile;
+        else if (name == QLatin1String("DamagedUserFile"))
+            kind = DamagedUserFile;
         if (kind == Other) {
             skipElement(reader);
             continue;
@@ -175,8 +187,10 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             label2Text = text;
         else if (kind == PleaseStop)
             pleaseStopText = text;
-        else
+        else if (kind == DamagedFile)
             damagedFileText = text;
+        else
+            damagedUserFileText = text;
         if (reader.isEndElement())
             reader.readNext();
     }

@@ -12,7 +12,7 @@ class ExeIsRun;
 // The message of a second start while the program runs. At that point no language table is loaded, so the
 // dialog reads its texts (element EXEIsRun) from the language file of the language stored in Macro.ini.
 // The macro page shows it too, with its label_2 or PleaseStop text, and a damaged file of the program
-// folder is named in it.
+// folder (or of the per-user folder, started anew) is named in it.
 class ExeIsRun : public QDialog
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ class ExeIsRun : public QDialog
     void ShowLabel2Text();
     // The message shows the PleaseStop text ("stop recording first").
     void ShowPleaseStopText();
-    // The message names a damaged file of the program folder.
+    // The message names a damaged file: of the per-user folder, started anew; else of the program folder.
     void ShowDamagedFileText(const QString& path);
 
   public slots:
@@ -44,6 +44,7 @@ class ExeIsRun : public QDialog
     QString label2Text;
     QString pleaseStopText;
     QString damagedFileText;
+    QString damagedUserFileText;
 };
 
 // The second start's path: shows ExeIsRun modally and returns the process's exit code (0) once it closes.

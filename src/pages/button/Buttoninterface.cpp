@@ -699,8 +699,9 @@ int Buttoninterface::DpiToSensorCode(int dpi) const
 {
     const QString exact = QStringLiteral("SENSOR_") + sensorName + QStringLiteral("_DPI_") + QString::number(dpi);
     const int at = defineNames.indexOf(exact);
+    // A table value that does not fit the byte is no code: its damaged file has lost it.
     if (at >= 0 && at < defineValues.size())
-        return defineValues.at(at);
+        return IsDpiCode(defineValues.at(at)) ? defineValues.at(at) : -1;
     // Not in the sensor's table, or no table: coded in steps of 50 DPI, (code + 1) * 50.
     return dpi / 50 - 1;
 }
@@ -1397,9 +1398,11 @@ void Buttoninterface::assignDpiLock(bool checked, QAbstractButton* option)
 {
     if (!checked)
         return;
+    static_assert(DpiLockStep * int(std::size(DpiLockOptions)) / 50 - 1 <= MaxDpiCode, "a step code fits the byte");
     const int code = DpiToSensorCode(DpiLockOf(option->objectName()));
     const int button = SelectedButton();
-    if (button >= 0 && mayAssign(button, 10, code) && SetButtonFunction(button, 10, code & 0xFF, 0)) {
+    // Without a code the button keeps what it has; the reader has named the damaged file already.
+    if (button >= 0 && mayAssign(button, 10, code) && IsDpiCode(code) && SetButtonFunction(button, 10, code, 0)) {
         SelectorOf(button)->setText(ui->DPI_4->text() + QLatin1Char('-') + option->text());
         SetAssignment(button, 10, code, 0);
     }

@@ -55,7 +55,8 @@ class Buttoninterface : public QWidget
     KeyRecord KeyNameToEvents(const QString& name, int index, int count, KeyRecord record) const;
     void KeyNameToEvent(const QString& name, int index, MacroBlock* block) const;
 
-    // DPI-lock values to the sensor's codes and back, by driver_sensor.h or in steps of 50 DPI.
+    // DPI-lock values to the sensor's codes and back, by driver_sensor.h or in steps of 50 DPI. A table value
+    // that does not fit the mouse's byte gives -1.
     int DpiToSensorCode(int dpi) const;
     int SensorCodeToDpi(int code) const;
 
