@@ -203,16 +203,7 @@ int lockChild(int argc, char** argv)
 
     int modals = 0;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ++modals;
-            out << "modal " << modal->objectName() << ": " << ModalDriver::visibleTexts(modal).join(QLatin1Char('|'))
-                << '\n';
-            out.flush();
-            modal->close();
-        }
-    });
-    watch.start(20);
+    reportModals(&watch, out, &modals);
 
     int code = 1;
     {
