@@ -570,6 +570,12 @@ void TestMacroFile::parseExport_data()
     seventy.removeLast();
     QTest::newRow("seventy-five keys") << exportFileBytes("Many", many, noIcon) << true << "Many"
                                        << seventy.join(QLatin1Char(' ')) << 0 << true;
+    // A pause before the first key takes a block event: the seventieth key no longer fits.
+    seventy.removeLast();
+    seventy.removeLast();
+    QTest::newRow("pause, then seventy keys")
+        << exportFileBytes("Lead", QStringList{"3ms"} + many, noIcon) << true << "Lead"
+        << "3ms " + seventy.join(QLatin1Char(' ')) << 0 << true;
     // The name field holds 48 bytes: the last character is cut in two and read as a broken one.
     const QByteArray longName = "a" + QString(16, QChar(0x5B8F)).toUtf8();
     QTest::newRow("name cut in a character")

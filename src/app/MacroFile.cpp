@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -445,6 +446,27 @@ bool writeRepeatLine(const QString& path, const QString& repeat)
     return writeWhole(path, repeat.toUtf8() + "\r\n" + rest);
 }
 
+int blockEventCount(const QVector<Event>& events)
+{
+    int count = 0;
+    bool keySeen = false;
+    bool leadingPause = false;
+    for (const Event& event : events) {
+        if (event.isKey()) {
+            ++count;
+            keySeen = true;
+        } else if (event.isPause() && !keySeen) {
+            leadingPause = true;
+        }
+    }
+    return count + (leadingPause ? 1 : 0);
+}
+
+bool fitsBlock(const QVector<Event>& events)
+{
+    return blockEventCount(events) <= MaxKeyEvents;
+}
+
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
 {
     MacroBlock result;
@@ -457,15 +479,12 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
     int slot = 0;
     bool keyInSlot = false;
     bool afterPause = false;
-    bool over = false;
     for (const Event& event : events) {
         if (event.isKey()) {
             if (keyInSlot)
                 ++slot;
-            if (slot == MaxKeyEvents) {
-                over = true;
+            if (slot == MaxKeyEvents)
                 break;
-            }
             KeyEvent& key = result.events[slot];
             key.action = event.release ? 1 : 0;
             key.kind = uint8_t(event.kind);
@@ -484,7 +503,7 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
     }
     result.eventCount = uint8_t(qMin(slot + 1, MaxKeyEvents));
     if (cut)
-        *cut = over;
+        *cut = !fitsBlock(events);
     return result;
 }
 
@@ -587,6 +606,18 @@ bool writeExport(const QString& path, const Export& file)
     return writeWhole(path, formatExport(file));
 }
 
+namespace {
+
+// An entry's event as its line of the macro file reads back; none for a blank text.
+QVector<Event> entryEvents(const ExportEntry& entry)
+{
+    Content line;
+    line.events.append(entry.event());
+    return parse(format(line)).events;
+}
+
+} // namespace
+
 bool parseExport(const QByteArray& bytes, Export* file)
 {
     QDataStream stream(bytes);
@@ -603,7 +634,8 @@ bool parseExport(const QByteArray& bytes, Export* file)
     file->repeat = fieldText(repeat);
     qint32 count = 0;
     stream >> count;
-    int keys = 0;
+    // The events as the import will read them, to stop where the block is full.
+    QVector<Event> events;
     int afterLastKey = 0;
     qint32 read = 0;
     // The count only bounds the loop: reading ends with the data.
@@ -622,18 +654,19 @@ bool parseExport(const QByteArray& bytes, Export* file)
         }
         if (stream.status() != QDataStream::Ok)
             break;
-        if (!entry.isDelay()) {
-            if (keys == MaxKeyEvents) {
-                // The pauses before the key left out go with it.
-                file->entries.resize(afterLastKey);
-                file->cut = true;
-                break;
-            }
-            ++keys;
+        const QVector<Event> added = entryEvents(entry);
+        const bool key = std::any_of(added.begin(), added.end(), [](const Event& event) { return event.isKey(); });
+        events += added;
+        // Only a key takes room beyond a block's first event.
+        if (key && !fitsBlock(events)) {
+            // The pauses before the key left out go with it.
+            file->entries.resize(afterLastKey);
+            file->cut = true;
+            break;
         }
         file->entries.append(entry);
         ++read;
-        if (!entry.isDelay())
+        if (key)
             afterLastKey = file->entries.size();
     }
     file->damaged = !file->cut && read < count;
@@ -653,9 +686,7 @@ Content imported(const Export& file, QVector<int>* sources)
     content.repeat = QString::number(repeatCode(file.repeat));
     for (int i = 0; i < file.entries.size(); ++i) {
         // The entry's line of the file, read back: the page shows what the file holds, and the mouse gets it.
-        Content line;
-        line.events.append(file.entries.at(i).event());
-        for (const Event& event : parse(format(line)).events) {
+        for (const Event& event : entryEvents(file.entries.at(i))) {
             content.events.append(event);
             if (sources)
                 sources->append(i);
