@@ -646,6 +646,13 @@ void TestMacroFile::filesOnDisk()
     QVERIFY(macrofile::read(path, &read));
     QCOMPARE(textOf(read.events), QStringLiteral("0x04/1+ 10ms 0x04/1-"));
 
+    // A save that cannot be put in place leaves the folder as it was.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Blocked.ini/inside"))));
+    QVERIFY(!macrofile::write(dir.filePath(QStringLiteral("Blocked.ini")), macro));
+    QVERIFY(!macrofile::writeRepeatLine(dir.filePath(QStringLiteral("Blocked.ini")), QStringLiteral("3")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"Blocked.ini", "M.ini"}));
+
     // A named pipe would block a reader until something writes to it: it is not opened.
     const QString pipe = dir.filePath(QStringLiteral("pipe.ini"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);

@@ -54,6 +54,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,8 +211,12 @@ class TestMacroPage : public QObject
     void newMacroNameRefused();
     void limitCountsBlockEvents_data();
     void limitCountsBlockEvents();
+    void saveLeavesNoMacroBehind_data();
+    void saveLeavesNoMacroBehind();
 
   private:
+    // The macros a freshly made macro page lists, and those of the button page, each sorted.
+    QStringList listedOnBothPages() const;
     template <typename T> T* page(const char* name) const
     {
         return m_window->MacroPage()->findChild<T*>(QLatin1String(name));
@@ -1793,6 +1798,85 @@ void TestMacroPage::limitCountsBlockEvents()
         down[key.chopped(1)] += key.endsWith(QLatin1Char('+')) ? 1 : -1;
     for (auto it = down.cbegin(); it != down.cend(); ++it)
         QVERIFY2(it.value() <= 0, qPrintable(it.key()));
+}
+
+QStringList TestMacroPage::listedOnBothPages() const
+{
+    QStringList fresh;
+    {
+        Macro page(nullptr);
+        auto* list = page.findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+        for (int i = 0; i < list->count(); ++i)
+            fresh << list->item(i)->text();
+    }
+    PostMsg::GetInstance()->PostSigAddMacroButton();
+    QStringList buttons;
+    for (const QToolButton* button : m_window->ButtonPage()->macroButtons)
+        buttons << button->text();
+    fresh.sort();
+    buttons.sort();
+    return fresh + QStringList{"|"} + buttons;
+}
+
+void TestMacroPage::saveLeavesNoMacroBehind_data()
+{
+    QTest::addColumn<QString>("name");
+    // A file name holding six X is a template to a temporary file made from it.
+    QTest::newRow("six X at the end") << QStringLiteral("RoomXXXXXX");
+    QTest::newRow("six X alone") << QStringLiteral("XXXXXX");
+    QTest::newRow("six X inside") << QStringLiteral("aXXXXXXb");
+    QTest::newRow("plain name") << QStringLiteral("Plain");
+}
+
+// Every file a save makes in the macro folder on its way, were the save ended there, would show on
+// neither page as a macro.
+void TestMacroPage::saveLeavesNoMacroBehind()
+{
+    QFETCH(QString, name);
+    loadMacro(name, "1\r\n0x04 1 0\r\n");
+    choose(4);
+    QVERIFY(page<QToolButton>("Save")->isEnabled());
+    const QStringList before = listedOnBothPages();
+    QVERIFY(before.contains(name));
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(MacroFolder()).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+    QStringList made;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof(buffer))) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                made << QFile::decodeName(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    QVERIFY(made.contains(name + ".ini"));
+    made.removeAll(name + ".ini");
+    QVERIFY2(!made.isEmpty(), "the save wrote in place");
+
+    // What a save ended at each step leaves.
+    for (const QString& file : made)
+        QVERIFY(testfiles::write(MacroFolder() + QLatin1Char('/') + file, "1\r\n"));
+    const QStringList after = listedOnBothPages();
+    for (const QString& file : made)
+        QFile::remove(MacroFolder() + QLatin1Char('/') + file);
+    QCOMPARE(after, before);
+    // The save itself went through whole.
+    macrofile::Content saved;
+    QVERIFY(macrofile::read(macroPath(name), &saved));
+    QStringList texts;
+    for (const macrofile::Event& event : saved.events)
+        texts << event.text();
+    QStringList shown;
+    for (int i = 0; i < events()->count(); ++i)
+        shown << events()->item(i)->text();
+    QCOMPARE(texts, shown);
+    QCOMPARE(texts.size(), 5);
 }
 
 QTEST_MAIN(TestMacroPage)

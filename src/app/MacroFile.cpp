@@ -21,6 +21,14 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The temporary file of a macro file's save, in the macro folder. The lists hide it (".ini" and six
+// letters) and it is no macro's file: a macro name holds no ".ini".
+constexpr char MacroSaveTemporary[] = ".macro.ini.XXXXXX";
+
+} // namespace
+
 QString MacroFolder()
 {
     return platform::userFolder() + QStringLiteral("/usersetting/MacroPage");
@@ -84,6 +92,13 @@ bool readWhole(const QString& path, qint64 limit, QByteArray* bytes)
         return false;
     *bytes = file.read(limit + 1);
     return file.error() == QFileDevice::NoError && bytes->size() <= limit;
+}
+
+// A macro file's save goes through a temporary file that the macro lists hide whatever the macro's name
+// (QSaveFile would name it after the macro and fill in an "XXXXXX" of the name).
+bool writeMacroFile(const QString& path, const QByteArray& bytes)
+{
+    return platform::replaceFile(path, bytes, QLatin1String(MacroSaveTemporary));
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
@@ -430,7 +445,7 @@ QByteArray format(const Content& content, const QByteArray& lineEnd)
 
 bool write(const QString& path, const Content& content, const QByteArray& lineEnd)
 {
-    return writeWhole(path, format(content, lineEnd));
+    return writeMacroFile(path, format(content, lineEnd));
 }
 
 bool writeRepeatLine(const QString& path, const QString& repeat)
@@ -443,7 +458,7 @@ bool writeRepeatLine(const QString& path, const QString& repeat)
         const int end = bytes.indexOf('\n');
         rest = end < 0 ? QByteArray() : bytes.mid(end + 1);
     }
-    return writeWhole(path, repeat.toUtf8() + "\r\n" + rest);
+    return writeMacroFile(path, repeat.toUtf8() + "\r\n" + rest);
 }
 
 int blockEventCount(const QVector<Event>& events)

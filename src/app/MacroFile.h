@@ -19,8 +19,8 @@ QString MacroFolder();
 bool IsSafeMacroName(const QString& name);
 
 // Whether a file of the macro folder shows as a macro on the macro page and the button page: not when its
-// name holds "xml", nor for a save's temporary file (<name>.ini and six letters, left by a save that was
-// ended before its rename), which no macro name could open or delete.
+// name holds "xml", nor for a save's temporary file (".ini." and six letters, left by a save that was ended
+// before its rename), which no macro name could open or delete.
 bool IsListedMacroFile(const QString& fileName);
 
 // The macro's file, <folder>/<name>.ini; empty for a name that IsSafeMacroName refuses.
