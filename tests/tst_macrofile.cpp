@@ -570,6 +570,12 @@ void TestMacroFile::parseExport_data()
     seventy.removeLast();
     QTest::newRow("seventy-five keys") << exportFileBytes("Many", many, noIcon) << true << "Many"
                                        << seventy.join(QLatin1Char(' ')) << 0 << true;
+    // A pause before the first key takes a block event: the seventieth key no longer fits.
+    seventy.removeLast();
+    seventy.removeLast();
+    QTest::newRow("pause, then seventy keys")
+        << exportFileBytes("Lead", QStringList{"3ms"} + many, noIcon) << true << "Lead"
+        << "3ms " + seventy.join(QLatin1Char(' ')) << 0 << true;
     // The name field holds 48 bytes: the last character is cut in two and read as a broken one.
     const QByteArray longName = "a" + QString(16, QChar(0x5B8F)).toUtf8();
     QTest::newRow("name cut in a character")
@@ -639,6 +645,13 @@ void TestMacroFile::filesOnDisk()
     macrofile::Content read;
     QVERIFY(macrofile::read(path, &read));
     QCOMPARE(textOf(read.events), QStringLiteral("0x04/1+ 10ms 0x04/1-"));
+
+    // A save that cannot be put in place leaves the folder as it was.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Blocked.ini/inside"))));
+    QVERIFY(!macrofile::write(dir.filePath(QStringLiteral("Blocked.ini")), macro));
+    QVERIFY(!macrofile::writeRepeatLine(dir.filePath(QStringLiteral("Blocked.ini")), QStringLiteral("3")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"Blocked.ini", "M.ini"}));
 
     // A named pipe would block a reader until something writes to it: it is not opened.
     const QString pipe = dir.filePath(QStringLiteral("pipe.ini"));

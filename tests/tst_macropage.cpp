@@ -54,6 +54,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,8 +203,14 @@ class TestMacroPage : public QObject
     void keptLinesThroughExport();
     void mouseButtonsOfEveryLanguage();
     void newMacroNameRefused();
+    void limitCountsBlockEvents_data();
+    void limitCountsBlockEvents();
+    void saveLeavesNoMacroBehind_data();
+    void saveLeavesNoMacroBehind();
 
   private:
+    // The macros a freshly made macro page lists, and those of the button page, each sorted.
+    QStringList listedOnBothPages() const;
     template <typename T> T* page(const char* name) const
     {
         return m_window->MacroPage()->findChild<T*>(QLatin1String(name));
@@ -1688,6 +1695,182 @@ void TestMacroPage::editDuringSendReachesMouse()
     QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), expected, 10000);
     QVERIFY(coretest::waitForWorkerIdle());
     QCOMPARE(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), expected);
+}
+
+void TestMacroPage::limitCountsBlockEvents_data()
+{
+    QTest::addColumn<QByteArray>("file"); // event lines after the repeat line
+    QTest::addColumn<int>("row");         // current row before the steps
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("refused"); // the last step
+
+    // A pause before the first key is an event of the block of its own.
+    QTest::newRow("leading pause, click to 70 keys") << "10ms\r\n" + keyLines(68) << -1 << QStringList{"left"} << true;
+    QTest::newRow("leading pause, 70th key")
+        << "10ms\r\n0x05 1 1\r\n10ms\r\n" + keyLines(68) << -1 << QStringList{"press B"} << true;
+    QTest::newRow("70 keys, then a leading pause") << "abc\r\n" + keyLines(70) << 1 << QStringList{"delay 300"} << true;
+    // The event of no key after a last pause is left out of a full block, losing nothing.
+    QTest::newRow("70 keys and a trailing pause") << keyLines(68) << -1 << QStringList{"press B", "release B"} << false;
+    QTest::newRow("leading pause and 69 keys")
+        << "10ms\r\n0x05 1 1\r\n10ms\r\n" + keyLines(66) << -1 << QStringList{"left"} << false;
+}
+
+// What the page takes always fits the mouse's block: the limit counts the block's events, so a full macro
+// is refused with the limit notice, and the mouse gets every key it shows, each press with its release.
+void TestMacroPage::limitCountsBlockEvents()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, row);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, refused);
+
+    MacroMouseButtonNames[0] = QStringLiteral("L");
+    loadMacro(QStringLiteral("Room"), "1\r\n" + file);
+    events()->setCurrentRow(row);
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString verb = steps.at(i).section(QLatin1Char(' '), 0, 0);
+        const QString argument = steps.at(i).section(QLatin1Char(' '), 1);
+        const bool last = i + 1 == steps.size();
+        const QString before = listText(events());
+        QStringList shown;
+        const auto answer = [&](QWidget* dialog) {
+            shown << dialog->metaObject()->className();
+            if (shown.last() == QLatin1String("addKey"))
+                QVERIFY(KeyCaptureProbe::inject(QStringLiteral("%1k").arg(argument.at(0).unicode(), 0, 16)));
+            else if (shown.last() == QLatin1String("AddDelayTime"))
+                dialog->findChild<QSpinBox*>()->setValue(argument.toInt());
+            ModalDriver::click(dialog, QStringLiteral("NewHong"));
+        };
+        ModalDriver driver;
+        // A full list is refused before the key dialog; a pause is judged where it goes, after its dialog.
+        const bool dialog =
+            verb == QLatin1String("delay") ||
+            ((verb == QLatin1String("press") || verb == QLatin1String("release")) && !(last && refused));
+        if (dialog)
+            driver.whenModal(answer);
+        if (last && refused)
+            driver.whenModal(answer);
+        choose(verb == QLatin1String("press")     ? 1
+               : verb == QLatin1String("release") ? 2
+               : verb == QLatin1String("delay")   ? 3
+                                                  : 4);
+        QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+        QVERIFY(activate());
+        if (last && refused) {
+            QCOMPARE(shown.last(), QStringLiteral("KeyNumberLimit"));
+            QCOMPARE(listText(events()), before);
+        } else {
+            QVERIFY(!shown.contains(QStringLiteral("KeyNumberLimit")));
+            QVERIFY(listText(events()) != before);
+        }
+    }
+    QCOMPARE(page<QToolButton>("Save")->isEnabled(), !refused);
+    if (!refused)
+        QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+
+    // The mouse holds every key of the file, as it stores them, and no press without its release.
+    macrofile::Content content;
+    QVERIFY(macrofile::read(macroPath("Room"), &content));
+    QStringList keys;
+    for (const macrofile::Event& event : content.events) {
+        if (event.isKey())
+            keys << event.text() + (event.release ? "-" : "+");
+    }
+    bindToButton1(QStringLiteral("Room"));
+    const auto held = [this] {
+        QStringList stored;
+        const MacroBlock block = macrofile::storedBlock(SimBus::image(m_mouse).macroBlocks[1]);
+        for (const macrofile::Event& event : macrofile::eventsOf(block)) {
+            if (event.isKey())
+                stored << event.text() + (event.release ? "-" : "+");
+        }
+        return stored;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(held(), keys, 10000);
+    QHash<QString, int> down;
+    for (const QString& key : held())
+        down[key.chopped(1)] += key.endsWith(QLatin1Char('+')) ? 1 : -1;
+    for (auto it = down.cbegin(); it != down.cend(); ++it)
+        QVERIFY2(it.value() <= 0, qPrintable(it.key()));
+}
+
+QStringList TestMacroPage::listedOnBothPages() const
+{
+    QStringList fresh;
+    {
+        Macro page(nullptr);
+        auto* list = page.findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+        for (int i = 0; i < list->count(); ++i)
+            fresh << list->item(i)->text();
+    }
+    PostMsg::GetInstance()->PostSigAddMacroButton();
+    QStringList buttons;
+    for (const QToolButton* button : m_window->ButtonPage()->macroButtons)
+        buttons << button->text();
+    fresh.sort();
+    buttons.sort();
+    return fresh + QStringList{"|"} + buttons;
+}
+
+void TestMacroPage::saveLeavesNoMacroBehind_data()
+{
+    QTest::addColumn<QString>("name");
+    // A file name holding six X is a template to a temporary file made from it.
+    QTest::newRow("six X at the end") << QStringLiteral("RoomXXXXXX");
+    QTest::newRow("six X alone") << QStringLiteral("XXXXXX");
+    QTest::newRow("six X inside") << QStringLiteral("aXXXXXXb");
+    QTest::newRow("plain name") << QStringLiteral("Plain");
+}
+
+// Every file a save makes in the macro folder on its way, were the save ended there, would show on
+// neither page as a macro.
+void TestMacroPage::saveLeavesNoMacroBehind()
+{
+    QFETCH(QString, name);
+    loadMacro(name, "1\r\n0x04 1 0\r\n");
+    choose(4);
+    QVERIFY(page<QToolButton>("Save")->isEnabled());
+    const QStringList before = listedOnBothPages();
+    QVERIFY(before.contains(name));
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(MacroFolder()).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+    QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    QVERIFY(!page<QToolButton>("Save")->isEnabled());
+    QStringList made;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof(buffer))) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                made << QFile::decodeName(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    QVERIFY(made.contains(name + ".ini"));
+    made.removeAll(name + ".ini");
+    QVERIFY2(!made.isEmpty(), "the save wrote in place");
+
+    // What a save ended at each step leaves.
+    for (const QString& file : made)
+        QVERIFY(testfiles::write(MacroFolder() + QLatin1Char('/') + file, "1\r\n"));
+    const QStringList after = listedOnBothPages();
+    for (const QString& file : made)
+        QFile::remove(MacroFolder() + QLatin1Char('/') + file);
+    QCOMPARE(after, before);
+    // The save itself went through whole.
+    macrofile::Content saved;
+    QVERIFY(macrofile::read(macroPath(name), &saved));
+    QStringList texts;
+    for (const macrofile::Event& event : saved.events)
+        texts << event.text();
+    QStringList shown;
+    for (int i = 0; i < events()->count(); ++i)
+        shown << events()->item(i)->text();
+    QCOMPARE(texts, shown);
+    QCOMPARE(texts.size(), 5);
 }
 
 QTEST_MAIN(TestMacroPage)

@@ -16,9 +16,18 @@
 #include <QSize>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+namespace {
+
+// The temporary file of a macro file's save, in the macro folder. The lists hide it (".ini" and six
+// letters) and it is no macro's file: a macro name holds no ".ini".
+constexpr char MacroSaveTemporary[] = ".macro.ini.XXXXXX";
+
+} // namespace
 
 QString MacroFolder()
 {
@@ -83,6 +92,13 @@ bool readWhole(const QString& path, qint64 limit, QByteArray* bytes)
         return false;
     *bytes = file.read(limit + 1);
     return file.error() == QFileDevice::NoError && bytes->size() <= limit;
+}
+
+// A macro file's save goes through a temporary file that the macro lists hide whatever the macro's name
+// (QSaveFile would name it after the macro and fill in an "XXXXXX" of the name).
+bool writeMacroFile(const QString& path, const QByteArray& bytes)
+{
+    return platform::replaceFile(path, bytes, QLatin1String(MacroSaveTemporary));
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
@@ -429,7 +445,7 @@ QByteArray format(const Content& content, const QByteArray& lineEnd)
 
 bool write(const QString& path, const Content& content, const QByteArray& lineEnd)
 {
-    return writeWhole(path, format(content, lineEnd));
+    return writeMacroFile(path, format(content, lineEnd));
 }
 
 bool writeRepeatLine(const QString& path, const QString& repeat)
@@ -442,7 +458,28 @@ bool writeRepeatLine(const QString& path, const QString& repeat)
         const int end = bytes.indexOf('\n');
         rest = end < 0 ? QByteArray() : bytes.mid(end + 1);
     }
-    return writeWhole(path, repeat.toUtf8() + "\r\n" + rest);
+    return writeMacroFile(path, repeat.toUtf8() + "\r\n" + rest);
+}
+
+int blockEventCount(const QVector<Event>& events)
+{
+    int count = 0;
+    bool keySeen = false;
+    bool leadingPause = false;
+    for (const Event& event : events) {
+        if (event.isKey()) {
+            ++count;
+            keySeen = true;
+        } else if (event.isPause() && !keySeen) {
+            leadingPause = true;
+        }
+    }
+    return count + (leadingPause ? 1 : 0);
+}
+
+bool fitsBlock(const QVector<Event>& events)
+{
+    return blockEventCount(events) <= MaxKeyEvents;
 }
 
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
@@ -457,15 +494,12 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
     int slot = 0;
     bool keyInSlot = false;
     bool afterPause = false;
-    bool over = false;
     for (const Event& event : events) {
         if (event.isKey()) {
             if (keyInSlot)
                 ++slot;
-            if (slot == MaxKeyEvents) {
-                over = true;
+            if (slot == MaxKeyEvents)
                 break;
-            }
             KeyEvent& key = result.events[slot];
             key.action = event.release ? 1 : 0;
             key.kind = uint8_t(event.kind);
@@ -484,7 +518,7 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
     }
     result.eventCount = uint8_t(qMin(slot + 1, MaxKeyEvents));
     if (cut)
-        *cut = over;
+        *cut = !fitsBlock(events);
     return result;
 }
 
@@ -587,6 +621,18 @@ bool writeExport(const QString& path, const Export& file)
     return writeWhole(path, formatExport(file));
 }
 
+namespace {
+
+// An entry's event as its line of the macro file reads back; none for a blank text.
+QVector<Event> entryEvents(const ExportEntry& entry)
+{
+    Content line;
+    line.events.append(entry.event());
+    return parse(format(line)).events;
+}
+
+} // namespace
+
 bool parseExport(const QByteArray& bytes, Export* file)
 {
     QDataStream stream(bytes);
@@ -603,7 +649,8 @@ bool parseExport(const QByteArray& bytes, Export* file)
     file->repeat = fieldText(repeat);
     qint32 count = 0;
     stream >> count;
-    int keys = 0;
+    // The events as the import will read them, to stop where the block is full.
+    QVector<Event> events;
     int afterLastKey = 0;
     qint32 read = 0;
     // The count only bounds the loop: reading ends with the data.
@@ -622,18 +669,19 @@ bool parseExport(const QByteArray& bytes, Export* file)
         }
         if (stream.status() != QDataStream::Ok)
             break;
-        if (!entry.isDelay()) {
-            if (keys == MaxKeyEvents) {
-                // The pauses before the key left out go with it.
-                file->entries.resize(afterLastKey);
-                file->cut = true;
-                break;
-            }
-            ++keys;
+        const QVector<Event> added = entryEvents(entry);
+        const bool key = std::any_of(added.begin(), added.end(), [](const Event& event) { return event.isKey(); });
+        events += added;
+        // Only a key takes room beyond a block's first event.
+        if (key && !fitsBlock(events)) {
+            // The pauses before the key left out go with it.
+            file->entries.resize(afterLastKey);
+            file->cut = true;
+            break;
         }
         file->entries.append(entry);
         ++read;
-        if (!entry.isDelay())
+        if (key)
             afterLastKey = file->entries.size();
     }
     file->damaged = !file->cut && read < count;
@@ -653,9 +701,7 @@ Content imported(const Export& file, QVector<int>* sources)
     content.repeat = QString::number(repeatCode(file.repeat));
     for (int i = 0; i < file.entries.size(); ++i) {
         // The entry's line of the file, read back: the page shows what the file holds, and the mouse gets it.
-        Content line;
-        line.events.append(file.entries.at(i).event());
-        for (const Event& event : parse(format(line)).events) {
+        for (const Event& event : entryEvents(file.entries.at(i))) {
             content.events.append(event);
             if (sources)
                 sources->append(i);

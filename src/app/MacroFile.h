@@ -19,8 +19,8 @@ QString MacroFolder();
 bool IsSafeMacroName(const QString& name);
 
 // Whether a file of the macro folder shows as a macro on the macro page and the button page: not when its
-// name holds "xml", nor for a save's temporary file (<name>.ini and six letters, left by a save that was
-// ended before its rename), which no macro name could open or delete.
+// name holds "xml", nor for a save's temporary file (".ini." and six letters, left by a save that was ended
+// before its rename), which no macro name could open or delete.
 bool IsListedMacroFile(const QString& fileName);
 
 // The macro's file, <folder>/<name>.ini; empty for a name that IsSafeMacroName refuses.
@@ -103,11 +103,17 @@ bool write(const QString& path, const Content& content, const QByteArray& lineEn
 // Replaces line 1 and keeps the rest of the file byte for byte; creates a file of line 1 alone.
 bool writeRepeatLine(const QString& path, const QString& repeat);
 
+// The events of a block the list takes: one per key, and one for a pause before the first key. The event
+// of no key that follows a last pause is not counted: a full block leaves it out, which loses nothing.
+// Every limit on a macro's length counts this, so that what a page takes always fits the block.
+int blockEventCount(const QVector<Event>& events);
+bool fitsBlock(const QVector<Event>& events);
+
 // The block for the mouse, one event per key with the pause after it as its delay. A pause with no key
 // before it (at the start) is an event of no key (a press of kind 0, usage 0) carrying the delay, pauses in
 // a row add up (the sum stops at 32 bits), and a list that ends in a pause, or holds no key, ends in an
 // event of no key without delay; kept lines send nothing. Keys that find no room among the MaxKeyEvents
-// events are left out and `cut` says so.
+// events are left out and `cut` says so (the list does not fit the block).
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut = nullptr);
 // Whether two blocks hold the same events (names aside).
 bool sameEvents(const MacroBlock& a, const MacroBlock& b);
@@ -147,7 +153,7 @@ struct Export
     QString name;
     QString repeat;
     QVector<ExportEntry> entries;
-    // Reading stopped after the MaxKeyEvents-th key entry.
+    // Reading stopped at the first key entry that no longer fits the block (see fitsBlock).
     bool cut = false;
     // Reading stopped at a damaged record, or at the end of the data before the count: the entries
     // after it are missing.

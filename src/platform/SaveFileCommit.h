@@ -2,6 +2,7 @@
 
 class QByteArray;
 class QSaveFile;
+class QString;
 
 namespace platform {
 
@@ -15,5 +16,12 @@ bool writeSaveFile(QSaveFile& file, const QByteArray& bytes);
 // file where the old one was; here a failed flush discards the temporary file and keeps the old one.
 // Plain write() calls do not report a short write: write through writeSaveFile or a checked stream.
 bool commitSaveFile(QSaveFile& file);
+
+// Replaces the file at `path` with `bytes` in one step, as a QSaveFile does (every byte written, flushed and
+// synced before the rename; on any failure the old file stays), but through a temporary file named from
+// `temporaryTemplate` (a file name whose "XXXXXX" is filled in) in the same folder. QSaveFile names its
+// temporary after the final name and fills in an "XXXXXX" found there, so that a save ended before its
+// rename could leave a file that looks like one of the folder's own.
+bool replaceFile(const QString& path, const QByteArray& bytes, const QString& temporaryTemplate);
 
 } // namespace platform

@@ -743,10 +743,15 @@ void Macro::Delay(int ms)
 
 bool Macro::roomForKeys(int keys)
 {
-    int held = 0;
-    for (const macrofile::Event& event : shownEvents)
-        held += event.isKey() ? 1 : 0;
-    if (held + keys <= macrofile::MaxKeyEvents)
+    // Keys added after the last event take one block event each.
+    QVector<macrofile::Event> after = shownEvents;
+    after.insert(after.size(), keys, macrofile::Event::key(1, 0, false));
+    return roomFor(after);
+}
+
+bool Macro::roomFor(const QVector<macrofile::Event>& after)
+{
+    if (macrofile::fitsBlock(after))
         return true;
     KeyNumberLimit notice(nullptr);
     notice.ShowTextAt(LimitInsertText);
@@ -755,7 +760,20 @@ bool Macro::roomForKeys(int keys)
     return false;
 }
 
-void Macro::InsertKeyEvent(const QString& name, bool press)
+bool Macro::insertEvents(const QVector<QPair<int, macrofile::Event>>& inserts)
+{
+    // Where they go matters: a pause before the first key takes a block event of its own.
+    QVector<macrofile::Event> after = shownEvents;
+    for (const auto& insert : inserts)
+        after.insert(qBound(0, insert.first, after.size()), insert.second);
+    if (!roomFor(after))
+        return false;
+    for (const auto& insert : inserts)
+        insertEvent(insert.first, insert.second);
+    return true;
+}
+
+bool Macro::InsertKeyEvent(const QString& name, bool press)
 {
     QListWidget* list = ui->listWidgetKey;
     const int n = list->count();
@@ -778,23 +796,21 @@ void Macro::InsertKeyEvent(const QString& name, bool press)
         keyAt = r + 2;
         delayAt = r + 3;
     }
-    const bool blocked = list->blockSignals(true);
     const macrofile::Event key = keyEvent(name, press);
     const macrofile::Event pause = macrofile::Event::pause(10);
     // Insert the lower position first so that the other keeps its meaning.
-    if (keyAt < delayAt) {
-        insertEvent(keyAt, key);
-        insertEvent(delayAt, pause);
-    } else {
-        insertEvent(delayAt, pause);
-        insertEvent(keyAt, key);
-    }
-    if (r >= 0)
+    const QVector<QPair<int, macrofile::Event>> inserts =
+        keyAt < delayAt ? QVector<QPair<int, macrofile::Event>>{{keyAt, key}, {delayAt, pause}}
+                        : QVector<QPair<int, macrofile::Event>>{{delayAt, pause}, {keyAt, key}};
+    const bool blocked = list->blockSignals(true);
+    const bool inserted = insertEvents(inserts);
+    if (inserted && r >= 0)
         list->setCurrentRow(r);
     list->blockSignals(blocked);
+    return inserted;
 }
 
-void Macro::InsertMouseClick(const QString& name)
+bool Macro::InsertMouseClick(const QString& name)
 {
     QListWidget* list = ui->listWidgetKey;
     const int n = list->count();
@@ -818,30 +834,45 @@ void Macro::InsertMouseClick(const QString& name)
         at = r + 1;
         pieces = {D, P, D, R};
     }
-    const bool blocked = list->blockSignals(true);
+    QVector<QPair<int, macrofile::Event>> inserts;
     for (const Piece piece : pieces)
-        insertEvent(at++, piece == D ? macrofile::Event::pause(10) : keyEvent(name, piece == P));
-    if (r >= 0)
+        inserts.append({at++, piece == D ? macrofile::Event::pause(10) : keyEvent(name, piece == P)});
+    const bool blocked = list->blockSignals(true);
+    const bool inserted = insertEvents(inserts);
+    if (inserted && r >= 0)
         list->setCurrentRow(r);
     list->blockSignals(blocked);
+    return inserted;
 }
 
-void Macro::SetDelayItem(double ms)
+bool Macro::SetDelayItem(double ms)
 {
     QListWidget* list = ui->listWidgetKey;
     const int r = list->currentRow();
     if (r <= 0)
-        return;
+        return true;
     const macrofile::Event pause = macrofile::Event::pause(quint64(qMax<qint64>(0, qRound64(ms))));
     int row = r;
-    if (isPauseRow(r)) {
-        removeEvent(r);
-    } else if (isPauseRow(r - 1)) {
+    bool replaces = true;
+    if (isPauseRow(r))
+        row = r;
+    else if (isPauseRow(r - 1))
         row = r - 1;
+    else
+        replaces = false;
+    // A new pause with no key before it takes a block event of its own.
+    QVector<macrofile::Event> after = shownEvents;
+    if (replaces)
+        after[row] = pause;
+    else
+        after.insert(row, pause);
+    if (!roomFor(after))
+        return false;
+    if (replaces)
         removeEvent(row);
-    }
     insertEvent(row, pause);
     list->setCurrentRow(row);
+    return true;
 }
 
 void Macro::on_ChooseEvent_activated(int index)
@@ -859,9 +890,8 @@ void Macro::on_ChooseEvent_activated(int index)
             name = dialog.keyText;
         }
         // OK without a key: the event would be a press of no key.
-        if (taken && !name.isEmpty() && macroShown()) {
+        if (taken && !name.isEmpty() && macroShown() && InsertKeyEvent(name, index == 1)) {
             EventsModified = true;
-            InsertKeyEvent(name, index == 1);
             EnableSave();
         }
     } else if (index == 3) {
@@ -874,15 +904,13 @@ void Macro::on_ChooseEvent_activated(int index)
             taken = dialog.accepted;
             delay = dialog.delay;
         }
-        if (taken && macroShown() && ui->listWidgetKey->currentRow() != -1) {
+        if (taken && macroShown() && ui->listWidgetKey->currentRow() != -1 && SetDelayItem(delay)) {
             EventsModified = true;
-            SetDelayItem(delay);
             EnableSave();
         }
     } else if (index >= 4 && index <= 8) {
-        if (macroShown() && roomForKeys(2)) {
+        if (macroShown() && roomForKeys(2) && InsertMouseClick(MacroMouseButtonNames[index - 4])) {
             EventsModified = true;
-            InsertMouseClick(MacroMouseButtonNames[index - 4]);
             EnableSave();
         }
     }
@@ -1040,7 +1068,8 @@ void Macro::UpdateCapslockTip(int keyCode, bool down, bool repeat)
     }
     ++RecordedKeyCount;
     AddKeyEventItem(name, down);
-    if (RecordedKeyCount >= macrofile::MaxKeyEvents) {
+    // Full when the block is: the list, not the keys counted, says what the block takes.
+    if (macrofile::blockEventCount(shownEvents) >= macrofile::MaxKeyEvents) {
         MacroRecording = false;
         RecordedKeyCount = 0;
         hook->RemoveKeyHook();

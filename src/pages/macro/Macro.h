@@ -127,9 +127,14 @@ class Macro : public QWidget
     // Event editing.
     // Whether `keys` more key events fit the mouse's block; if not, the user is told.
     bool roomForKeys(int keys);
-    void InsertKeyEvent(const QString& name, bool press);
-    void InsertMouseClick(const QString& name);
-    void SetDelayItem(double ms);
+    // Whether the list would fit the mouse's block as `after`; if not, the user is told.
+    bool roomFor(const QVector<macrofile::Event>& after);
+    // Inserts each event at its row, in order, when the list then fits the block; false when refused.
+    bool insertEvents(const QVector<QPair<int, macrofile::Event>>& inserts);
+    // False when refused because the block would not hold the list.
+    bool InsertKeyEvent(const QString& name, bool press);
+    bool InsertMouseClick(const QString& name);
+    bool SetDelayItem(double ms);
 
     // Recording.
     void leaveRecordingLayout();
