@@ -233,6 +233,35 @@ int lockChild(int argc, char** argv)
     return code;
 }
 
+// What a child run of the test program said on stdout and logged on stderr; false when it did not finish
+// normally with 0.
+struct ChildRun
+{
+    QString said;
+    QString logged;
+    bool ok = false;
+    // The modal windows it reported, each "modal <name>: <texts>", the path's break points taken out.
+    QStringList modals() const
+    {
+        QStringList lines = said.split(QLatin1Char('\n')).filter(QStringLiteral("modal "));
+        for (QString& line : lines)
+            line.remove(QChar(0x200B));
+        return lines;
+    }
+};
+
+ChildRun runChild(const QString& folder, const QStringList& arguments)
+{
+    ChildRun result;
+    QProcess run;
+    run.start(programfolder::programPath(folder), arguments);
+    const bool finished = run.waitForFinished(120000);
+    result.said = QString::fromUtf8(run.readAllStandardOutput());
+    result.logged = QString::fromUtf8(run.readAllStandardError());
+    result.ok = finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    return result;
+}
+
 } // namespace
 
 class TestDamagedFiles : public QObject
@@ -298,23 +327,17 @@ void TestDamagedFiles::namedOnce()
     QVERIFY(bytes != sound);
     QVERIFY(writeFile(damaged, bytes));
 
-    QProcess run;
-    run.start(programfolder::programPath(folder.path()), {QString::fromLatin1(ChildFlag)});
-    QVERIFY(run.waitForFinished(120000));
-    const QString said = QString::fromUtf8(run.readAllStandardOutput());
-    const QString logged = QString::fromUtf8(run.readAllStandardError());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said + logged));
+    const ChildRun run = runChild(folder.path(), {QString::fromLatin1(ChildFlag)});
+    QVERIFY2(run.ok, qPrintable(run.said + run.logged));
 
     const QString path = QDir::toNativeSeparators(QFileInfo(damaged).absoluteFilePath());
-    const QStringList modals = said.split(QLatin1Char('\n')).filter(QStringLiteral("modal "));
-    QVERIFY2(modals.size() == 1, qPrintable(said + logged));
-    QVERIFY2(modals.first().startsWith(QStringLiteral("modal ExeIsRun: ")), qPrintable(modals.first()));
-    // The path may break after each folder in the message.
-    QString shown = modals.first();
-    shown.remove(QChar(0x200B));
+    const QStringList modals = run.modals();
+    QVERIFY2(modals.size() == 1, qPrintable(run.said + run.logged));
+    const QString& shown = modals.first();
+    QVERIFY2(shown.startsWith(QStringLiteral("modal ExeIsRun: ")), qPrintable(shown));
     QVERIFY2(shown.contains(path) && shown.contains(QStringLiteral("is damaged")), qPrintable(shown));
-    QCOMPARE(logged.split(QLatin1Char('\n')).filter(path).size(), 1);
-    QVERIFY2(said.contains(QStringLiteral("tiles %1").arg(tiles)), qPrintable(said));
+    QCOMPARE(run.logged.split(QLatin1Char('\n')).filter(path).size(), 1);
+    QVERIFY2(run.said.contains(QStringLiteral("tiles %1").arg(tiles)), qPrintable(run.said));
 }
 
 void TestDamagedFiles::lostDpiCodes_data()
@@ -352,23 +375,18 @@ void TestDamagedFiles::lostDpiCodes()
     QVERIFY(bytes != sound);
     QVERIFY(writeFile(damaged, bytes));
 
-    QProcess run;
-    run.start(programfolder::programPath(folder.path()), {QString::fromLatin1(DpiChildFlag), QString::number(dpi)});
-    QVERIFY(run.waitForFinished(120000));
-    const QString said = QString::fromUtf8(run.readAllStandardOutput());
-    const QString logged = QString::fromUtf8(run.readAllStandardError());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said + logged));
+    const ChildRun run = runChild(folder.path(), {QString::fromLatin1(DpiChildFlag), QString::number(dpi)});
+    QVERIFY2(run.ok, qPrintable(run.said + run.logged));
 
     const QString path = QDir::toNativeSeparators(QFileInfo(damaged).absoluteFilePath());
-    const QStringList modals = said.split(QLatin1Char('\n')).filter(QStringLiteral("modal "));
-    QVERIFY2(modals.size() == 1, qPrintable(said + logged));
-    QString shown = modals.first();
-    shown.remove(QChar(0x200B));
+    const QStringList modals = run.modals();
+    QVERIFY2(modals.size() == 1, qPrintable(run.said + run.logged));
+    const QString& shown = modals.first();
     QVERIFY2(shown.startsWith(QStringLiteral("modal ExeIsRun: ")) && shown.contains(path), qPrintable(shown));
-    QCOMPARE(logged.split(QLatin1Char('\n')).filter(path).size(), 1);
+    QCOMPARE(run.logged.split(QLatin1Char('\n')).filter(path).size(), 1);
 
-    const QStringList level = said.split(QLatin1Char('\n')).filter(QStringLiteral("level ")).value(0).split(' ');
-    QVERIFY2(level.size() == 3, qPrintable(said));
+    const QStringList level = run.said.split(QLatin1Char('\n')).filter(QStringLiteral("level ")).value(0).split(' ');
+    QVERIFY2(level.size() == 3, qPrintable(run.said));
     QCOMPARE(level.at(2).toLatin1(), written.isEmpty() ? level.at(1).toLatin1() : written);
 }
 
@@ -399,23 +417,18 @@ void TestDamagedFiles::lostDpiLockCodes()
     QVERIFY(writeFile(damaged, QByteArray(sound).replace(line, "SENSOR_3950_DPI_900\t" + code.toLatin1() + '\n')));
     const int notices = written.isEmpty() ? 1 : 0;
 
-    QProcess run;
-    run.start(programfolder::programPath(folder.path()),
-              {QString::fromLatin1(LockChildFlag), QString::number(notices)});
-    QVERIFY(run.waitForFinished(120000));
-    const QString said = QString::fromUtf8(run.readAllStandardOutput());
-    const QString logged = QString::fromUtf8(run.readAllStandardError());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said + logged));
+    const ChildRun run = runChild(folder.path(), {QString::fromLatin1(LockChildFlag), QString::number(notices)});
+    QVERIFY2(run.ok, qPrintable(run.said + run.logged));
+    const QString& said = run.said;
 
     const QString path = QDir::toNativeSeparators(QFileInfo(damaged).absoluteFilePath());
-    const QStringList modals = said.split(QLatin1Char('\n')).filter(QStringLiteral("modal "));
-    QVERIFY2(modals.size() == notices, qPrintable(said + logged));
+    const QStringList modals = run.modals();
+    QVERIFY2(modals.size() == notices, qPrintable(said + run.logged));
     if (notices) {
-        QString shown = modals.first();
-        shown.remove(QChar(0x200B));
+        const QString& shown = modals.first();
         QVERIFY2(shown.startsWith(QStringLiteral("modal ExeIsRun: ")) && shown.contains(path), qPrintable(shown));
     }
-    QCOMPARE(logged.split(QLatin1Char('\n')).filter(path).size(), notices);
+    QCOMPARE(run.logged.split(QLatin1Char('\n')).filter(path).size(), notices);
 
     const QStringList button = said.split(QLatin1Char('\n')).filter(QStringLiteral("button ")).value(0).split(' ');
     QVERIFY2(button.size() == 3, qPrintable(said));
