@@ -634,7 +634,9 @@ void Macro::on_listWidgetHong_customContextMenuRequested(QPoint pos)
     const auto add = [&](const QString& text, void (Macro::*slot)()) {
         auto* action = new QAction(text, this);
         action->setFont(ui->listWidgetHong->font());
-        connect(action, &QAction::triggered, this, slot);
+        // Queued: the entry's dialog must not run inside the menu's own click, or the menu deletes itself
+        // (on close) under its handler.
+        connect(action, &QAction::triggered, this, slot, Qt::QueuedConnection);
         menu->addAction(action);
     };
     if (ui->listWidgetHong->itemAt(pos)) {
