@@ -1,6 +1,7 @@
 #include "../tools/picturegen/PictureArt.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
+#include "app/QtTranslations.h"
 #include "app/StartUp.h"
 #include "app/state/MacroRecordingState.h"
 #include "app/state/SettingsPageState.h"
@@ -11,6 +12,7 @@
 #include "pages/button/Buttoninterface.h"
 #include "pages/macro/Macro.h"
 #include "pages/sensor/Sensor.h"
+#include "pages/sensor/SensorDPI.h"
 #include "pages/settings/FormSetting.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/HIDUsb.h"
@@ -24,15 +26,22 @@
 #include "windows/Dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +53,16 @@
 #include <memory>
 
 namespace {
+
+// The text as painted: a mnemonic's '&' is not drawn ("&&" draws one).
+QString drawnText(const QString& text, bool mnemonic)
+{
+    if (!mnemonic)
+        return text;
+    QString drawn = text;
+    drawn.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    return drawn.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
 
 // The texts of the shown labels and buttons of `root`'s window that do not fit their room, one line each;
 // *checked counts the texts looked at.
@@ -59,18 +78,18 @@ QStringList clippedTexts(QWidget* root, int* checked)
             continue;
         const QFontMetrics metrics(label->font());
         const QRect room = label->contentsRect();
+        const QString text = drawnText(label->text(), label->buddy());
         bool fits = false;
         if (label->wordWrap()) {
             const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000),
-                                                      int(label->alignment()) | Qt::TextWordWrap, label->text());
+                                                      int(label->alignment()) | Qt::TextWordWrap, text);
             fits = needed.height() <= room.height() && needed.width() <= room.width();
         } else {
             // A centred one-line label is clipped only when its ink leaves the room (the button page's
             // row numbers sit in discs smaller than their font's line).
-            const int height = (label->alignment() & Qt::AlignVCenter)
-                                   ? metrics.tightBoundingRect(label->text()).height()
-                                   : metrics.height();
-            fits = metrics.horizontalAdvance(label->text()) <= room.width() && height <= room.height() + 2;
+            const int height =
+                (label->alignment() & Qt::AlignVCenter) ? metrics.tightBoundingRect(text).height() : metrics.height();
+            fits = metrics.horizontalAdvance(text) <= room.width() && height <= room.height() + 2;
         }
         if (!fits)
             clipped.append(label->objectName() + QLatin1String(": ") + label->text());
@@ -81,11 +100,35 @@ QStringList clippedTexts(QWidget* root, int* checked)
             button->window() != root->window())
             continue;
         const QFontMetrics metrics(button->font());
-        if (metrics.horizontalAdvance(button->text()) + 8 > button->width())
+        if (metrics.horizontalAdvance(drawnText(button->text(), true)) + 8 > button->width())
             clipped.append(button->objectName() + QLatin1String(": ") + button->text());
         ++*checked;
     }
     return clipped;
+}
+
+const QStringList LanguageNames = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
+
+// The texts of the shown buttons and labels of one of Qt's own dialogs that are still Qt's English: a text
+// with a Latin letter once its mnemonic is taken away.
+QStringList untranslatedTexts(QWidget* dialog)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QStringList english;
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        if (!widget->isVisible())
+            continue;
+        // The colour dialog's "HTML" names a notation, not a word.
+        if (QString(text).remove(mnemonic).remove(QLatin1String("HTML")).contains(latin))
+            english.append(widget->objectName() + QLatin1String(": ") + text);
+    }
+    return english;
 }
 
 } // namespace
@@ -118,6 +161,12 @@ class TestDeviceWindow : public QObject
     void secondLevelListsLookLikeTheirSiblings();
     void buttonPageDialogs_data();
     void buttonPageDialogs();
+    void macroListMenus_data();
+    void macroListMenus();
+    void dpiColourDialog_data();
+    void dpiColourDialog();
+    void fileDialogs_data();
+    void fileDialogs();
 
   private:
     template <typename T> T* child(const char* name) const { return m_window->findChild<T*>(QLatin1String(name)); }
@@ -125,6 +174,11 @@ class TestDeviceWindow : public QObject
     void setLanguage(int language);
     // Selects the right button on the button page and opens the list of the category entry; its page.
     QWidget* openButtonList(const char* entry);
+    // Right-clicks the macro list on its first macro, or below its last row, as a user does; the menu.
+    QMenu* openMacroMenu(bool onMacro);
+    // A macro in the macro list, made through the name dialog, and taking it away again.
+    bool addMacro(const QString& name);
+    bool deleteMacro(const QString& name);
 
     std::unique_ptr<SimBus> m_bus;
     std::unique_ptr<Dialog> m_window;
@@ -376,6 +430,8 @@ void TestDeviceWindow::pictures()
 void TestDeviceWindow::setLanguage(int language)
 {
     CurrentLanguage = language;
+    // What the main window does on the language signal: Qt's own dialogs follow the choice.
+    UseQtTranslations(language);
     PostMsg::GetInstance()->PostSigLanguageSameB(language);
     PostMsg::GetInstance()->PostSigAllLanguage(language);
 }
@@ -598,6 +654,234 @@ void TestDeviceWindow::buttonPageDialogs()
         QVERIFY(checked > 0);
     }
     setLanguage(0);
+}
+
+QMenu* TestDeviceWindow::openMacroMenu(bool onMacro)
+{
+    auto* list = m_window->MacroPage()->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    if (!list || list->count() == 0)
+        return nullptr;
+    QWidget* viewport = list->viewport();
+    const QPoint at = onMacro ? list->visualItemRect(list->item(0)).center() : QPoint(5, viewport->height() - 5);
+    if (!onMacro && list->itemAt(at))
+        return nullptr;
+    QCursor::setPos(viewport->mapToGlobal(at));
+    // Through the window, so that the platform turns the right button into the context-menu event.
+    QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier, viewport->mapTo(m_window.get(), at));
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000))
+        return nullptr;
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+bool TestDeviceWindow::addMacro(const QString& name)
+{
+    auto* list = m_window->MacroPage()->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    if (!list->findItems(name, Qt::MatchExactly).isEmpty())
+        return true;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")), name);
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    });
+    QTest::mouseClick(m_window->MacroPage()->findChild<QToolButton*>(QStringLiteral("NewHong")), Qt::LeftButton);
+    return driver.done() && !list->findItems(name, Qt::MatchExactly).isEmpty();
+}
+
+bool TestDeviceWindow::deleteMacro(const QString& name)
+{
+    auto* list = m_window->MacroPage()->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty())
+        return true;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.first()).center());
+    ModalDriver driver;
+    driver.whenModal([](QWidget* dialog) { ModalDriver::click(dialog, QStringLiteral("NewHong")); });
+    QTest::mouseClick(m_window->MacroPage()->findChild<QToolButton*>(QStringLiteral("DeleteHong")), Qt::LeftButton);
+    return driver.done() && list->findItems(name, Qt::MatchExactly).isEmpty();
+}
+
+void TestDeviceWindow::macroListMenus_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Simplified Chinese") << 1;
+    QTest::newRow("Traditional Chinese") << 2;
+}
+
+// The macro list's menus, on a macro (export, rename, delete) and below the macros (new, import), opened by
+// a right-click in each language: the language's entries, whole, on the page's dark skin; the pictures
+// are saved.
+void TestDeviceWindow::macroListMenus()
+{
+    QFETCH(int, language);
+    setLanguage(language);
+    QTest::mouseClick(child<QToolButton>("MacroButton"), Qt::LeftButton);
+    QVERIFY(addMacro(QStringLiteral("Menu")));
+    for (const bool onMacro : {true, false}) {
+        QMenu* menu = openMacroMenu(onMacro);
+        QVERIFY(menu);
+        QStringList expected;
+        for (int position : onMacro ? QVector<int>{20, 21, 22} : QVector<int>{23, 24})
+            expected << texts::tableText(MacroTexts, language, position);
+        QStringList shown;
+        for (QAction* action : menu->actions()) {
+            shown << action->text();
+            const QFontMetrics metrics(action->font());
+            QVERIFY2(metrics.horizontalAdvance(action->text()) < menu->actionGeometry(action).width(),
+                     qPrintable(action->text()));
+        }
+        QCOMPARE(shown, expected);
+        QVERIFY(!menu->styleSheet().isEmpty());
+        const QImage painted = menu->grab().toImage();
+        QCOMPARE(painted.pixelColor(1, 1), QColor(36, 40, 46)); // the skin's background, inside its border
+        const QString shot = QStringLiteral("%1/macromenu_%2_%3.png")
+                                 .arg(skincheck::screenshotFolder(), LanguageNames.at(language),
+                                      QLatin1String(onMacro ? "macro" : "list"));
+        QVERIFY(painted.save(shot));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 5000);
+    }
+    QVERIFY(deleteMacro(QStringLiteral("Menu")));
+    setLanguage(0);
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+}
+
+void TestDeviceWindow::dpiColourDialog_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("English") << 0 << QStringLiteral("Cancel");
+    QTest::newRow("Simplified Chinese") << 1 << QString::fromUtf8("取消");
+    QTest::newRow("Traditional Chinese") << 2 << QString::fromUtf8("取消");
+}
+
+// The colour dialog of the DPI levels, opened from the current level's bar in each language: Qt's texts in
+// the language and none clipped; the pictures are saved.
+void TestDeviceWindow::dpiColourDialog()
+{
+    QFETCH(int, language);
+    QFETCH(QString, cancel);
+    setLanguage(language);
+    QTest::mouseClick(child<QToolButton>("SensorButton"), Qt::LeftButton);
+    auto* levels = m_window->SensorPage()->findChild<SensorDPI*>(QStringLiteral("frameDpi"));
+    QVERIFY(levels);
+    QTRY_VERIFY_WITH_TIMEOUT(levels->isVisible(), 5000);
+    const char* const bars[8] = {"BlueButtonA",  "BrightRedButtonA", "RedButtonA",       "YellowButtonA",
+                                 "GreenButtonA", "PurpleButtonA",    "LightBlueButtonA", "LightYellowButtonA"};
+    const int level = levels->CurrentLevel();
+    QVERIFY(level >= 0 && level < 8);
+    const bool madeInAnotherLanguage = levels->findChild<QColorDialog*>();
+    QTest::mouseClick(levels->findChild<QToolButton*>(QLatin1String(bars[level])), Qt::LeftButton);
+    QPointer<QColorDialog> dialog = levels->findChild<QColorDialog*>();
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data(), 5000));
+    const QString shot =
+        QStringLiteral("%1/colourdialog_%2.png").arg(skincheck::screenshotFolder(), LanguageNames.at(language));
+    const bool saved = dialog->grab().save(shot);
+    int checked = 0;
+    const QStringList clipped = clippedTexts(dialog, &checked);
+    const QStringList english = language == 0 ? QStringList() : untranslatedTexts(dialog);
+    const QString cancelShown = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+    dialog->reject();
+    setLanguage(0);
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+    QVERIFY(saved);
+    QCOMPARE(cancelShown, cancel);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+    if (madeInAnotherLanguage && language == 1)
+        QEXPECT_FAIL("", "Qt's colour dialog keeps the width of its English value labels", Continue);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY(checked >= 8);
+}
+
+void TestDeviceWindow::fileDialogs_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("opener"); // a button of the button page, or a macro menu's entry
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<QString>("accept");
+    const QStringList names = {QStringLiteral("English"), QStringLiteral("Simplified Chinese"),
+                               QStringLiteral("Traditional Chinese")};
+    const QStringList save = {QStringLiteral("&Save"), QString::fromUtf8("保存(&S)"), QString::fromUtf8("儲存(&S)")};
+    const QStringList open = {QStringLiteral("&Open"), QString::fromUtf8("打开(&O)"), QString::fromUtf8("開啟(&O)")};
+    for (int language = 0; language < 3; ++language) {
+        QTest::addRow("configuration export, %s", qPrintable(names.at(language)))
+            << language << "OutputData" << true << save.at(language);
+        QTest::addRow("configuration import, %s", qPrintable(names.at(language)))
+            << language << "ImportData" << false << open.at(language);
+        QTest::addRow("macro export, %s", qPrintable(names.at(language)))
+            << language << "ExportMacro" << true << save.at(language);
+        QTest::addRow("macro import, %s", qPrintable(names.at(language)))
+            << language << "ImportMacro" << false << open.at(language);
+    }
+}
+
+// Qt's file dialogs of the button page's configuration and the macro page's macros, opened as a user opens
+// them in each language and cancelled: Qt's texts in the language and none clipped; the pictures are saved.
+void TestDeviceWindow::fileDialogs()
+{
+    QFETCH(int, language);
+    QFETCH(QString, opener);
+    QFETCH(bool, saving);
+    QFETCH(QString, accept);
+    setLanguage(language);
+    const bool fromMenu = opener.endsWith(QLatin1String("Macro"));
+    QTest::mouseClick(child<QToolButton>(fromMenu ? "MacroButton" : "ButtonMain"), Qt::LeftButton);
+    if (fromMenu)
+        QVERIFY(addMacro(QStringLiteral("Files")));
+
+    ModalDriver driver;
+    bool isFileDialog = false;
+    bool savingShown = false;
+    QString acceptShown;
+    QStringList english;
+    QStringList clipped;
+    int checked = 0;
+    driver.whenModal([&](QWidget* window) {
+        auto* files = qobject_cast<QFileDialog*>(window);
+        isFileDialog = files;
+        if (!files) {
+            window->close();
+            return;
+        }
+        savingShown = files->acceptMode() == QFileDialog::AcceptSave;
+        auto* box = files->findChild<QDialogButtonBox*>();
+        QAbstractButton* button = box ? box->button(saving ? QDialogButtonBox::Save : QDialogButtonBox::Open) : nullptr;
+        acceptShown = button ? button->text() : QString();
+        if (language != 0)
+            english = untranslatedTexts(files);
+        clipped = clippedTexts(files, &checked);
+        const QString kind = QStringLiteral("%1_%2").arg(QLatin1String(fromMenu ? "macro" : "configuration"),
+                                                         QLatin1String(saving ? "export" : "import"));
+        files->grab().save(QStringLiteral("%1/filedialog_%2_%3.png")
+                               .arg(skincheck::screenshotFolder(), LanguageNames.at(language), kind));
+        files->reject();
+    });
+    if (fromMenu) {
+        QMenu* menu = openMacroMenu(opener == QLatin1String("ExportMacro"));
+        QVERIFY(menu);
+        QAction* entry = menu->actions().value(opener == QLatin1String("ExportMacro") ? 0 : 1);
+        QVERIFY(entry);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+        // The entry's dialog opens once the menu's click is over.
+        QTRY_VERIFY_WITH_TIMEOUT(driver.handled() > 0 || !driver.failures().isEmpty(), 10000);
+    } else {
+        QTest::mouseClick(child<QToolButton>(qPrintable(opener)), Qt::LeftButton);
+    }
+    const bool done = driver.done();
+    const QStringList failures = driver.failures();
+    if (fromMenu)
+        QVERIFY(deleteMacro(QStringLiteral("Files")));
+    setLanguage(0);
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+    QVERIFY2(done, qPrintable(failures.join(QStringLiteral("; "))));
+    QVERIFY(isFileDialog);
+    QCOMPARE(savingShown, saving);
+    QCOMPARE(acceptShown, accept);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY(checked >= 4);
 }
 
 QTEST_MAIN(TestDeviceWindow)
