@@ -770,7 +770,6 @@ void TestDeviceWindow::dpiColourDialog()
                                  "GreenButtonA", "PurpleButtonA",    "LightBlueButtonA", "LightYellowButtonA"};
     const int level = levels->CurrentLevel();
     QVERIFY(level >= 0 && level < 8);
-    const bool madeInAnotherLanguage = levels->findChild<QColorDialog*>();
     QTest::mouseClick(levels->findChild<QToolButton*>(QLatin1String(bars[level])), Qt::LeftButton);
     QPointer<QColorDialog> dialog = levels->findChild<QColorDialog*>();
     QVERIFY(dialog);
@@ -789,8 +788,6 @@ void TestDeviceWindow::dpiColourDialog()
     QVERIFY(saved);
     QCOMPARE(cancelShown, cancel);
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
-    if (madeInAnotherLanguage && language == 1)
-        QEXPECT_FAIL("", "Qt's colour dialog keeps the width of its English value labels", Continue);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     QVERIFY(checked >= 8);
 }

@@ -2,6 +2,7 @@
 #include "ui_SensorDPI.h"
 
 #include "app/ConfigIni.h"
+#include "app/LanguageTables.h"
 #include "app/Product.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
@@ -749,8 +750,13 @@ void SensorDPI::on_LightYellowButtonA_toggled(bool checked)
 // Made the first time it is asked for: most users never open it, and it weighs on the page's build.
 QColorDialog* SensorDPI::ensureColourDialog()
 {
+    if (colourDialog && colourDialogLanguage != CurrentLanguage) {
+        delete colourDialog;
+        colourDialog = nullptr;
+    }
     if (!colourDialog) {
         colourDialog = new QColorDialog(this);
+        colourDialogLanguage = CurrentLanguage;
         connect(colourDialog, &QColorDialog::colorSelected, this, &SensorDPI::SetColor);
     }
     return colourDialog;

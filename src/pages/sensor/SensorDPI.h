@@ -122,6 +122,8 @@ class SensorDPI : public DpiLevelEditor
     QButtonGroup* levelButtonGroup = nullptr;
     QButtonGroup* colorBarGroup = nullptr;
     QColorDialog* colourDialog = nullptr;
+    // The language it was made in: Qt lays its labels out once, so another language needs a new one.
+    int colourDialogLanguage = -1;
     QStringList buttonColourList;
     QString buttonColour;
     QRect levelButtonRects[8];

@@ -2,6 +2,7 @@
 #include "ui_SensorDPIB.h"
 
 #include "app/ConfigIni.h"
+#include "app/LanguageTables.h"
 #include "app/state/ButtonPageState.h"
 #include "app/state/SensorPageState.h"
 #include "device/DeviceAllInfo.h"
@@ -149,9 +150,14 @@ void SensorDPIB::openColourDialog(int level)
 {
     colourTarget = level;
     // Opens at the level's colour, not at the last colour picked.
+    if (colourDialog && colourDialogLanguage != CurrentLanguage) {
+        delete colourDialog;
+        colourDialog = nullptr;
+    }
     if (!colourDialog) {
         // Made the first time it is asked for: most users never open it, and it weighs on the page's build.
         colourDialog = new QColorDialog(this);
+        colourDialogLanguage = CurrentLanguage;
         connect(colourDialog, &QColorDialog::colorSelected, this, &SensorDPIB::SetColor);
     }
     colourDialog->setCurrentColor(QColor(levelColours[level]));

@@ -95,6 +95,8 @@ class SensorDPIB : public DpiLevelEditor
 
     Ui::SensorDPIB* ui;
     QColorDialog* colourDialog = nullptr;
+    // The language it was made in: Qt lays its labels out once, so another language needs a new one.
+    int colourDialogLanguage = -1;
     QStringList buttonColourList;
     QString buttonColour;
     QString pictureDir;
