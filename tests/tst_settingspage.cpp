@@ -158,6 +158,9 @@ void TestSettingsPage::init()
     MouseUpgradeState = UpgradeIdle;
     m_page->SetVer(4);
     DeviceSyncEnabled = true;
+    // A test that failed in another language leaves no trace on the next.
+    if (CurrentLanguage != 0)
+        setLanguage(0);
 }
 
 void TestSettingsPage::connectTo(const std::function<QString()>& plug)
@@ -900,12 +903,14 @@ void TestSettingsPage::updateTwoStages()
     QCOMPARE(mouseValues.last(), 100);
 
     QTRY_VERIFY_WITH_TIMEOUT(!UpgradeBusy && NoUpgradeRunning, 10000);
-    QCOMPARE(child<QLabel>("label_5")->text(), versions.at(2));
-    QCOMPARE(child<QLabel>("label_7")->text(), versions.at(3));
     QCOMPARE(VersionText(sim::usbVersion(m_receiver)), versions.at(2));
     QCOMPARE(VersionText(sim::mouseVersion(m_cabled)), versions.at(3));
-    QCOMPARE(platform::registry::value(platform::registry::mouseDriveTestKey(), mouseVersionName).toString(),
-             versions.at(3));
+    // The page shows the versions once the devices have told them again, which a busy machine may delay.
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("label_5")->text(), versions.at(2), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("label_7")->text(), versions.at(3), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        platform::registry::value(platform::registry::mouseDriveTestKey(), mouseVersionName).toString(),
+        versions.at(3), 10000);
     QVERIFY(failRecord().isEmpty());
     // Closing the finished window marks the firmware as up to date.
     QVERIFY(RepairDialog->findChild<QToolButton*>(QStringLiteral("CloseButton"))->isEnabled());
