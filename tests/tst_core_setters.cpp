@@ -235,6 +235,7 @@ class TestCoreSetters : public QObject
     void refusedWriteKeepsWhatTheMouseReported_data();
     void refusedWriteKeepsWhatTheMouseReported();
     void refusedImportKeepsTheImageTheMouseSent();
+    void secondWriteWaitsForTheFirstAnswer();
 
   private:
     void connectFresh();
@@ -780,6 +781,56 @@ void TestCoreSetters::refusedImportKeepsTheImageTheMouseSent()
     QVERIFY(ImageHoldsCurrentDevice);
     QCOMPARE(bytesOf(coretest::currentImage()), bytesOf(mouseImage));
     QCOMPARE(bytesOf(coretest::parsedMemory(m_id)), bytesOf(mouseImage));
+}
+
+// A second setter, on another thread, is called while the first write waits for its answer. Its copy is
+// taken only once the first was answered and undone, so the mouse never gets the refused change through
+// the second write: the mouse and the image agree.
+void TestCoreSetters::secondWriteWaitsForTheFirstAnswer()
+{
+    connectFresh();
+    const FlashDataMap before = coretest::currentImage();
+    const int rate = before.reportRateCode == 0x01 ? 0x08 : 0x01;
+    const int debounce = before.debounceTime == 4 ? 6 : 4;
+
+    std::atomic<int> first{-1};
+    std::atomic<int> second{-1};
+    std::atomic<bool> secondCalled{false};
+    QScopedPointer<QThread> firstWriter(QThread::create([&] { first = SetReportRate(rate) ? 1 : 0; }));
+    QScopedPointer<QThread> secondWriter(QThread::create([&] {
+        secondCalled = true;
+        second = SetDebounceTime(debounce) ? 1 : 0;
+    }));
+    auto cleanup = qScopeGuard([&] {
+        sim::holdWrites(false);
+        sim::setMute(m_id, false);
+        firstWriter->wait(10000);
+        secondWriter->wait(10000);
+    });
+    sim::holdWrites(true);
+    firstWriter->start();
+    QVERIFY(sim::waitForHeldWrites(1, 10000));
+    secondWriter->start();
+    QVERIFY(coretest::waitFor([&] { return secondCalled.load(); }, 10000));
+    // What is checked is an absence: the second writer is given time to take its copy. Had it not waited,
+    // that copy would carry the unanswered rate to the mouse.
+    QTest::qWait(1000);
+
+    QVERIFY(sim::setMute(m_id, true));
+    QVERIFY(sim::releaseWrite());
+    QVERIFY(sim::waitForHeldWrites(1, 10000));
+    QVERIFY(sim::setMute(m_id, false));
+    QVERIFY(sim::releaseWrite());
+    sim::holdWrites(false);
+    QVERIFY(firstWriter->wait(10000));
+    QVERIFY(secondWriter->wait(10000));
+    QCOMPARE(first.load(), 0);
+    QCOMPARE(second.load(), 1);
+
+    const FlashDataMap image = coretest::currentImage();
+    QCOMPARE(int(image.reportRateCode), int(before.reportRateCode));
+    QCOMPARE(int(image.debounceTime), debounce);
+    QCOMPARE(sim::memory(m_id), deviceMemoryOf(image));
 }
 
 QTEST_MAIN(TestCoreSetters)
