@@ -305,6 +305,11 @@ QString fittedName(const QString& name)
     return QString::fromUtf8(nameBytes(name));
 }
 
+bool keepsWholeName(const QString& name)
+{
+    return nameBytes(name) == name.toUtf8();
+}
+
 Event Event::key(int kind, int usage, bool release)
 {
     Event event;

@@ -36,6 +36,9 @@ constexpr int MaxKeyEvents = int(sizeof(MacroBlock::events) / sizeof(MacroBlock:
 QByteArray nameBytes(const QString& name);
 // The name as a block keeps it.
 QString fittedName(const QString& name);
+// Whether a block keeps the whole name. A longer name comes back from the mouse cut, as the name of
+// another macro, so such a macro is never sent to the mouse.
+bool keepsWholeName(const QString& name);
 
 // One event of a macro, decoded once from a file line, an event-list entry or a block of the mouse; both
 // pages keep a macro's events in this form and the event list shows them as text.
