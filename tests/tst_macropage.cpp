@@ -207,6 +207,7 @@ class TestMacroPage : public QObject
     void limitCountsBlockEvents();
     void saveLeavesNoMacroBehind_data();
     void saveLeavesNoMacroBehind();
+    void dotNamedMacroOnBothPages();
 
   private:
     // The macros a freshly made macro page lists, and those of the button page, each sorted.
@@ -1871,6 +1872,21 @@ void TestMacroPage::saveLeavesNoMacroBehind()
         shown << events()->item(i)->text();
     QCOMPARE(texts, shown);
     QCOMPARE(texts.size(), 5);
+}
+
+// A macro a mouse named with a leading dot has a hidden file: both pages list it, as they list every macro.
+void TestMacroPage::dotNamedMacroOnBothPages()
+{
+    FlashDataMap image = coretest::currentImage();
+    image.buttons[3] = {6, 0, 1};
+    image.macroBlocks[3] = makeBlock(".Dotted", {{0, 1, 0x04, 10}, {1, 1, 0x04, 0}});
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(image);
+    QCOMPARE(testfiles::read(macroPath(".Dotted")), QByteArray("1\r\n0x04 1 0\n10ms\n0x04 1 1\n"));
+    const QStringList listed = listedOnBothPages();
+    const int bar = listed.indexOf(QStringLiteral("|"));
+    QVERIFY(listed.mid(0, bar).contains(QStringLiteral(".Dotted")));
+    QCOMPARE(listed.mid(0, bar), listed.mid(bar + 1));
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
 }
 
 QTEST_MAIN(TestMacroPage)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // Macro files (one text file per macro in the macro folder) and the macro export file: one reader and
@@ -25,6 +26,11 @@ bool IsListedMacroFile(const QString& fileName);
 
 // The macro's file, <folder>/<name>.ini; empty for a name that IsSafeMacroName refuses.
 QString MacroFilePathOf(const QString& name);
+
+// The macros that the macro page and the button page list, in list order: each plain file of the macro
+// folder that IsListedMacroFile keeps, hidden ones too (a mouse or an import may name a macro ".x"), sorted
+// by name ignoring case, named by its file name without ".ini".
+QStringList ListedMacroNames();
 
 namespace macrofile {
 

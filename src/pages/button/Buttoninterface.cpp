@@ -1700,15 +1700,10 @@ void Buttoninterface::addMacroButtons(double fontScale)
                           QStringLiteral(";}QToolButton:hover{background-image: none;}"
                                          "QToolButton:checked{border-image: ") +
                           StyleUrl(pictureDir + QStringLiteral("CMenuTitleChecked.png")) + QStringLiteral(";}");
-    QDir folder(MacroFolder());
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries) {
-        // The macro page lists the same files.
-        if (!IsListedMacroFile(entry.fileName()))
-            continue;
+    // The macro page lists the same macros.
+    for (const QString& name : ListedMacroNames()) {
         auto* button = new QToolButton(macroPanel);
-        button->setText(entry.fileName().remove(QStringLiteral(".ini")));
+        button->setText(name);
         button->setStyleSheet(style);
         QFont font(QStringLiteral("微软雅黑"));
         font.setPointSizeF(9 / fontScale);

@@ -376,16 +376,8 @@ void Macro::refuseName()
 
 void Macro::LoadMacroList()
 {
-    const QFileInfoList files =
-        QDir(MacroFolderPath).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& file : files) {
-        const QString fileName = file.fileName();
-        if (!IsListedMacroFile(fileName))
-            continue;
-        QString name = fileName;
-        name.remove(QStringLiteral(".ini"));
-        ui->listWidgetHong->addItem(name);
-    }
+    // The button page lists the same macros.
+    ui->listWidgetHong->addItems(ListedMacroNames());
 }
 
 void Macro::on_listWidgetHong_clicked(QModelIndex index)
@@ -632,7 +624,8 @@ void Macro::on_listWidgetHong_customContextMenuRequested(QPoint pos)
                                        "QMenu::item{padding: 5px 18px;}"
                                        "QMenu::item:selected{background-color: #ff6a00;color: white;}"));
     const auto add = [&](const QString& text, void (Macro::*slot)()) {
-        auto* action = new QAction(text, this);
+        // The menu's own: it deletes them when it closes, each right-click makes new ones.
+        auto* action = new QAction(text, menu);
         action->setFont(ui->listWidgetHong->font());
         // Queued: the entry's dialog must not run inside the menu's own click, or the menu deletes itself
         // (on close) under its handler.
