@@ -163,6 +163,7 @@ class TestDeviceWindow : public QObject
     void buttonPageDialogs();
     void macroListMenus_data();
     void macroListMenus();
+    void macroListMenusLeaveNothing();
     void dpiColourDialog_data();
     void dpiColourDialog();
     void fileDialogs_data();
@@ -743,6 +744,29 @@ void TestDeviceWindow::macroListMenus()
     }
     QVERIFY(deleteMacro(QStringLiteral("Menu")));
     setLanguage(0);
+    QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
+}
+
+// Each right-click on the macro list makes a menu and its entries; once the menu is closed, none of them
+// stays behind on the page.
+void TestDeviceWindow::macroListMenusLeaveNothing()
+{
+    QTest::mouseClick(child<QToolButton>("MacroButton"), Qt::LeftButton);
+    QVERIFY(addMacro(QStringLiteral("Menus")));
+    Macro* page = m_window->MacroPage();
+    const int actions = page->findChildren<QAction*>().size();
+    const int menus = page->findChildren<QMenu*>().size();
+    for (int round = 0; round < 3; ++round) {
+        for (const bool onMacro : {true, false}) {
+            QMenu* menu = openMacroMenu(onMacro);
+            QVERIFY(menu);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 5000);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(page->findChildren<QMenu*>().size(), menus, 5000);
+    QCOMPARE(page->findChildren<QAction*>().size(), actions);
+    QVERIFY(deleteMacro(QStringLiteral("Menus")));
     QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
 }
 

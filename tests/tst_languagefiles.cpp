@@ -44,7 +44,8 @@ const QVector<ElementSpec>& elementTable()
                    "Save",         "MacroReal",     "Key1",
                    "Key2",         "Key3",          "Key4",
                    "Key5",         "SaveFailed",    "ExportFailed",
-                   "NameRefused",  "ImportDamaged", "RecordUnwritten"}},
+                   "NameRefused",  "ImportDamaged", "RecordUnwritten",
+                   "NameTooLong"}},
         {"Sensor", QStringList{"label_2", "label_3", "label_5", "label_11", "label_12", "Performance", "label",
                                "label_6", "label_7"} +
                        numbered("PerformanceOpen", 6) +

@@ -207,6 +207,8 @@ class TestMacroPage : public QObject
     void limitCountsBlockEvents();
     void saveLeavesNoMacroBehind_data();
     void saveLeavesNoMacroBehind();
+    void importOntoAFullDisk();
+    void dotNamedMacroOnBothPages();
 
   private:
     // The macros a freshly made macro page lists, and those of the button page, each sorted.
@@ -1871,6 +1873,58 @@ void TestMacroPage::saveLeavesNoMacroBehind()
         shown << events()->item(i)->text();
     QCOMPARE(texts, shown);
     QCOMPARE(texts.size(), 5);
+}
+
+// An import whose macro file cannot be written (a full disk): the user is told as at a failed Save, and no
+// macro is left behind, neither listed nor as an empty file.
+void TestMacroPage::importOntoAFullDisk()
+{
+    QVector<QPair<QString, bool>> keys;
+    for (int i = 0; i < 10; ++i)
+        keys << qMakePair(QStringLiteral("A"), i % 2 == 0) << qMakePair(QStringLiteral("10ms"), false);
+    const QString path = m_dir.filePath(QStringLiteral("full.ini"));
+    QVERIFY(testfiles::write(path, exportFile("Brisq", "FullDisk", "1", keys)));
+    const QStringList listed = QDir(MacroFolder()).entryList(QDir::Files | QDir::Hidden);
+    const int count = macros()->count();
+    ModalDriver driver;
+    QString text;
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    driver.whenModal([&](QWidget* dialog) {
+        text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        dialog->close();
+    });
+    {
+        FileSizeLimit full(64);
+        QVERIFY(full.active());
+        QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    }
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(text, LanguageTextOr(MacroTexts, 0, 25, QStringLiteral("<none>")));
+    QCOMPARE(macros()->count(), count);
+    QVERIFY(macros()->findItems(QStringLiteral("FullDisk"), Qt::MatchExactly).isEmpty());
+    QCOMPARE(QDir(MacroFolder()).entryList(QDir::Files | QDir::Hidden), listed);
+
+    // With room again, the same file imports.
+    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
+    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    QCOMPARE(macros()->currentItem()->text(), QStringLiteral("FullDisk"));
+    QCOMPARE(testfiles::read(macroPath("FullDisk")), "1\r\n" + keyLines(10) + "10ms\r\n");
+}
+
+// A macro a mouse named with a leading dot has a hidden file: both pages list it, as they list every macro.
+void TestMacroPage::dotNamedMacroOnBothPages()
+{
+    FlashDataMap image = coretest::currentImage();
+    image.buttons[3] = {6, 0, 1};
+    image.macroBlocks[3] = makeBlock(".Dotted", {{0, 1, 0x04, 10}, {1, 1, 0x04, 0}});
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(image);
+    QCOMPARE(testfiles::read(macroPath(".Dotted")), QByteArray("1\r\n0x04 1 0\n10ms\n0x04 1 1\n"));
+    const QStringList listed = listedOnBothPages();
+    const int bar = listed.indexOf(QStringLiteral("|"));
+    QVERIFY(listed.mid(0, bar).contains(QStringLiteral(".Dotted")));
+    QCOMPARE(listed.mid(0, bar), listed.mid(bar + 1));
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
 }
 
 QTEST_MAIN(TestMacroPage)

@@ -281,6 +281,8 @@ class TestMainWindow : public QObject
     void importedMacroIsASave();
     void saveStaysOffAMouseNeverSeenHoldingIt();
     void macroBoundHereFollowsASaveElsewhere();
+    void nameTheMouseCannotKeepIsNotBound_data();
+    void nameTheMouseCannotKeepIsNotBound();
     void damagedRecordKeepsSavedFiles_data();
     void damagedRecordKeepsSavedFiles();
     void unwritableRecordIsToldAtTheSave();
@@ -1762,6 +1764,74 @@ void TestMainWindow::macroBoundHereFollowsASaveElsewhere()
     QVERIFY(openDevice(other));
     QTRY_VERIFY_WITH_TIMEOUT(holdsFile(other, QStringLiteral("Xb")), 10000);
     QCOMPARE(testfiles::read(macroPath(QStringLiteral("Xb"))), saved);
+}
+
+void TestMainWindow::nameTheMouseCannotKeepIsNotBound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sibling"); // another macro, named as the mouse would keep `name`
+    QTest::addColumn<bool>("bound");
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcd");
+    const QString chinese = QString(10, QChar(0x5B8F));
+    QTest::newRow("34 bytes") << letters + QStringLiteral("Long") << letters << false;
+    QTest::newRow("11 Chinese characters") << chinese + QChar(0x5B8F) << chinese << false;
+    QTest::newRow("cut inside a character") << letters.left(29) + QChar(0x5B8F) << letters.left(29) << false;
+    QTest::newRow("30 bytes") << letters << letters.left(29) << true;
+    QTest::newRow("10 Chinese characters") << chinese << chinese.left(9) << true;
+}
+
+// A macro whose name the mouse cannot keep whole is not bound, and the user is told why: the mouse would
+// hand it back under another macro's name, whose file would then be rewritten with its events.
+void TestMainWindow::nameTheMouseCannotKeepIsNotBound()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sibling);
+    QFETCH(bool, bound);
+    QVERIFY(toDeviceList());
+    QVERIFY(unplugAll());
+    const QString id = m_bus->plugReceiver(2, DeviceKind::Receiver4K);
+    const QByteArray own = "1\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n";
+    const QByteArray other = "1\r\n0x05 1 0\r\n20ms\r\n0x05 1 1\r\n";
+    QVERIFY(testfiles::write(macroPath(sibling), own));
+    QVERIFY(testfiles::write(macroPath(name), other));
+    QVERIFY(openDevice(id));
+    const FlashDataMap before = SimBus::image(id);
+
+    Buttoninterface* buttons = m_window->DevicePage()->ButtonPage();
+    QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
+    for (const char* option : {"RightKey", "DPI_10"})
+        buttons->findChild<QAbstractButton*>(QLatin1String(option))->click();
+    QToolButton* macroButton = nullptr;
+    for (QToolButton* button : buttons->macroButtons) {
+        if (button->text() == name)
+            macroButton = button;
+    }
+    QVERIFY(macroButton);
+    ModalDriver driver;
+    QString said;
+    if (!bound) {
+        driver.whenModal([&](QWidget* dialog) {
+            said = ModalDriver::textOf(dialog, QStringLiteral("label"));
+            dialog->close();
+        });
+    }
+    macroButton->click();
+    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    if (bound) {
+        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(id, name), 10000);
+    } else {
+        QCOMPARE(said, LanguageTextOr(MacroTexts, CurrentLanguage, 30, QStringLiteral("<none>")));
+        QVERIFY(coretest::waitForWorkerIdle());
+        QCOMPARE(hexOf(SimBus::image(id).macroBlocks[1]), hexOf(before.macroBlocks[1]));
+        QCOMPARE(SimBus::image(id).buttons[1].category, before.buttons[1].category);
+    }
+
+    QVERIFY(toDeviceList());
+    QVERIFY(openDevice(id));
+    QCOMPARE(testfiles::read(macroPath(sibling)), own);
+    QCOMPARE(testfiles::read(macroPath(name)), other);
+    QVERIFY(QFile::remove(macroPath(sibling)));
+    QVERIFY(QFile::remove(macroPath(name)));
 }
 
 void TestMainWindow::damagedRecordKeepsSavedFiles_data()

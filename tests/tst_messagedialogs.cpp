@@ -508,6 +508,8 @@ void TestMessageDialogs::textsFit_data()
             << "UpDateWarning" << 0 << "Macro/NameRefused" << language;
         QTest::addRow("UpDateWarning macro import damaged, language %d", language)
             << "UpDateWarning" << 0 << "Macro/ImportDamaged" << language;
+        QTest::addRow("UpDateWarning macro name too long, language %d", language)
+            << "UpDateWarning" << 0 << "Macro/NameTooLong" << language;
         QTest::addRow("UpDateWarning start with the system failed, language %d", language)
             << "UpDateWarning" << 0 << "FormSetting/AutoStartFailed" << language;
         QTest::addRow("UpDateWarning language not kept, language %d", language)

@@ -78,7 +78,7 @@ QVector<LanguageElement> makeElements()
          words("label label_2 NewHong DeleteHong Amend DeleteKey StartRecord StopRecord AutoInsertDelay DefaultDelay "
                "ReUntilLoose ReUntilClick ReUntil ReNumber label_3 ChooseEvent1 ChooseEvent2 ChooseEvent3 Save "
                "MacroReal Key1 Key2 Key3 Key4 Key5 SaveFailed ExportFailed NameRefused ImportDamaged "
-               "RecordUnwritten"),
+               "RecordUnwritten NameTooLong"),
          &MacroTexts},
         {QStringLiteral("Sensor"),
          words("label_2 label_3 label_5 label_11 label_12 Performance label label_6 label_7 PerformanceOpen "

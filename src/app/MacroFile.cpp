@@ -63,6 +63,19 @@ QString MacroFilePathOf(const QString& name)
     return MacroFolder() + QLatin1Char('/') + name + QStringLiteral(".ini");
 }
 
+QStringList ListedMacroNames()
+{
+    const QFileInfoList files =
+        QDir(MacroFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QFileInfo& file : files) {
+        QString name = file.fileName();
+        if (IsListedMacroFile(name))
+            names.append(name.remove(QStringLiteral(".ini")));
+    }
+    return names;
+}
+
 namespace macrofile {
 
 namespace {
@@ -303,6 +316,11 @@ QByteArray nameBytes(const QString& name)
 QString fittedName(const QString& name)
 {
     return QString::fromUtf8(nameBytes(name));
+}
+
+bool keepsWholeName(const QString& name)
+{
+    return nameBytes(name) == name.toUtf8();
 }
 
 Event Event::key(int kind, int usage, bool release)

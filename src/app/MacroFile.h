@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // Macro files (one text file per macro in the macro folder) and the macro export file: one reader and
@@ -26,6 +27,11 @@ bool IsListedMacroFile(const QString& fileName);
 // The macro's file, <folder>/<name>.ini; empty for a name that IsSafeMacroName refuses.
 QString MacroFilePathOf(const QString& name);
 
+// The macros that the macro page and the button page list, in list order: each plain file of the macro
+// folder that IsListedMacroFile keeps, hidden ones too (a mouse or an import may name a macro ".x"), sorted
+// by name ignoring case, named by its file name without ".ini".
+QStringList ListedMacroNames();
+
 namespace macrofile {
 
 // What one block of the mouse holds: the name's UTF-8 bytes and the key events.
@@ -36,6 +42,9 @@ constexpr int MaxKeyEvents = int(sizeof(MacroBlock::events) / sizeof(MacroBlock:
 QByteArray nameBytes(const QString& name);
 // The name as a block keeps it.
 QString fittedName(const QString& name);
+// Whether a block keeps the whole name. A longer name comes back from the mouse cut, as the name of
+// another macro, so such a macro is never sent to the mouse.
+bool keepsWholeName(const QString& name);
 
 // One event of a macro, decoded once from a file line, an event-list entry or a block of the mouse; both
 // pages keep a macro's events in this form and the event list shows them as text.

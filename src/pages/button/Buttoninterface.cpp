@@ -69,6 +69,8 @@ constexpr int MacroEvents = int(sizeof(MacroBlock::events) / sizeof(MacroBlock::
 constexpr int WorkerStopWaitMs = 5000;
 // Shown when the language files lack the text.
 const QString ExportFailedText = QStringLiteral("The configuration could not be saved.");
+// Position of the notice for a macro name longer than the mouse keeps, in the Macro language element.
+constexpr int MacroNameTooLongText = 30;
 
 // Factory functions of buttons 0 to 11 as the page shows them when neither the mouse nor a cache answers.
 const int DefaultCategories[LabelledButtons] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 7, 4, 0};
@@ -1698,15 +1700,10 @@ void Buttoninterface::addMacroButtons(double fontScale)
                           QStringLiteral(";}QToolButton:hover{background-image: none;}"
                                          "QToolButton:checked{border-image: ") +
                           StyleUrl(pictureDir + QStringLiteral("CMenuTitleChecked.png")) + QStringLiteral(";}");
-    QDir folder(MacroFolder());
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries) {
-        // The macro page lists the same files.
-        if (!IsListedMacroFile(entry.fileName()))
-            continue;
+    // The macro page lists the same macros.
+    for (const QString& name : ListedMacroNames()) {
         auto* button = new QToolButton(macroPanel);
-        button->setText(entry.fileName().remove(QStringLiteral(".ini")));
+        button->setText(name);
         button->setStyleSheet(style);
         QFont font(QStringLiteral("微软雅黑"));
         font.setPointSizeF(9 / fontScale);
@@ -1769,7 +1766,12 @@ void Buttoninterface::slotButtonClicked(bool checked)
     // The button may be gone after the write (a rebuild inside the offline message): only its name is used.
     const QString name = macroButton->text();
     const int button = SelectedButton();
-    if (button >= 0 && mayAssign(button, 6, button)) {
+    if (button >= 0 && !macrofile::keepsWholeName(name)) {
+        // The mouse would hand it back cut, as the macro of another name, whose file would take its events.
+        UpDateWarning warning;
+        warning.SetMessage(LanguageTextOr(MacroTexts, CurrentLanguage, MacroNameTooLongText, QString()));
+        runModal(&warning);
+    } else if (button >= 0 && mayAssign(button, 6, button)) {
         bool ok = false;
         const MacroBlock block = LoadMacroRecord(name, &ok);
         if (ok) {

@@ -376,16 +376,8 @@ void Macro::refuseName()
 
 void Macro::LoadMacroList()
 {
-    const QFileInfoList files =
-        QDir(MacroFolderPath).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& file : files) {
-        const QString fileName = file.fileName();
-        if (!IsListedMacroFile(fileName))
-            continue;
-        QString name = fileName;
-        name.remove(QStringLiteral(".ini"));
-        ui->listWidgetHong->addItem(name);
-    }
+    // The button page lists the same macros.
+    ui->listWidgetHong->addItems(ListedMacroNames());
 }
 
 void Macro::on_listWidgetHong_clicked(QModelIndex index)
@@ -632,7 +624,8 @@ void Macro::on_listWidgetHong_customContextMenuRequested(QPoint pos)
                                        "QMenu::item{padding: 5px 18px;}"
                                        "QMenu::item:selected{background-color: #ff6a00;color: white;}"));
     const auto add = [&](const QString& text, void (Macro::*slot)()) {
-        auto* action = new QAction(text, this);
+        // The menu's own: it deletes them when it closes, each right-click makes new ones.
+        auto* action = new QAction(text, menu);
         action->setFont(ui->listWidgetHong->font());
         // Queued: the entry's dialog must not run inside the menu's own click, or the menu deletes itself
         // (on close) under its handler.
@@ -1221,14 +1214,24 @@ void Macro::InPortMacro()
     if (file.tag != QLatin1String(macrofile::ExportTag))
         return;
 
-    ui->listWidgetHong->addItem(name);
-    ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
-    CreateMacroFile();
-    takeName(name);
-    shownMacro = name;
     // The events as the macro file will read them back, the same on the page, in the file and in the mouse.
     QVector<int> sources;
     const macrofile::Content content = macrofile::imported(file, &sources);
+    // The file is written whole before the macro is listed: a file that cannot be written (a full disk)
+    // leaves no empty macro behind, and the user is told as at a failed Save.
+    MacroFilePath = MacroFilePathOf(name);
+    if (!macrofile::write(MacroFilePath, content)) {
+        showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, SaveFailedText, QString()));
+        return;
+    }
+    // A macro file written from an import is a save: the mice's older copies of that name must not
+    // replace it.
+    const bool noted = PendingMacros::instance().saved(name);
+
+    ui->listWidgetHong->addItem(name);
+    ui->listWidgetHong->setCurrentRow(ui->listWidgetHong->count() - 1);
+    takeName(name);
+    shownMacro = name;
     showEvents(content.events);
     // The pictures the file holds for an entry that stays what it says, else the page's own.
     for (int row = 0; row < content.events.size(); ++row) {
@@ -1242,12 +1245,8 @@ void Macro::InPortMacro()
             ui->listWidgetKey->item(row)->setIcon(icon);
     }
 
-    MacroFilePath = MacroFilePathOf(name);
     Delay(timing::MacroImportSettle.ms());
-    // What was imported, not what the list holds after the wait. A macro file written from an import is a
-    // save: the mice's older copies of that name must not replace it.
-    if (QFileInfo::exists(MacroFilePath) && macrofile::write(MacroFilePath, content) &&
-        !PendingMacros::instance().saved(name))
+    if (!noted)
         showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, RecordUnwrittenText, QString()));
     if (file.cut) {
         KeyNumberLimit notice(nullptr);
