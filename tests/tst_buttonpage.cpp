@@ -521,15 +521,16 @@ void TestButtonPage::sensorHeader_data()
                                << "" << false;
     QTest::newRow("tab on the last line") << QByteArray("#define N\t0x03") << ""
                                           << "" << false;
-    QTest::newRow("space on the last line reads hexadecimal") << QByteArray("#define N 10") << "N=16"
-                                                              << "" << false;
-    QTest::newRow("comment after a tab value") << QByteArray("#define N\t0x03 //x\n") << "N=0"
+    // A line that is not read as written is damaged: what the reader makes of it holds -1, no code.
+    QTest::newRow("space on the last line, cut") << QByteArray("#define N 10") << "N=-1"
+                                                 << "" << false;
+    QTest::newRow("comment after a tab value") << QByteArray("#define N\t0x03 //x\n") << "N=-1"
                                                << "" << false;
     QTest::newRow("decimal before a comment") << QByteArray("#define N\t7 //x\n") << "N=7"
                                               << "" << false;
     QTest::newRow("feature key with a tab") << QByteArray("#define SUPPORT_RIPPLE\t3395\n") << ""
                                             << "" << false;
-    QTest::newRow("feature key with a space") << QByteArray("#define SUPPORT_RIPPLE 3395\n") << "SUPPORT_RIPPLE=3395"
+    QTest::newRow("feature key with a space") << QByteArray("#define SUPPORT_RIPPLE 3395\n") << "SUPPORT_RIPPLE=-1"
                                               << "" << false;
     QTest::newRow("lift-off feature") << QByteArray("#define SUPPORT_LOD_CAL\t3395,3950\n") << ""
                                       << "3395,3950" << false;
@@ -539,7 +540,7 @@ void TestButtonPage::sensorHeader_data()
                                 << "" << false;
     QTest::newRow("not a define") << QByteArray("#undef N\t5\n") << ""
                                   << "" << false;
-    QTest::newRow("comment line") << QByteArray("// DPI table\n") << "DPI=0"
+    QTest::newRow("comment line") << QByteArray("// DPI table\n") << "DPI=-1"
                                   << "" << false;
     QTest::newRow("one product: space value ignored") << QByteArray("#define N 0x03\n") << ""
                                                       << "" << true;

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -134,8 +135,8 @@ QByteArray levelBytes(const QString& mouse, int level)
 }
 
 // The other child: a mouse of model 2 (the sensor with a code table) on the sensor page, its current level
-// set to `dpi` on the slider once the page has filled itself; it reports the modal windows and the level's
-// bytes in the mouse before and after.
+// set to `dpi` on the slider once the page has filled itself; it reports the modal windows, the level's
+// bytes in the mouse before and after, and the DPI the page shows for the level before and after.
 int dpiChild(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -166,10 +167,17 @@ int dpiChild(int argc, char** argv)
             out << "noticed " << noticed << '\n';
             const int level = SimBus::image(mouse).currentDpiLevel;
             const QByteArray before = levelBytes(mouse, level);
+            const char* const levelButtons[8] = {"BlueButton",      "BrightRedButton",  "RedButton",
+                                                 "YellowButton",    "GreenButton",      "PurpleButton",
+                                                 "LightBlueButton", "LightYellowButton"};
+            auto* button = page->findChild<QToolButton*>(QLatin1String(levelButtons[level & 7]));
+            auto* spin = page->findChild<QSpinBox*>(QStringLiteral("spinBoxA"));
+            const QString shownBefore = button->text();
             page->findChild<MySlider*>(QStringLiteral("horizontalSliderC"))->setValue(dpi);
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             out << "level " << before.toHex() << ' ' << levelBytes(mouse, level).toHex() << '\n';
+            out << "shown " << shownBefore << ' ' << button->text() << ' ' << spin->value() << '\n';
             code = 0;
         }
         coretest::resetCore();
@@ -352,6 +360,11 @@ void TestDamagedFiles::lostDpiCodes_data()
     QTest::newRow("3200 DPI as 0x1FF") << "0x1FF" << 3200 << QByteArray();
     QTest::newRow("3200 DPI as 99999999999") << "99999999999" << 3200 << QByteArray();
     QTest::newRow("3200 DPI as -5") << "-5" << 3200 << QByteArray();
+    QTest::newRow("3200 DPI as 0X43") << "0X43" << 3200 << QByteArray();
+    QTest::newRow("3200 DPI as 0x43 //c") << "0x43 //c" << 3200 << QByteArray();
+    QTest::newRow("3200 DPI as 2x") << "2x" << 3200 << QByteArray();
+    QTest::newRow("1000 DPI line missing, 1000 DPI") << "no 1000" << 1000 << QByteArray();
+    QTest::newRow("1000 DPI line missing, 1600 DPI") << "no 1000" << 1600 << QByteArray("232300");
 }
 
 void TestDamagedFiles::lostDpiCodes()
@@ -370,6 +383,8 @@ void TestDamagedFiles::lostDpiCodes()
         bytes = sound.split('\n').mid(0, 40).join('\n') + '\n';
     else if (damage == QLatin1String("last line"))
         bytes = sound.left(sound.lastIndexOf("0x") + 3);
+    else if (damage == QLatin1String("no 1000"))
+        bytes = QByteArray(sound).replace("#define SENSOR_3950_DPI_1000\t0x17\n", "");
     else
         bytes = QByteArray(sound).replace("SENSOR_3950_DPI_3200\t0x43", "SENSOR_3950_DPI_3200\t" + damage.toLatin1());
     QVERIFY(bytes != sound);
@@ -388,6 +403,12 @@ void TestDamagedFiles::lostDpiCodes()
     const QStringList level = run.said.split(QLatin1Char('\n')).filter(QStringLiteral("level ")).value(0).split(' ');
     QVERIFY2(level.size() == 3, qPrintable(run.said));
     QCOMPARE(level.at(2).toLatin1(), written.isEmpty() ? level.at(1).toLatin1() : written);
+    // The page shows what the mouse holds: the chosen DPI, or the one the mouse kept.
+    const QStringList onPage = run.said.split(QLatin1Char('\n')).filter(QStringLiteral("shown ")).value(0).split(' ');
+    QVERIFY2(onPage.size() == 4, qPrintable(run.said));
+    const QString held = written.isEmpty() ? onPage.at(1) : QString::number(dpi);
+    QCOMPARE(onPage.at(2), held);
+    QCOMPARE(onPage.at(3), held);
 }
 
 void TestDamagedFiles::lostDpiLockCodes_data()

@@ -96,6 +96,8 @@ class TestDeviceChoice : public QObject
     void languageNotKept();
     void languageListIsSkinnedWhenItOpens();
     void noAppearBoxStoresItsState();
+    void noAppearBoxNotStored_data();
+    void noAppearBoxNotStored();
     void tileClickStartsTheConnection();
     void unlistedReceiverClickOpensPairing();
     void offlineTwinGoesThroughPairingCheck_data();
@@ -673,6 +675,55 @@ void TestDeviceChoice::noAppearBoxStoresItsState()
     ui()->NoApear->click();
     QCOMPARE(macroIniValue(QStringLiteral("FindNew/IsShow")), QStringLiteral("0"));
     QVERIFY(!ui()->FindVer->isVisible());
+}
+
+void TestDeviceChoice::noAppearBoxNotStored_data()
+{
+    QTest::addColumn<bool>("ticked"); // before the click
+    QTest::addColumn<int>("language");
+    QTest::newRow("tick, English") << false << 0;
+    QTest::newRow("untick, Simplified Chinese") << true << 1;
+    QTest::newRow("tick, Traditional Chinese") << false << 2;
+}
+
+// A choice that Macro.ini cannot keep is told, and the box goes back to what is kept.
+void TestDeviceChoice::noAppearBoxNotStored()
+{
+    QFETCH(bool, ticked);
+    QFETCH(int, language);
+    QVERIFY(MacroIni::Instance()->SetValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
+                                           ticked ? QStringLiteral("1") : QStringLiteral("0")));
+    ui()->NoApear->setChecked(ticked);
+    QFile file(MacroIni::Instance()->FilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray options = file.readAll();
+    file.close();
+    const int languageBefore = CurrentLanguage;
+    CurrentLanguage = language;
+    ModalDriver driver;
+    QString text;
+    QPixmap shot;
+    driver.whenModal([&](QWidget* dialog) {
+        text = ModalDriver::textOf(dialog, QStringLiteral("label"));
+        shot = dialog->grab();
+        QVERIFY(ModalDriver::click(dialog, QStringLiteral("CloseButton")));
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
+    {
+        FileSizeLimit full(8);
+        QVERIFY(full.active());
+        ui()->NoApear->click();
+    }
+    const bool answered = driver.done();
+    CurrentLanguage = languageBefore;
+    QVERIFY2(answered, qPrintable(driver.failures().join(QStringLiteral("; "))));
+    // Saved once the disk has room again.
+    QVERIFY(shot.save(screenshotFolder() + QStringLiteral("/no-appear-not-kept-%1.png").arg(language)));
+    QCOMPARE(text, DialogChangeTexts.at(language).at(9));
+    QCOMPARE(ui()->NoApear->isChecked(), ticked);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), options);
+    file.close();
 }
 
 void TestDeviceChoice::tileClickStartsTheConnection()

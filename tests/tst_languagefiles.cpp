@@ -31,7 +31,7 @@ const QVector<ElementSpec>& elementTable()
     static const QVector<ElementSpec> table = {
         {"DialogChange",
          {"label_2", "label_3", "OfflineTips1", "OfflineTips2", "RepairDevice", "label", "NewHong", "NoApear",
-          "MouseIsNewTips"}},
+          "MouseIsNewTips", "NoApearFailed"}},
         {"Light", QStringList{"label"} + numbered("LightMod", 7) +
                       QStringList{"label_2", "label_3", "label_4", "label_5"} + numbered("StopCloseTime", 11) +
                       QStringList{"label_6", "label_8", "label_13", "label_11", "label_10", "label_12"}},

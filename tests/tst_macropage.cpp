@@ -209,6 +209,8 @@ class TestMacroPage : public QObject
     void saveLeavesNoMacroBehind();
     void importOntoAFullDisk();
     void dotNamedMacroOnBothPages();
+    void fileModes_data();
+    void fileModes();
 
   private:
     // The macros a freshly made macro page lists, and those of the button page, each sorted.
@@ -1925,6 +1927,55 @@ void TestMacroPage::dotNamedMacroOnBothPages()
     QVERIFY(listed.mid(0, bar).contains(QStringLiteral(".Dotted")));
     QCOMPARE(listed.mid(0, bar), listed.mid(bar + 1));
     PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+}
+
+void TestMacroPage::fileModes_data()
+{
+    QTest::addColumn<bool>("fromMouse"); // a new file for the mouse's macro, else a Save over a 0600 file
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new from the mouse, umask 077") << true << 077 << 0600;
+    QTest::newRow("new from the mouse, umask 027") << true << 027 << 0640;
+    QTest::newRow("saved over a 0600 file, umask 022") << false << 022 << 0600;
+}
+
+// A macro may hold a typed password: a new macro file has the mode the umask gives any new file, and a
+// saved one keeps its own.
+void TestMacroPage::fileModes()
+{
+    QFETCH(bool, fromMouse);
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    const QString name = (fromMouse ? QStringLiteral("MouseMode") : QStringLiteral("SavedMode")) +
+                         QString::number(mask, 8).rightJustified(3, QLatin1Char('0'));
+    const QString path = macroPath(name);
+    FlashDataMap image = coretest::currentImage();
+    if (fromMouse) {
+        QVERIFY(!QFileInfo::exists(path));
+        image.buttons[3] = {6, 0, 255};
+        image.macroBlocks[3] = makeBlock(name.toUtf8(), {{0, 1, 0x04, 10}, {1, 1, 0x04, 20}});
+    } else {
+        loadMacro(name, "1\r\n0x04 1 0\r\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        choose(4);
+        QVERIFY(page<QToolButton>("Save")->isEnabled());
+    }
+    const mode_t before = ::umask(mode_t(mask));
+    if (fromMouse)
+        PostMsg::GetInstance()->PostSigUpDataButtonUIC(image);
+    else
+        QTest::mouseClick(page<QToolButton>("Save"), Qt::LeftButton);
+    ::umask(before);
+    if (fromMouse) {
+        QCOMPARE(testfiles::read(path), QByteArray("255\r\n0x04 1 0\n10ms\n0x04 1 1\n"));
+        PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+    } else {
+        QVERIFY(!page<QToolButton>("Save")->isEnabled());
+        QVERIFY(testfiles::read(path).startsWith("1\r\n0x04 1 0\r\n"));
+    }
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), mode);
 }
 
 QTEST_MAIN(TestMacroPage)

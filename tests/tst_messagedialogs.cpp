@@ -514,6 +514,8 @@ void TestMessageDialogs::textsFit_data()
             << "UpDateWarning" << 0 << "FormSetting/AutoStartFailed" << language;
         QTest::addRow("UpDateWarning language not kept, language %d", language)
             << "UpDateWarning" << 0 << "FormSetting/LanguageFailed" << language;
+        QTest::addRow("UpDateWarning don't show again not kept, language %d", language)
+            << "UpDateWarning" << 0 << "DialogChange/NoApearFailed" << language;
         QTest::addRow("KeyNumberLimit insertion, language %d", language)
             << "KeyNumberLimit" << 0 << "Limit/Insert" << language;
         QTest::addRow("KeyNumberLimit import, language %d", language)

@@ -3,7 +3,9 @@
 #include "pages/sensor/DpiCodec.h"
 #include "support/FileBytes.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +38,9 @@ class TestSensorHeader : public QObject
     void hugeDefines();
     void damagedTable_data();
     void damagedTable();
+    void mutatedFiles();
+    void longLines_data();
+    void longLines();
 
   private:
     SensorHeaderContents read(const QByteArray& bytes, bool strict);
@@ -88,17 +93,24 @@ void TestSensorHeader::readsLines_data()
     QTest::newRow("tab and comment") << QByteArray("#define SENSOR_3395_DPI_400\t7 //x\n")
                                      << QStringList{"SENSOR_3395_DPI_400"} << QVector<int>{7}
                                      << QStringList{"SENSOR_3395_DPI_400"} << QVector<int>{7};
+    // A line that is not read as written is damaged: its definition holds -1, no code.
     QTest::newRow("hexadecimal read as decimal")
         << QByteArray("#define SENSOR_3395_DPI_500\t0x09 //x\n") << QStringList{"SENSOR_3395_DPI_500"}
-        << QVector<int>{0} << QStringList{"SENSOR_3395_DPI_500"} << QVector<int>{0};
+        << QVector<int>{-1} << QStringList{"SENSOR_3395_DPI_500"} << QVector<int>{-1};
+    QTest::newRow("upper-case prefix") << QByteArray("#define SENSOR_3395_DPI_500\t0X09\n")
+                                       << QStringList{"SENSOR_3395_DPI_500"} << QVector<int>{-1}
+                                       << QStringList{"SENSOR_3395_DPI_500"} << QVector<int>{-1};
+    QTest::newRow("not a number") << QByteArray("#define SENSOR_3395_DPI_500\t2x\n")
+                                  << QStringList{"SENSOR_3395_DPI_500"} << QVector<int>{-1}
+                                  << QStringList{"SENSOR_3395_DPI_500"} << QVector<int>{-1};
     QTest::newRow("tab, no line end") << QByteArray("#define SENSOR_3395_DPI_600\t0x0A") << none << noValues << none
                                       << noValues;
     QTest::newRow("space, no line end") << QByteArray("#define SENSOR_3395_DPI_700 0x0B")
-                                        << QStringList{"SENSOR_3395_DPI_700"} << QVector<int>{11} << none << noValues;
+                                        << QStringList{"SENSOR_3395_DPI_700"} << QVector<int>{-1} << none << noValues;
     QTest::newRow("four fields") << QByteArray("#define SENSOR_3395_DPI_800 5 // eight\n") << none << noValues << none
                                  << noValues;
     QTest::newRow("comment of three words")
-        << QByteArray("// DPI table\n") << QStringList{"DPI"} << QVector<int>{0} << none << noValues;
+        << QByteArray("// DPI table\n") << QStringList{"DPI"} << QVector<int>{-1} << none << noValues;
     QTest::newRow("CR LF") << QByteArray("#define SENSOR_3395_DPI_100\t0x01\r\n#define SENSOR_3395_DPI_200\t0x03\r\n")
                            << QStringList{"SENSOR_3395_DPI_100", "SENSOR_3395_DPI_200"} << QVector<int>{1, 3}
                            << QStringList{"SENSOR_3395_DPI_100", "SENSOR_3395_DPI_200"} << QVector<int>{1, 3};
@@ -129,28 +141,37 @@ void TestSensorHeader::readsLines()
 void TestSensorHeader::damagedLine_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("line"); // the first line that is not a definition; 0: none
+    QTest::addColumn<int>("line");       // the first line that is not a definition read as written; 0: none
+    QTest::addColumn<int>("strictLine"); // the same under the rule that wants "//" on three-field lines
 
     QTest::newRow("as shipped") << QByteArray("#define SUPPORT_LOD_CAL\t3395,3950\n#define SENSOR_3950_DPI_100\t0x05\n")
-                                << 0;
-    QTest::newRow("space, decimal, comment, CR LF, blank line")
-        << QByteArray("#define A 5\r\n\n#define B\t7 //x\r\n") << 0;
-    QTest::newRow("empty file") << QByteArray() << 0;
-    QTest::newRow("C code") << QByteArray("// nothing here\nint x;\n") << 1;
-    QTest::newRow("cut in a value") << QByteArray("#define A\t0x01\n#define B\t0x0") << 2;
-    QTest::newRow("cut in a name") << QByteArray("#define A\t0x01\n#define SENS") << 2;
-    QTest::newRow("not a number") << QByteArray("#define A\t0x01\n\n#define B\t0xZZ\n") << 3;
-    QTest::newRow("three words") << QByteArray("#define A\t1\nsome three words\n") << 2;
-    QTest::newRow("no value") << QByteArray("#define SENSOR_3395_DPI_900\n") << 1;
+                                << 0 << 0;
+    QTest::newRow("decimal, comment, CR LF, blank line")
+        << QByteArray("#define A\t5\r\n\n#define B\t7 //x\r\n") << 0 << 0;
+    QTest::newRow("empty file") << QByteArray() << 0 << 0;
+    QTest::newRow("C code") << QByteArray("// nothing here\nint x;\n") << 1 << 1;
+    QTest::newRow("cut in a value") << QByteArray("#define A\t0x01\n#define B\t0x0") << 2 << 2;
+    QTest::newRow("cut in a name") << QByteArray("#define A\t0x01\n#define SENS") << 2 << 2;
+    QTest::newRow("not a number") << QByteArray("#define A\t0x01\n\n#define B\t0xZZ\n") << 3 << 3;
+    QTest::newRow("a number and a letter") << QByteArray("#define A\t0x01\n#define B\t2x\n") << 2 << 2;
+    QTest::newRow("three words") << QByteArray("#define A\t1\nsome three words\n") << 2 << 2;
+    QTest::newRow("no value") << QByteArray("#define SENSOR_3395_DPI_900\n") << 1 << 1;
+    // Well formed, yet the reader's rules take another number, or nothing.
+    QTest::newRow("upper-case prefix") << QByteArray("#define A\t0x01\n#define B\t0X01\n") << 2 << 2;
+    QTest::newRow("hexadecimal and a comment") << QByteArray("#define A\t0x01\n#define B\t0x02 //two\n") << 2 << 2;
+    QTest::newRow("decimal and a spaced comment") << QByteArray("#define A\t5 // five\n") << 1 << 1;
+    QTest::newRow("a feature list and a comment") << QByteArray("#define SUPPORT_LOD_CAL\t3395 //x\n") << 1 << 1;
+    QTest::newRow("a name holding a feature key") << QByteArray("#define MY_SUPPORT_RIPPLE\t1\n") << 1 << 1;
+    QTest::newRow("space, decimal") << QByteArray("#define A\t1\n#define B 5\n") << 0 << 2;
 }
 
-// Read under either rule, the same line is named.
 void TestSensorHeader::damagedLine()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, line);
+    QFETCH(int, strictLine);
     QCOMPARE(read(file, false).damagedLine, line);
-    QCOMPARE(read(file, true).damagedLine, line);
+    QCOMPARE(read(file, true).damagedLine, strictLine);
 }
 
 void TestSensorHeader::codeOutsideItsByte_data()
@@ -459,6 +480,15 @@ void TestSensorHeader::damagedTable_data()
     QTest::newRow("3200 as 99999999999") << with3200("99999999999") << 3200 << -1 << 0;
     QTest::newRow("3200 as -5") << with3200("-5") << 3200 << -1 << 0;
     QTest::newRow("0x1FF leaves the rest") << with3200("0x1FF") << 3150 << 0x42 << 0x00;
+    QTest::newRow("3200 as 0X43") << with3200("0X43") << 3200 << -1 << 0;
+    QTest::newRow("3200 as 0x43 //c") << with3200("0x43 //c") << 3200 << -1 << 0;
+    QTest::newRow("3200 as 2x") << with3200("2x") << 3200 << -1 << 0;
+    const QByteArray no800 = QByteArray(whole).replace("#define SENSOR_3950_DPI_800\t0x13\n", "");
+    QTest::newRow("800 missing") << no800 << 800 << -1 << 0;
+    QTest::newRow("800 missing, 850 kept") << no800 << 850 << 0x14 << 0x00;
+    QTest::newRow("800 missing, off the table") << no800 << 875 << -1 << 0;
+    const QByteArray no6000 = QByteArray(whole).replace("#define SENSOR_3950_DPI_6000\t0x7B\n", "");
+    QTest::newRow("6000 missing, 12000") << no6000 << 12000 << -1 << 0;
 }
 
 void TestSensorHeader::damagedTable()
@@ -476,6 +506,116 @@ void TestSensorHeader::damagedTable()
     QCOMPARE(bytes.coded ? bytes.code : -1, code);
     if (bytes.coded)
         QCOMPARE(bytes.flags, flags);
+}
+
+namespace {
+
+// What the reader makes of each line on its own, the feature texts carried from line to line.
+SensorHeaderContents readLineByLine(const QByteArray& bytes, bool strict)
+{
+    SensorHeaderContents whole;
+    int number = 0;
+    for (int at = 0; at < bytes.size();) {
+        const int next = bytes.indexOf('\n', at) < 0 ? bytes.size() : bytes.indexOf('\n', at) + 1;
+        QByteArray line = bytes.mid(at, next - at);
+        at = next;
+        ++number;
+        QBuffer buffer(&line);
+        buffer.open(QIODevice::ReadOnly);
+        SensorHeaderContents one;
+        one.features = whole.features;
+        ReadSensorHeader(&buffer, strict, &one);
+        whole.names += one.names;
+        whole.values += one.values;
+        whole.features = one.features;
+        if (whole.damagedLine == 0 && one.damagedLine != 0)
+            whole.damagedLine = number;
+        // What a damaged line defines is no code.
+        for (const int value : qAsConst(one.values)) {
+            if (one.damagedLine != 0 && value != -1)
+                whole.damagedLine = -1;
+        }
+    }
+    return whole;
+}
+
+} // namespace
+
+// Random bytes and the shipped file with bytes changed, added or taken out: every line is judged on its own,
+// so the file read whole gives what its lines give one by one, and a damaged line defines no code.
+void TestSensorHeader::mutatedFiles()
+{
+    const QByteArray shipped =
+        testfiles::read(QCoreApplication::applicationDirPath() + QStringLiteral("/driver_sensor.h"));
+    const QByteArray alphabet("0123456789abcdefxX \t\r\n/#_SD");
+    QRandomGenerator random(33);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        if (round % 5 == 0) {
+            const int size = int(random.bounded(4096u));
+            for (int i = 0; i < size; ++i)
+                bytes.append(random.bounded(4u) == 0 ? char(random.bounded(256u))
+                                                     : alphabet.at(int(random.bounded(uint(alphabet.size())))));
+        } else {
+            bytes = shipped;
+            for (int change = 1 + int(random.bounded(4u)); change > 0; --change) {
+                const int at = int(random.bounded(uint(bytes.size())));
+                const char byte = alphabet.at(int(random.bounded(uint(alphabet.size()))));
+                switch (random.bounded(3u)) {
+                case 0:
+                    bytes[at] = byte;
+                    break;
+                case 1:
+                    bytes.insert(at, byte);
+                    break;
+                default:
+                    bytes.remove(at, 1);
+                }
+            }
+        }
+        for (const bool strict : {false, true}) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            SensorHeaderContents contents;
+            ReadSensorHeader(&buffer, strict, &contents);
+            const SensorHeaderContents byLine = readLineByLine(bytes, strict);
+            QCOMPARE(contents.names.size(), contents.values.size());
+            QCOMPARE(contents.names, byLine.names);
+            QCOMPARE(contents.values, byLine.values);
+            QCOMPARE(contents.features, byLine.features);
+            QCOMPARE(contents.damagedLine, byLine.damagedLine);
+        }
+    }
+}
+
+void TestSensorHeader::longLines_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line");       // the damaged line
+    QTest::addColumn<int>("strictLine"); // the same under the rule that wants "//" on three-field lines
+    const int n = 200000;
+    const QByteArray name("#define SENSOR_3950_DPI_100\t");
+    QTest::newRow("a value of many digits") << name + QByteArray(n, '7') + "\n" << 0 << 0;
+    QTest::newRow("slashes, then a CR inside") << name + "1" + QByteArray(n, '/') + "\rx\n" << 1 << 1;
+    QTest::newRow("blanks before the line end") << name + "1" + QByteArray(n, ' ') + "\n" << 0 << 1;
+    QTest::newRow("many short lines") << QByteArray("#define A\t1\n").repeated(n / 10) + "x\n"
+                                      << n / 10 + 1 << n / 10 + 1;
+}
+
+// Lines at their extremes are read in one pass each.
+void TestSensorHeader::longLines()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QFETCH(int, strictLine);
+    for (const bool strict : {false, true}) {
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::ReadOnly);
+        SensorHeaderContents contents;
+        ReadSensorHeader(&buffer, strict, &contents);
+        QCOMPARE(contents.damagedLine, strict ? strictLine : line);
+        QCOMPARE(contents.names.size(), contents.values.size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSensorHeader)

@@ -66,7 +66,8 @@ QVector<LanguageElement> makeElements()
     // Children in the order the files give them; the windows read these positions.
     return {
         {QStringLiteral("DialogChange"),
-         words("label_2 label_3 OfflineTips1 OfflineTips2 RepairDevice label NewHong NoApear MouseIsNewTips"),
+         words("label_2 label_3 OfflineTips1 OfflineTips2 RepairDevice label NewHong NoApear MouseIsNewTips "
+               "NoApearFailed"),
          &DialogChangeTexts},
         {QStringLiteral("Light"),
          words("label LightMod LightMod1 LightMod2 LightMod3 LightMod4 LightMod5 LightMod6 label_2 label_3 label_4 "

@@ -1,7 +1,5 @@
 #include "app/SensorDpiTable.h"
 
-#include <algorithm>
-
 namespace {
 
 QString tablePrefix(const QString& sensor)
@@ -45,16 +43,4 @@ int DpiOfTableCode(const QString& sensor, const QStringList& names, const QVecto
         }
     }
     return tabled ? 0 : -1;
-}
-
-int TopTableDpi(const QString& sensor, const QStringList& names, const QVector<int>& values)
-{
-    const QString prefix = tablePrefix(sensor);
-    int top = 0;
-    for (int i = 0; i < names.size() && i < values.size(); ++i) {
-        const int at = names.at(i).indexOf(prefix);
-        if (at >= 0 && IsDpiCode(values.at(i)))
-            top = std::max(top, dpiOfName(names.at(i), at, prefix.size()));
-    }
-    return top;
 }

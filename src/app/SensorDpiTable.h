@@ -26,6 +26,3 @@ constexpr int MaxTableDpi = 1000000;
 // MaxTableDpi), read after "_DPI_" whatever letters the sensor's own name holds: 0 when no such
 // definition has the code, -1 when the sensor has no table at all.
 int DpiOfTableCode(const QString& sensor, const QStringList& names, const QVector<int>& values, int code);
-
-// The largest n of the sensor's table (1 to MaxTableDpi) whose definition holds a code; 0 when none does.
-int TopTableDpi(const QString& sensor, const QStringList& names, const QVector<int>& values);

@@ -129,11 +129,13 @@ bool changeAndSend(const std::function<void(FlashDataMap&)>& change, bool makeCu
     return taken;
 }
 
+} // namespace
+
 // A page's control may already show the value that was refused. Once the control's handler has returned,
 // the sensor page and the idle time are shown from the image again, which holds what the mouse holds. The
 // button page keeps its labels on a refused assignment itself: its whole refill would also sync the macro
 // files and the macro page from the image. A page filling itself needs no help.
-void showKeptImage()
+void ShowKeptImage()
 {
     if (ButtonPageRefreshing || SensorPageRefreshing)
         return;
@@ -147,18 +149,20 @@ void showKeptImage()
     });
 }
 
+namespace {
+
 // A write the mouse did not take is told as an unreachable mouse is, and the pages go back to the truth.
 void refused()
 {
     if (!ButtonPageRefreshing && !SensorPageRefreshing)
         PostMsg::GetInstance()->PostSigMouseOffLineo(0);
-    showKeptImage();
+    ShowKeptImage();
 }
 
 bool set(const std::function<void(FlashDataMap&)>& change)
 {
     if (!CheckDeviceOnline()) {
-        showKeptImage();
+        ShowKeptImage();
         return false;
     }
     // The flag is cleared only on the GUI thread, where the setters run, so it still holds here.

@@ -40,6 +40,9 @@ void StoreReportedImage(const FlashDataMap& image);
 // goes back to what the mouse holds, the same message is raised and false returned. After every false,
 // once the caller has returned, the pages show the image again (a control may show the refused value).
 bool CheckDeviceOnline();
+// Once the caller has returned, the pages show the image again: what a page does after every false above,
+// for a value a control shows that was never sent (a DPI without a code).
+void ShowKeptImage();
 bool SetReportRate(int code);
 bool SetDpiIndex(int level);
 bool SetDpiValue(int level, int code, int secondCode, int flags);

@@ -25,6 +25,8 @@ namespace {
 
 // Too many digits for an int: a number still, and no DPI code (read as 0 it would be the code of some DPI).
 constexpr int PastInt = -1;
+// What a definition read from a damaged line holds: no DPI code either.
+constexpr int DamagedValue = -1;
 
 int readNumber(QString text, bool hex)
 {
@@ -134,11 +136,12 @@ bool isNumber(const QStringRef& word)
 }
 
 // What the file is made of: "#define NAME VALUE", a feature key's value being a list of sensors and any
-// other a number; a comment may follow, and the line ends with a line break. Blank lines pass. Anything
-// else is a sign of a damaged file, even where the reader above would make a definition of it.
+// other a number; a comment may follow, and the line ends with a line break. Blank lines pass (with an
+// empty *name). Anything else is a sign of a damaged file, even where the reader above would make a
+// definition of it. *name and *value are the line's as written.
 // Checked by hand: this runs while the device window is built, and a pattern engine costs that moment
 // more time and memory than the whole file is worth.
-bool wellFormed(const QString& line)
+bool wellFormed(const QString& line, QString* name, QString* value)
 {
     if (line.trimmed().isEmpty() && line.endsWith(QLatin1Char('\n')))
         return true;
@@ -164,7 +167,7 @@ bool wellFormed(const QString& line)
         ++i;
     if (i == nameStart || line.at(nameStart).isDigit())
         return false;
-    const QStringRef name = line.midRef(nameStart, i - nameStart);
+    *name = line.mid(nameStart, i - nameStart);
     if (!skipBlanks())
         return false;
     const int valueStart = i;
@@ -173,26 +176,51 @@ bool wellFormed(const QString& line)
         ++valueEnd;
     // What follows the value is blanks, then nothing or a comment running to the line break without a
     // CR or LF in it. A value may end inside a run such as "5//x", leaving "//x" to be the comment: the
-    // longest value that leaves a good rest is the one taken.
+    // longest value that leaves a good rest is the one taken. The last CR or LF is found once, so that a
+    // long run of slashes costs one pass.
+    int lastBreak = end - 1;
+    while (lastBreak >= valueStart && line.at(lastBreak) != QLatin1Char('\r') &&
+           line.at(lastBreak) != QLatin1Char('\n'))
+        --lastBreak;
     auto restIsComment = [&](int from) {
         while (from < end && isBlank(line.at(from)))
             ++from;
         if (from == end)
             return true;
-        if (!line.midRef(from, end - from).startsWith(QLatin1String("//")))
-            return false;
-        for (int k = from; k < end; ++k) {
-            if (line.at(k) == QLatin1Char('\r') || line.at(k) == QLatin1Char('\n'))
-                return false;
-        }
-        return true;
+        return line.midRef(from, end - from).startsWith(QLatin1String("//")) && lastBreak < from;
     };
     for (; valueEnd > valueStart; --valueEnd) {
-        if (restIsComment(valueEnd))
-            return SensorFeatureKeys().contains(name.toString()) ||
-                   isNumber(line.midRef(valueStart, valueEnd - valueStart));
+        if (restIsComment(valueEnd)) {
+            *value = line.mid(valueStart, valueEnd - valueStart);
+            return SensorFeatureKeys().contains(*name) || isNumber(QStringRef(value));
+        }
     }
     return false;
+}
+
+// The number a value is as written: "0x" or "0X" and hexadecimal digits, or decimal digits.
+int writtenNumber(const QString& value)
+{
+    const bool hex = value.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    return hex ? readNumber(value.mid(2), true) : readNumber(value, false);
+}
+
+// Whether the reader took a well-formed line as it is written: a feature key's value as that feature's
+// text and nothing else, any other name as one definition of that name and number. `defined` and
+// `features` are what the reader held before the line.
+bool readAsWritten(const SensorHeaderContents& contents, int defined, const QStringList& features, const QString& name,
+                   const QString& value)
+{
+    const int key = SensorFeatureKeys().indexOf(name);
+    if (key >= 0) {
+        for (int k = 0; k < contents.features.size(); ++k) {
+            if (k != key && contents.features.at(k) != features.value(k))
+                return false;
+        }
+        return contents.names.size() == defined && contents.features.value(key).trimmed() == value;
+    }
+    return contents.names.size() == defined + 1 && contents.features == features && contents.names.last() == name &&
+           contents.values.last() == writtenNumber(value);
 }
 
 } // namespace
@@ -211,13 +239,24 @@ void ReadSensorHeader(QIODevice* file, bool threeFieldNeedsComment, SensorHeader
     while (!file->atEnd()) {
         const QString line = QString::fromUtf8(file->readLine());
         ++number;
-        if (contents->damagedLine == 0 && !wellFormed(line))
-            contents->damagedLine = number;
+        QString name;
+        QString value;
+        bool sound = wellFormed(line, &name, &value);
         const int defined = contents->names.size();
+        const QStringList features = contents->features;
         readLine(line, threeFieldNeedsComment, contents);
         if (contents->oversizedLine == 0 && contents->names.size() > defined &&
             contents->names.last().contains(QLatin1String("_DPI")) && !IsDpiCode(contents->values.last()))
             contents->oversizedLine = number;
+        if (sound && !name.isEmpty())
+            sound = readAsWritten(*contents, defined, features, name, value);
+        if (sound)
+            continue;
+        if (contents->damagedLine == 0)
+            contents->damagedLine = number;
+        // What the reader made of a damaged line (0 for "0X01", for "0x02 //two" or for "2x") is no code.
+        for (int i = defined; i < contents->values.size(); ++i)
+            contents->values[i] = DamagedValue;
     }
 }
 

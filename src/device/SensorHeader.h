@@ -43,7 +43,9 @@ struct SensorHeaderContents
     QStringList names;
     QVector<int> values;
     QStringList features = QStringList{QString(), QString(), QString(), QString(), QString(), QString()};
-    // The first line (from 1) that is not "#define NAME VALUE" ending in a line feed; 0: none.
+    // The first line (from 1) that is not "#define NAME VALUE" ending in a line feed, or that the reader
+    // does not take as written (its rule reads "0X01" and "0x02 //two" as 0); 0: none. A definition read
+    // from such a line holds -1, no DPI code, whatever the reader made of it.
     int damagedLine = 0;
     // The first line whose DPI code (a name with "_DPI") does not fit the byte the mouse keeps it in; 0: none.
     int oversizedLine = 0;

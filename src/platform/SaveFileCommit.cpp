@@ -3,13 +3,44 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// Makes a new file from `pattern`, its last "XXXXXX" filled in, as open() makes any new file: with the mode
+// the umask leaves of 0666 (QTemporaryFile's are always 0600). The handle, or -1.
+int createTemporary(const QString& pattern, QString* path)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const int at = pattern.lastIndexOf(QLatin1String("XXXXXX"));
+    if (at < 0)
+        return -1;
+    QString name = pattern;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int i = 0; i < 6; ++i)
+            name[at + i] = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters)) - 1)]);
+        const int handle = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle >= 0) {
+            *path = name;
+            return handle;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+} // namespace
 
 bool writeSaveFile(QSaveFile& file, const QByteArray& bytes)
 {
@@ -36,25 +67,38 @@ bool replaceFile(const QString& path, const QByteArray& bytes, const QString& te
     if (path.isEmpty())
         return false;
     const QFileInfo target(path);
+    const QByteArray finalName = QFile::encodeName(path);
     // As QSaveFile: a file the user may not write is not replaced.
     if (target.exists() && !target.isWritable())
         return false;
-    // Removed unless renamed.
-    QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + temporaryTemplate);
-    if (!file.open())
+    QString temporaryPath;
+    const int handle = createTemporary(target.absolutePath() + QLatin1Char('/') + temporaryTemplate, &temporaryPath);
+    if (handle < 0)
         return false;
-    // The temporary file is the owner's alone; the new file keeps the old one's permissions, or gets the usual.
-    file.setPermissions(target.exists() ? target.permissions()
-                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                              QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // Removed unless renamed.
+    const QByteArray temporaryName = QFile::encodeName(temporaryPath);
+    bool renamed = false;
+    const auto removeUnlessRenamed = qScopeGuard([&] {
+        if (!renamed)
+            ::unlink(temporaryName.constData());
+    });
+    QFile file;
+    if (!file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return false;
+    }
+    // An existing file keeps its permissions, set before a byte is written; a new one has those the umask
+    // gave it.
+    struct stat existing;
+    if (::stat(finalName.constData(), &existing) == 0 && ::fchmod(handle, existing.st_mode & 0777) != 0)
+        return false;
     if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError ||
         ::fsync(file.handle()) != 0)
         return false;
     file.close();
-    if (file.error() != QFileDevice::NoError ||
-        std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (file.error() != QFileDevice::NoError || std::rename(temporaryName.constData(), finalName.constData()) != 0)
         return false;
-    file.setAutoRemove(false);
+    renamed = true;
     return true;
 }
 

@@ -17,10 +17,12 @@ bool writeSaveFile(QSaveFile& file, const QByteArray& bytes);
 // Plain write() calls do not report a short write: write through writeSaveFile or a checked stream.
 bool commitSaveFile(QSaveFile& file);
 
-// Replaces the file at `path` with `bytes` in one step, as a QSaveFile does (every byte written, flushed and
-// synced before the rename; on any failure the old file stays), but through a temporary file named from
-// `temporaryTemplate` (a file name whose "XXXXXX" is filled in) in the same folder. QSaveFile names its
-// temporary after the final name and fills in an "XXXXXX" found there, so that a save ended before its
+// Replaces the file at `path` with `bytes` in one step: every byte written, flushed and synced before the
+// rename; on any failure the old file stays. An existing file keeps its permissions; a new one gets the mode
+// the umask gives any new file. A symbolic link at `path` is itself replaced by a plain file (with the
+// permissions of the file it pointed to); what it pointed to stays as it was. The temporary file is named
+// from `temporaryTemplate` (a file name whose "XXXXXX" is filled in) in the same folder: QSaveFile names
+// its temporary after the final name and fills in an "XXXXXX" found there, so that a save ended before its
 // rename could leave a file that looks like one of the folder's own.
 bool replaceFile(const QString& path, const QByteArray& bytes, const QString& temporaryTemplate);
 

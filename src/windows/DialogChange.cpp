@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 
@@ -48,6 +49,8 @@ namespace {
 const QString option = QStringLiteral("Option");
 // FormSetting/LanguageFailed: the settings page says the same when its own list cannot keep the choice.
 constexpr int LanguageFailedText = 45;
+// DialogChange/NoApearFailed.
+constexpr int NoApearFailedText = 9;
 
 // The per-device window's callback while it covers this page, otherwise this page's.
 HotPlugCallback shownPageHotPlug()
@@ -318,8 +321,18 @@ void DialogChange::on_NewHong_clicked()
 
 void DialogChange::on_NoApear_clicked(bool checked)
 {
-    MacroIni::Instance()->SetValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
-                                   checked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (MacroIni::Instance()->SetValue(QStringLiteral("FindNew"), QStringLiteral("IsShow"),
+                                       checked ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+    // The box shows what is kept.
+    {
+        const QSignalBlocker blocker(ui->NoApear);
+        ui->NoApear->setChecked(!checked);
+    }
+    UpDateWarning warning;
+    warning.SetMessage(LanguageTextOr(DialogChangeTexts, CurrentLanguage, NoApearFailedText, QString()));
+    MoveOverOpener(&warning, this, QPoint(-20, 0));
+    warning.exec();
 }
 
 void DialogChange::changeEvent(QEvent* event)

@@ -8,7 +8,10 @@
 #include "device/SensorHeader.h"
 
 #include <QMutexLocker>
+#include <QSet>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -57,14 +60,30 @@ bool highBitsSensor()
     return SensorName == QLatin1String("3395") || SensorName == QLatin1String("3950");
 }
 
-// A table that ends below the highest DPI the ranges reach (as the table counts it, after the multiplier)
-// has lost its last lines: the DPIs past its end have no code.
-bool tableCutShort()
+// The first DPI of the ranges' steps whose table line is missing; none when the table has every one (as the
+// shipped file does for each model). A table cut short, or with a line lost inside, names the file
+// damaged, and the DPIs it lacks have no code: the step fallback would send another DPI's code. The walk
+// through a range stops at its first missing line, so it takes at most a few steps per line of the file.
+std::optional<int> firstMissingStep()
 {
-    int reach = 0;
-    for (const int top : DpiRangeMax)
-        reach = std::max(reach, top / multiplierFor(top).factor);
-    return TopTableDpi(SensorName, SensorDefineNames, SensorDefineValues) < reach;
+    const QString prefix = tablePrefix() + QLatin1Char('_');
+    QSet<QString> defined;
+    for (const QString& name : SensorDefineNames) {
+        if (name.startsWith(prefix))
+            defined.insert(name);
+    }
+    const int ranges = std::min({DpiRangeCount, int(DpiRangeMin.size()), int(DpiRangeMax.size())});
+    for (int r = 0; r < ranges; ++r) {
+        // A range without a step takes any DPI; only its ends are sure to be chosen.
+        const int given = DpiRangeStrings[r][2].toInt();
+        const qint64 step = given > 0 ? given : std::max<qint64>(1, qint64(DpiRangeMax.at(r)) - DpiRangeMin.at(r));
+        for (qint64 dpi = DpiRangeMin.at(r); dpi <= DpiRangeMax.at(r); dpi += step) {
+            const int value = int(dpi);
+            if (!defined.contains(prefix + QString::number(value / multiplierFor(value).factor)))
+                return value;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -79,9 +98,9 @@ DpiLevelBytes EncodeDpi(int dpi, int oldFlags)
         const int index = SensorDefineNames.indexOf(key);
         if (index >= 0 && IsDpiCode(SensorDefineValues.at(index)))
             return {SensorDefineValues.at(index), mult.flags};
-        // A code that does not fit its byte, or none in a table cut short: the damaged file has lost it, and
-        // a guess would set some other DPI.
-        if (index >= 0 || tableCutShort())
+        // A code that does not fit its byte, or none in a table that lacks a step: the damaged file has lost
+        // it, and a guess would set some other DPI.
+        if (index >= 0 || firstMissingStep())
             return {0, 0, false};
         return {std::clamp(fallback, 0, MaxDpiCode), mult.flags};
     }
@@ -107,14 +126,18 @@ void WriteDpiLevel(int level, int dpi)
     const DpiLevelBytes bytes = EncodeDpi(dpi, oldFlags);
     if (bytes.coded)
         SetDpiValue(level, bytes.code, bytes.code, bytes.flags);
+    else
+        ShowKeptImage(); // the editor shows the refused DPI; the mouse keeps its own
 }
 
 void CheckDpiCodeTable()
 {
-    if (HasDpiCodeTable(SensorName, SensorDefineNames) && tableCutShort())
-        SayFileDamaged(SensorHeaderPath(), QStringLiteral("the DPI table of sensor %1 stops at %2 DPI")
-                                               .arg(SensorName)
-                                               .arg(TopTableDpi(SensorName, SensorDefineNames, SensorDefineValues)));
+    if (!HasDpiCodeTable(SensorName, SensorDefineNames))
+        return;
+    if (const std::optional<int> missing = firstMissingStep())
+        SayFileDamaged(
+            SensorHeaderPath(),
+            QStringLiteral("the DPI table of sensor %1 has no line for %2 DPI").arg(SensorName).arg(*missing));
 }
 
 int DecodeDpiLevel(int code, int flags)
