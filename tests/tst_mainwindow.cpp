@@ -78,6 +78,8 @@ using hidusb::DeviceKind;
 namespace {
 
 const char* const LanguageChildArgument = "--language-child";
+// One start of the program on the per-user folder its parent left, in a step of damagedRecordStartsAnew.
+const char* const RecordChildArgument = "--record-child";
 
 QByteArray hexOf(const MacroBlock& block)
 {
@@ -286,10 +288,12 @@ class TestMainWindow : public QObject
     void damagedRecordKeepsSavedFiles_data();
     void damagedRecordKeepsSavedFiles();
     void unwritableRecordIsToldAtTheSave();
+    void damagedRecordStartsAnew_data();
+    void damagedRecordStartsAnew();
     void closeEndsTheProgram_data();
     void closeEndsTheProgram();
 
-  private:
+  protected:
     QStackedWidget* stack() const { return m_window->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetMain")); }
     int pageIndex() const { return stack()->currentIndex(); }
     QComboBox* choiceBox() const { return m_window->ChoicePage()->findChild<QComboBox*>(QStringLiteral("comboBox")); }
@@ -1846,13 +1850,18 @@ void TestMainWindow::damagedRecordKeepsSavedFiles_data()
 }
 
 // What the next start reads from a record it cannot trust: said once to be damaged, never blocking, and
-// every saved file wins over the mice's copies. A record of the previous version is read as it was meant.
+// every saved file wins over the mice's copies until a mouse is found holding it as saved. A record of the
+// previous version is read as it was meant.
 void TestMainWindow::damagedRecordKeepsSavedFiles()
 {
     QFETCH(QString, kind);
     QFETCH(bool, damaged);
     const QString path = QDir::homePath() + QStringLiteral("/records/") + QString(kind).replace(' ', '-') + ".dat";
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    // "Xd" is saved; "Xe" and "Xf" have no file.
+    const QString macros = QDir::homePath() + QStringLiteral("/records/macros");
+    QVERIFY(QDir().mkpath(macros));
+    QVERIFY(testfiles::write(macros + QStringLiteral("/Xd.ini"), "1\r\n0x04 1 0\r\n0x04 1 1\r\n"));
     const QString mouse = QStringLiteral("/sim/1#2.1");
     const QString other = QStringLiteral("/sim/2#2.2");
     {
@@ -1908,17 +1917,20 @@ void TestMainWindow::damagedRecordKeepsSavedFiles()
     QStringList said;
     SetDamagedFileNotice([&said](const QString& file) { said.append(file); });
     {
-        PendingMacros record(path);
-        PendingMacros again(path);
+        PendingMacros record(path, macros);
+        PendingMacros again(path, macros);
         SetDamagedFileNotice({});
         QCOMPARE(said, damaged ? QStringList{path} : QStringList());
         if (damaged) {
-            // Any mouse's copy is older than the file: the file is sent, never replaced.
+            // Any mouse's copy of a saved macro is older than the file: the file is sent, never replaced.
             QVERIFY(record.due(other, QStringLiteral("Xd")));
-            QVERIFY(record.due(other, QStringLiteral("Xf")));
+            QVERIFY(record.due(mouse, QStringLiteral("Xd")));
+            QVERIFY(!record.due(other, QStringLiteral("Xe")));
+            QVERIFY(!record.due(other, QStringLiteral("Xf")));
+            // Found on a mouse as saved, it is due on the mice seen holding it, as after a save.
             record.received(other, QStringLiteral("Xd"));
             QVERIFY(!record.due(other, QStringLiteral("Xd")));
-            QVERIFY(record.due(mouse, QStringLiteral("Xd")));
+            QVERIFY(!record.due(mouse, QStringLiteral("Xd")));
         } else if (kind == QLatin1String("old record")) {
             QVERIFY(!record.due(mouse, QStringLiteral("Xd")));
             QVERIFY(record.due(other, QStringLiteral("Xd")));
@@ -1933,13 +1945,6 @@ void TestMainWindow::damagedRecordKeepsSavedFiles()
         QVERIFY(QDir(path).removeRecursively());
     else
         QFile::remove(path);
-    // Once damaged, a record written again keeps that the files win.
-    if (damaged) {
-        QVERIFY(testfiles::write(path, "damaged"));
-        PendingMacros(path).received(mouse, QStringLiteral("Xd"));
-        QVERIFY(PendingMacros(path).due(other, QStringLiteral("Xf")));
-        QFile::remove(path);
-    }
 }
 
 // A record that cannot be written is told at the save that needs it.
@@ -1968,10 +1973,102 @@ void TestMainWindow::unwritableRecordIsToldAtTheSave()
     QTRY_VERIFY_WITH_TIMEOUT(holdsFile(id, QStringLiteral("Xu")), 10000);
 }
 
+void TestMainWindow::damagedRecordStartsAnew_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    // One macro "a" whose first list claims 0x0FFFFFFF names.
+    QTest::newRow("a count past its bytes") << QByteArray::fromHex("504d43320000000001000000020061000fffffff");
+    QTest::newRow("cut short") << QByteArray("PMC2\0\0", 6);
+}
+
+// Two starts of the program. The first meets a damaged record: it is named once and written anew, the
+// saved macro wins over the mice's copies until a mouse is found holding it as saved, and that ends it. In
+// the later start, a mouse never opened here keeps its own macro of that name, and the file takes it.
+void TestMainWindow::damagedRecordStartsAnew()
+{
+    QFETCH(QByteArray, damage);
+    const QString record = platform::userFolder() + QStringLiteral("/usersetting/PendingMacros.dat");
+    if (QFileInfo(record).isDir())
+        QVERIFY(QDir(record).removeRecursively());
+    QVERIFY(testfiles::write(record, damage));
+    // What the first mouse holds.
+    QVERIFY(testfiles::write(macroPath(QStringLiteral("Xr")), "1\r\n0x04 1 0\r\n10ms\r\n0x04 1 1\r\n"));
+    for (const char* step : {"first", "later"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(RecordChildArgument), step});
+        // A whole program start and a device opened; slow under the sanitizers on a loaded machine.
+        const bool finished = child.waitForFinished(240000);
+        const QByteArray said = child.readAll().right(6000);
+        QVERIFY2(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, said.constData());
+        QVERIFY(testfiles::read(record) != damage);
+    }
+    QVERIFY(testfiles::read(macroPath(QStringLiteral("Xr"))).contains("0x05 1 0"));
+    QFile::remove(macroPath(QStringLiteral("Xr")));
+}
+
+// The child's part of damagedRecordStartsAnew: this window test's set-up, then one start's step.
+class RecordSession : public TestMainWindow
+{
+    Q_OBJECT
+
+  public:
+    explicit RecordSession(const QString& step) : m_step(step) {}
+
+  private slots:
+    void session();
+
+  private:
+    QString m_step;
+};
+
+void RecordSession::session()
+{
+    const QString record = platform::userFolder() + QStringLiteral("/usersetting/PendingMacros.dat");
+    int notices = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("ExeIsRun")) {
+            ++notices;
+            modal->close();
+        }
+    });
+    closer.start(20);
+    QVERIFY(unplugAll());
+    if (m_step == QLatin1String("first")) {
+        const QString mouse = plugWithMacro(SimBus::cabledSpec(1), "Xr", 0x04);
+        QVERIFY(!mouse.isEmpty());
+        QVERIFY(holdsFile(mouse, QStringLiteral("Xr")));
+        const QByteArray saved = testfiles::read(macroPath(QStringLiteral("Xr")));
+        QVERIFY(openDevice(mouse));
+        QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 10000);
+        // Found holding the saved macro: it is no longer due on a mouse never seen holding it.
+        QTRY_VERIFY_WITH_TIMEOUT(!PendingMacros(record).due(QStringLiteral("elsewhere"), QStringLiteral("Xr")), 10000);
+        QVERIFY(holdsFile(mouse, QStringLiteral("Xr")));
+        QCOMPARE(testfiles::read(macroPath(QStringLiteral("Xr"))), saved);
+    } else {
+        const QString mouse = plugWithMacro(SimBus::receiverSpec(2, DeviceKind::Receiver4K), "Xr", 0x05);
+        QVERIFY(!mouse.isEmpty());
+        const MacroBlock own = SimBus::image(mouse).macroBlocks[1];
+        QVERIFY(openDevice(mouse));
+        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(mouse, QStringLiteral("Xr")), 10000);
+        QCOMPARE(hexOf(SimBus::image(mouse).macroBlocks[1]), hexOf(own));
+        QCOMPARE(notices, 0);
+    }
+    QVERIFY(toDeviceList());
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], LanguageChildArgument) == 0)
         return languageChild(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], RecordChildArgument) == 0) {
+        QApplication app(argc, argv);
+        RecordSession session(QString::fromLatin1(argv[2]));
+        char* run[] = {argv[0], const_cast<char*>("session")};
+        return QTest::qExec(&session, 2, run);
+    }
     QApplication app(argc, argv);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);

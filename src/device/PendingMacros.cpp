@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -28,10 +29,75 @@ QStringList sorted(const QSet<QString>& mice)
     return list;
 }
 
-QSet<QString> setOf(const QStringList& list)
+// Reads the stream's layout from the record's bytes. Every count is held to what the bytes left can hold,
+// and nothing is reserved for it: a damaged count is refused before it costs memory.
+class RecordReader
 {
-    return QSet<QString>(list.begin(), list.end());
-}
+  public:
+    explicit RecordReader(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool atEnd() const { return m_pos == m_bytes.size(); }
+
+    bool byte(quint8* value)
+    {
+        if (left() < 1)
+            return false;
+        *value = quint8(m_bytes.at(m_pos++));
+        return true;
+    }
+
+    bool word(quint32* value)
+    {
+        if (left() < 4)
+            return false;
+        *value = qFromBigEndian<quint32>(m_bytes.constData() + m_pos);
+        m_pos += 4;
+        return true;
+    }
+
+    // A count of items that take at least `itemBytes` each.
+    bool count(quint32* value, int itemBytes) { return word(value) && *value <= quint32(left() / itemBytes); }
+
+    // Its length in bytes (all ones for a null string), then UTF-16.
+    bool string(QString* value)
+    {
+        quint32 bytes = 0;
+        if (!word(&bytes))
+            return false;
+        if (bytes == 0xFFFFFFFF) {
+            *value = QString();
+            return true;
+        }
+        if (bytes % 2 != 0 || bytes > quint32(left()))
+            return false;
+        *value = QString(int(bytes / 2), Qt::Uninitialized);
+        for (int i = 0; i < value->size(); ++i)
+            (*value)[i] = QChar(qFromBigEndian<quint16>(m_bytes.constData() + m_pos + 2 * i));
+        m_pos += int(bytes);
+        return true;
+    }
+
+    // A list or a set of strings: its count, then each string.
+    bool strings(QSet<QString>* value)
+    {
+        quint32 n = 0;
+        if (!count(&n, 4))
+            return false;
+        for (quint32 i = 0; i < n; ++i) {
+            QString item;
+            if (!string(&item))
+                return false;
+            value->insert(item);
+        }
+        return true;
+    }
+
+  private:
+    int left() const { return m_bytes.size() - m_pos; }
+
+    const QByteArray& m_bytes;
+    int m_pos = 0;
+};
 } // namespace
 
 PendingMacros& PendingMacros::instance()
@@ -40,71 +106,100 @@ PendingMacros& PendingMacros::instance()
     return record;
 }
 
-PendingMacros::PendingMacros(const QString& path) : m_path(path)
+PendingMacros::PendingMacros(const QString& path, const QString& macroFolder) : m_path(path)
 {
-    if (m_path.isEmpty() || load())
+    if (m_path.isEmpty())
         return;
-    // Which mice slept through a save is lost: the files on disk win over every mouse's copy rather than
-    // a save being undone without a word.
-    m_macros.clear();
-    m_unknown = true;
-    SayFileDamaged(m_path, QStringLiteral("the record of macros not yet on their mouse cannot be read"));
+    const Loaded loaded = load();
+    if (loaded == Loaded::Whole)
+        return;
+    // Which mice slept through a save is lost: the saved files win over every mouse's copy rather than a
+    // save being undone without a word, each until it is found on a mouse as saved or saved again.
+    if (loaded == Loaded::Damaged)
+        m_macros.clear();
+    coverFilesOf(macroFolder);
+    // Written anew at once: the next start would otherwise meet the same damage.
+    store();
+    if (loaded == Loaded::Damaged)
+        SayFileDamaged(m_path, QStringLiteral("the record of macros not yet on their mouse cannot be read"));
 }
 
-bool PendingMacros::load()
+PendingMacros::Loaded PendingMacros::load()
 {
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink())
-        return true;
+        return Loaded::Whole;
     // Only a plain file: a named pipe would block the window, a device might never end.
     if (!info.isFile() || info.size() > MaxRecordBytes)
-        return false;
+        return Loaded::Damaged;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_5_15);
+        return Loaded::Damaged;
+    // One byte past the limit tells a file that grew since it was looked at.
+    const QByteArray bytes = file.read(MaxRecordBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxRecordBytes)
+        return Loaded::Damaged;
+    RecordReader in(bytes);
     quint32 tag = 0;
-    in >> tag;
+    if (!in.word(&tag))
+        return Loaded::Damaged;
     QHash<QString, Macro> macros;
+    bool lost = false;
     if (tag == OldRecordTag) {
-        // Read as it was meant: due on every mouse but those listed.
-        QHash<QString, QSet<QString>> old;
-        in >> old;
-        // The stream reads one name twice as two entries: which of them is right is not known.
-        const QStringList names = old.keys();
-        if (in.status() != QDataStream::Ok || !in.atEnd() ||
-            QSet<QString>(names.begin(), names.end()).size() != names.size())
-            return false;
-        for (auto it = old.cbegin(); it != old.cend(); ++it) {
-            Macro& macro = macros[it.key()];
-            macro.heldBy = it.value();
-            macro.receivedBy = it.value();
-            macro.anyMouse = true;
+        // A hash as the stream wrote it: per macro its name and the mice that received it. Read as it was
+        // meant: due on every mouse but those.
+        quint32 count = 0;
+        if (!in.count(&count, 8))
+            return Loaded::Damaged;
+        for (quint32 i = 0; i < count; ++i) {
+            QString name;
+            QSet<QString> mice;
+            // One name twice: which of the two is right is not known.
+            if (!in.string(&name) || !in.strings(&mice) || macros.contains(name))
+                return Loaded::Damaged;
+            macros.insert(name, Macro{mice, mice, true});
         }
     } else if (tag == RecordTag) {
         quint8 unknown = 0;
         quint32 count = 0;
-        in >> unknown >> count;
-        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        // Per macro a name, a byte and two lists.
+        if (!in.byte(&unknown) || unknown > 1 || !in.count(&count, 13))
+            return Loaded::Damaged;
+        for (quint32 i = 0; i < count; ++i) {
             QString name;
             quint8 anyMouse = 0;
-            QStringList heldBy;
-            QStringList receivedBy;
-            in >> name >> anyMouse >> heldBy >> receivedBy;
-            // One name twice: which of the two is right is not known.
-            if (in.status() != QDataStream::Ok || macros.contains(name))
-                return false;
-            macros.insert(name, Macro{setOf(heldBy), setOf(receivedBy), anyMouse != 0});
+            Macro macro;
+            if (!in.string(&name) || !in.byte(&anyMouse) || anyMouse > 1 || !in.strings(&macro.heldBy) ||
+                !in.strings(&macro.receivedBy) || macros.contains(name))
+                return Loaded::Damaged;
+            macro.anyMouse = anyMouse != 0;
+            macros.insert(name, macro);
         }
-        if (in.status() != QDataStream::Ok || !in.atEnd() || unknown > 1)
-            return false;
-        m_unknown = unknown != 0;
+        // Written by an earlier version once its record was lost: a macro it does not name may be behind
+        // on any mouse.
+        lost = unknown != 0;
     } else {
-        return false;
+        return Loaded::Damaged;
     }
+    if (!in.atEnd())
+        return Loaded::Damaged;
     m_macros = macros;
-    return true;
+    return lost ? Loaded::Lost : Loaded::Whole;
+}
+
+void PendingMacros::coverFilesOf(const QString& macroFolder)
+{
+    if (macroFolder.isEmpty())
+        return;
+    const QString suffix = QStringLiteral(".ini");
+    const QStringList files = QDir(macroFolder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files) {
+        if (!file.endsWith(suffix))
+            continue;
+        const QString name = file.left(file.size() - suffix.size());
+        if (!m_macros.contains(name))
+            m_macros[name].anyMouse = true;
+    }
 }
 
 bool PendingMacros::store() const
@@ -114,7 +209,9 @@ bool PendingMacros::store() const
         if (file.open(QIODevice::WriteOnly)) {
             QDataStream out(&file);
             out.setVersion(QDataStream::Qt_5_15);
-            out << RecordTag << quint8(m_unknown ? 1 : 0) << quint32(m_macros.size());
+            // The byte that an earlier version set once its record was lost: what it meant is now in the
+            // macros themselves.
+            out << RecordTag << quint8(0) << quint32(m_macros.size());
             QStringList names = m_macros.keys();
             std::sort(names.begin(), names.end());
             for (const QString& name : names) {
@@ -131,12 +228,7 @@ bool PendingMacros::store() const
 
 PendingMacros::Macro& PendingMacros::entry(const QString& name)
 {
-    auto found = m_macros.find(name);
-    if (found == m_macros.end()) {
-        found = m_macros.insert(name, Macro());
-        found->anyMouse = m_unknown;
-    }
-    return *found;
+    return m_macros[name];
 }
 
 QString PendingMacros::mouseOf(const DeviceAllInfo& device)
@@ -156,6 +248,7 @@ bool PendingMacros::saved(const QString& name)
 {
     Macro& macro = entry(name);
     macro.receivedBy.clear();
+    macro.anyMouse = false;
     const QString mouse = currentMouse();
     if (!mouse.isEmpty())
         macro.heldBy.insert(mouse);
@@ -167,10 +260,13 @@ void PendingMacros::received(const QString& mouse, const QString& name)
     if (mouse.isEmpty())
         return;
     Macro& macro = entry(name);
-    if (macro.receivedBy.contains(mouse) && macro.heldBy.contains(mouse))
+    if (macro.receivedBy.contains(mouse) && macro.heldBy.contains(mouse) && !macro.anyMouse)
         return;
     macro.heldBy.insert(mouse);
     macro.receivedBy.insert(mouse);
+    // Found on a mouse as saved: a lost record's fallback ends, and the mice seen holding the macro say
+    // where it is due, as after a save.
+    macro.anyMouse = false;
     store();
 }
 
@@ -178,7 +274,7 @@ bool PendingMacros::due(const QString& mouse, const QString& name) const
 {
     const auto found = m_macros.constFind(name);
     if (found == m_macros.constEnd())
-        return m_unknown;
+        return false;
     return !found->receivedBy.contains(mouse) && (found->anyMouse || found->heldBy.contains(mouse));
 }
 

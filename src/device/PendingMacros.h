@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MacroFile.h"
 #include "device/DeviceAllInfo.h"
 
 #include <QHash>
@@ -18,9 +19,9 @@ class PendingMacros
     // The record of the per-user folder.
     static PendingMacros& instance();
     // A record kept in `path`, read from it when it exists. A record that cannot be read is said to be
-    // damaged (once) and every macro file then wins over every mouse's copy: which mice are behind is
-    // not known.
-    explicit PendingMacros(const QString& path);
+    // damaged (once) and written anew, in which every macro with a file in `macroFolder` then wins over
+    // every mouse's copy: which mice are behind is not known.
+    explicit PendingMacros(const QString& path, const QString& macroFolder = MacroFolder());
 
     // The mouse a device record stands for: its connection and its model.
     static QString mouseOf(const DeviceAllInfo& device);
@@ -40,16 +41,18 @@ class PendingMacros
         // The mice seen holding the macro, and those of them that hold it as last saved.
         QSet<QString> heldBy;
         QSet<QString> receivedBy;
-        // Due on every mouse that has not received it: the mice that hold it are not known.
+        // Due on every mouse that has not received it: the mice that hold it are not known. Ends when a
+        // mouse is found holding it as saved, or at its next save.
         bool anyMouse = false;
     };
 
-    bool load();
+    enum class Loaded { Whole, Lost, Damaged };
+    Loaded load();
+    // Every macro with a file that the record does not name may be behind on any mouse.
+    void coverFilesOf(const QString& macroFolder);
     bool store() const;
     Macro& entry(const QString& name);
 
     QString m_path;
     QHash<QString, Macro> m_macros;
-    // The record was damaged: a macro it does not name may be behind on any mouse.
-    bool m_unknown = false;
 };

@@ -1,0 +1,391 @@
+// The record of macros not yet on their mouse, read as a file that a crash, a full disk or a user can
+// damage: whatever its bytes, it is read or named damaged and written anew, never costing more memory than
+// it holds; and the fallback that a damaged record leaves covers the saved files of then, each until it is
+// found on a mouse as saved or saved again.
+#include "app/DamagedFile.h"
+#include "device/PendingMacros.h"
+#include "support/FileBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <iterator>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The stream layout the record is written in, built piece by piece so that each field can be set to any
+// value.
+QByteArray word(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+QByteArray text(const QString& value)
+{
+    QByteArray bytes = word(quint32(value.size() * 2));
+    for (const QChar c : value) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return bytes;
+}
+
+QByteArray list(const QStringList& values)
+{
+    QByteArray bytes = word(quint32(values.size()));
+    for (const QString& value : values)
+        bytes += text(value);
+    return bytes;
+}
+
+const QByteArray OldTag = word(0x504d4331);
+const QByteArray Tag = word(0x504d4332);
+
+// One macro of the current record: its name, whether it is due on any mouse, the mice seen holding it and
+// those of them that hold its last save.
+QByteArray macro(const QString& name, char anyMouse, const QStringList& heldBy, const QStringList& receivedBy)
+{
+    return text(name) + anyMouse + list(heldBy) + list(receivedBy);
+}
+
+QByteArray record(quint32 count, const QByteArray& macros, char lost = 0)
+{
+    return Tag + lost + word(count) + macros;
+}
+
+const QString Mouse = QStringLiteral("/sim/1#2.1");
+const QString Other = QStringLiteral("/sim/2#2.2");
+
+// The largest count of each field, the one that Qt's reader turned into a reservation of 2 GB, and the
+// smallest that reserved 256 MB.
+constexpr quint32 Largest = 0xFFFFFFFF;
+constexpr quint32 Filed = 0x0FFFFFFF;
+constexpr quint32 Reserving = 1u << 25;
+
+// Lowers the process's address space to what it uses now and `headroom` more, so that reading more than a
+// record holds fails where it is made; the old limit comes back at the end of the scope.
+class AddressSpaceLimit
+{
+  public:
+    explicit AddressSpaceLimit(rlim_t headroom)
+    {
+        m_ok = getrlimit(RLIMIT_AS, &m_old) == 0;
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!m_ok || !statm.open(QIODevice::ReadOnly))
+            return;
+        const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(getpagesize());
+        rlimit limit = m_old;
+        limit.rlim_cur = qMin(used + headroom, m_old.rlim_max);
+        m_ok = used > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_old); }
+    bool ok() const { return m_ok; }
+
+  private:
+    rlimit m_old{};
+    bool m_ok = false;
+};
+
+// Far more than any record of these tests takes to read, far less than a reservation of 2^25 names.
+constexpr rlim_t Headroom = 96u * 1024 * 1024;
+
+// Whether the record at `path` is read whole; the notice that a damaged one raises is counted into `said`.
+// An allocation the limit refuses is a failure of the reader, told as such.
+bool readsWhole(const QString& path, const QString& macroFolder, bool* outOfMemory)
+{
+    int said = 0;
+    SetDamagedFileNotice([&said](const QString&) { ++said; });
+    *outOfMemory = false;
+    {
+        AddressSpaceLimit limit(Headroom);
+        if (!limit.ok())
+            qFatal("the address space cannot be limited");
+        try {
+            PendingMacros record(path, macroFolder);
+        } catch (const std::bad_alloc&) {
+            *outOfMemory = true;
+        }
+    }
+    SetDamagedFileNotice({});
+    return said == 0;
+}
+
+// Keeps the damaged-record warnings of a loop out of the log while it lives.
+class QuietRecordWarnings
+{
+  public:
+    QuietRecordWarnings() { s_before = qInstallMessageHandler(quiet); }
+    ~QuietRecordWarnings() { qInstallMessageHandler(s_before); }
+
+  private:
+    static void quiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (!message.contains(QLatin1String("record of macros")) && s_before)
+            s_before(type, context, message);
+    }
+    static inline QtMessageHandler s_before = nullptr;
+};
+
+} // namespace
+
+class TestPendingMacros : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+
+    void extremes_data();
+    void extremes();
+    void randomAndMutatedRecords();
+    void damagedIsStartedAnew();
+    void fallbackEnds_data();
+    void fallbackEnds();
+
+  private:
+    // A fresh file of the folder for each record: the notice is said once per file and run.
+    QString nextPath() { return m_dir.filePath(QStringLiteral("r%1.dat").arg(++m_files)); }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    // The macro folder: files "A" and "B" are saved macros.
+    QString m_macros;
+};
+
+void TestPendingMacros::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_macros = m_dir.filePath(QStringLiteral("MacroPage"));
+    QVERIFY(QDir().mkpath(m_macros));
+    for (const char* name : {"A", "B"})
+        QVERIFY(testfiles::write(m_macros + QLatin1Char('/') + QLatin1String(name) + ".ini", "1\r\n0x04 1 0\r\n"));
+}
+
+void TestPendingMacros::extremes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+
+    const QByteArray one = macro(QStringLiteral("A"), 0, {Mouse}, {Mouse});
+    QTest::newRow("as filed") << QByteArray::fromHex("504d43320000000001000000020061000fffffff") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("tag cut short") << Tag.left(3) << false;
+    QTest::newRow("other tag") << word(0x504d4333) + char(0) + word(0) << false;
+
+    // The current record, field by field.
+    QTest::newRow("no macro") << record(0, {}) << true;
+    QTest::newRow("one macro") << record(1, one) << true;
+    QTest::newRow("macro count one past") << record(2, one) << false;
+    QTest::newRow("macro count largest") << record(Largest, one) << false;
+    QTest::newRow("macro count as filed") << record(Filed, one) << false;
+    QTest::newRow("macro count 2^25") << record(Reserving, one) << false;
+    QTest::newRow("lost byte 1") << record(1, one, 1) << true;
+    QTest::newRow("lost byte largest") << record(1, one, char(0xFF)) << false;
+    QTest::newRow("name empty") << record(1, macro(QString(), 0, {}, {})) << true;
+    QTest::newRow("name null") << record(1, word(Largest) + char(0) + list({}) + list({})) << true;
+    QTest::newRow("name of one byte") << record(1, word(1) + "A" + char(0) + list({}) + list({})) << false;
+    QTest::newRow("name one character past") << record(1, word(2 * 5) + QByteArray(8, 'A')) << false;
+    QTest::newRow("name largest even") << record(1, word(Largest - 1) + char(0) + list({}) + list({})) << false;
+    QTest::newRow("any mouse 1") << record(1, macro(QStringLiteral("A"), 1, {}, {})) << true;
+    QTest::newRow("any mouse largest") << record(1, macro(QStringLiteral("A"), char(0xFF), {}, {})) << false;
+    QTest::newRow("held by none") << record(1, macro(QStringLiteral("A"), 0, {}, {})) << true;
+    QTest::newRow("held by largest") << record(1, text(QStringLiteral("A")) + char(0) + word(Largest) + list({}))
+                                     << false;
+    QTest::newRow("held by as filed") << record(1, text(QStringLiteral("A")) + char(0) + word(Filed) + list({}))
+                                      << false;
+    QTest::newRow("held by 2^25") << record(1, text(QStringLiteral("A")) + char(0) + word(Reserving) + list({}))
+                                  << false;
+    QTest::newRow("mouse name largest") << record(1, text(QStringLiteral("A")) + char(0) + word(1) + word(Largest - 1) +
+                                                         list({}))
+                                        << false;
+    QTest::newRow("received by largest") << record(1, text(QStringLiteral("A")) + char(0) + list({}) + word(Largest))
+                                         << false;
+    QTest::newRow("received by 2^25") << record(1, text(QStringLiteral("A")) + char(0) + list({}) + word(Reserving))
+                                      << false;
+    // Qt's reader went on after a bad name, and reserved for the next count.
+    QTest::newRow("count after an odd name") << record(1, word(3) + "AAA" + word(Filed) + list({})) << false;
+    QTest::newRow("count after a name past the end")
+        << record(2, one + word(2 * 1000) + char(0) + word(Filed)) << false;
+    QTest::newRow("one name twice") << record(2, one + one) << false;
+    QTest::newRow("a byte past the end") << record(1, one) + char(0) << false;
+    QTest::newRow("last byte cut") << record(1, one).chopped(1) << false;
+
+    // The record of the previous version: a hash of names and the mice that received them.
+    const QByteArray entry = text(QStringLiteral("A")) + list({Mouse});
+    QTest::newRow("old, none") << OldTag + word(0) << true;
+    QTest::newRow("old, one") << OldTag + word(1) + entry << true;
+    QTest::newRow("old, count largest") << OldTag + word(Largest) + entry << false;
+    QTest::newRow("old, count as filed") << OldTag + word(Filed) + entry << false;
+    QTest::newRow("old, mice largest") << OldTag + word(1) + text(QStringLiteral("A")) + word(Largest) << false;
+    QTest::newRow("old, mice 2^25") << OldTag + word(1) + text(QStringLiteral("A")) + word(Reserving) << false;
+    QTest::newRow("old, name largest") << OldTag + word(1) + word(Largest - 1) + list({}) << false;
+    QTest::newRow("old, one name twice") << OldTag + word(2) + entry + entry << false;
+}
+
+// Each field at its extremes: the record is read or named damaged, in no more memory than it holds; a
+// damaged one is written anew as a record read whole.
+void TestPendingMacros::extremes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    const QString path = nextPath();
+    QVERIFY(testfiles::write(path, bytes));
+    bool outOfMemory = false;
+    const bool read = readsWhole(path, m_macros, &outOfMemory);
+    QVERIFY2(!outOfMemory, "the reader asked for more memory than the record holds");
+    QCOMPARE(read, whole);
+    if (whole)
+        return;
+    const QString again = nextPath();
+    QVERIFY(QFile::copy(path, again));
+    QVERIFY(readsWhole(again, m_macros, &outOfMemory));
+}
+
+// Two thousand records (each damaged one is written anew, a sync to disk each): random bytes behind each
+// tag, and whole records cut, spliced, with bytes and counts changed.
+void TestPendingMacros::randomAndMutatedRecords()
+{
+    const QList<QByteArray> seeds = {
+        record(2, macro(QStringLiteral("A"), 0, {Mouse, Other}, {Mouse}) + macro(QStringLiteral("Bb"), 1, {}, {})),
+        OldTag + word(2) + text(QStringLiteral("A")) + list({Mouse}) + text(QStringLiteral("B")) + list({Mouse, Other}),
+    };
+    const quint32 counts[] = {0, 1, 2, 0x7F, 0xFFFF, Reserving, Filed, 0x7FFFFFFF, Largest - 1, Largest};
+    QRandomGenerator random(33);
+    QuietRecordWarnings quiet;
+    int whole = 0;
+    constexpr int Records = 2000;
+    for (int i = 0; i < Records; ++i) {
+        QByteArray bytes = seeds.at(i % seeds.size());
+        switch (i % 5) {
+        case 0: // random bytes behind a tag
+            bytes = bytes.left(4 + int(random.bounded(2u)));
+            for (int n = int(random.bounded(200u)); n > 0; --n)
+                bytes.append(char(random.bounded(256u)));
+            break;
+        case 1: // cut anywhere
+            bytes.truncate(int(random.bounded(quint32(bytes.size()))));
+            break;
+        case 2: // a count or a length anywhere set to one of its extremes
+            bytes.replace(int(random.bounded(quint32(bytes.size() - 3))), 4,
+                          word(counts[random.bounded(quint32(std::size(counts)))]));
+            break;
+        case 3: // a few bytes changed
+            for (int n = 1 + int(random.bounded(4u)); n > 0; --n)
+                bytes[int(random.bounded(quint32(bytes.size())))] = char(random.bounded(256u));
+            break;
+        default: // a stretch repeated or dropped
+        {
+            const int at = int(random.bounded(quint32(bytes.size())));
+            const int length = int(random.bounded(quint32(bytes.size() - at))) + 1;
+            if (random.bounded(2u))
+                bytes.insert(at, bytes.mid(at, length));
+            else
+                bytes.remove(at, length);
+            break;
+        }
+        }
+        const QString path = nextPath();
+        QVERIFY(testfiles::write(path, bytes));
+        bool outOfMemory = false;
+        const bool read = readsWhole(path, m_macros, &outOfMemory);
+        QVERIFY2(!outOfMemory, bytes.toHex().constData());
+        whole += read ? 1 : 0;
+        // Whatever was there, what is there now reads whole.
+        const QString again = nextPath();
+        QVERIFY(QFile::copy(path, again));
+        QVERIFY2(readsWhole(again, m_macros, &outOfMemory), bytes.toHex().constData());
+        QFile::remove(path);
+        QFile::remove(again);
+    }
+    // Both ways were taken.
+    QVERIFY(whole > 0 && whole < Records);
+}
+
+// A damaged record is written anew at once; the files saved then win over any mouse's copy, a name
+// without a file does not, nor does a file made later.
+void TestPendingMacros::damagedIsStartedAnew()
+{
+    const QString path = nextPath();
+    const QByteArray damaged = record(1, macro(QStringLiteral("C"), 0, {Mouse}, {})).chopped(2);
+    QVERIFY(testfiles::write(path, damaged));
+    bool outOfMemory = false;
+    QVERIFY(!readsWhole(path, m_macros, &outOfMemory));
+    QVERIFY(testfiles::read(path) != damaged);
+    QVERIFY(testfiles::write(m_macros + QStringLiteral("/D.ini"), "1\r\n"));
+
+    const QString again = nextPath();
+    QVERIFY(QFile::copy(path, again));
+    QVERIFY(readsWhole(again, m_macros, &outOfMemory));
+    PendingMacros record(again, m_macros);
+    for (const QString& mouse : {Mouse, Other}) {
+        QVERIFY(record.due(mouse, QStringLiteral("A")));
+        QVERIFY(record.due(mouse, QStringLiteral("B")));
+        QVERIFY(!record.due(mouse, QStringLiteral("C")));
+        QVERIFY(!record.due(mouse, QStringLiteral("D")));
+    }
+    QVERIFY(QFile::remove(m_macros + QStringLiteral("/D.ini")));
+}
+
+void TestPendingMacros::fallbackEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("covered"); // whether B, which the record does not name, is due on any mouse
+    QTest::addColumn<QString>("end");  // "received": A found on Mouse as saved; "saved": A saved again
+
+    struct Kind
+    {
+        const char* name;
+        QByteArray bytes;
+        bool covered;
+    };
+    const Kind kinds[] = {
+        {"damaged", "PMC2 cut", true},
+        {"previous version", OldTag + word(1) + text(QStringLiteral("A")) + list({Mouse}), false},
+        {"lost by an earlier version", record(0, {}, 1), true},
+    };
+    for (const Kind& kind : kinds) {
+        QTest::addRow("%s, found on a mouse", kind.name) << kind.bytes << kind.covered << "received";
+        QTest::addRow("%s, saved", kind.name) << kind.bytes << kind.covered << "saved";
+    }
+}
+
+// The fallback covers the saved macros, each until a mouse is found holding it as saved or it is saved
+// again; after a restart too.
+void TestPendingMacros::fallbackEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, covered);
+    QFETCH(QString, end);
+    const QString path = nextPath();
+    QVERIFY(testfiles::write(path, bytes));
+    {
+        PendingMacros record(path, m_macros);
+        QVERIFY(record.due(Other, QStringLiteral("A")));
+        QCOMPARE(record.due(Other, QStringLiteral("B")), covered);
+        if (end == QLatin1String("received"))
+            record.received(Mouse, QStringLiteral("A"));
+        else
+            QVERIFY(record.saved(QStringLiteral("A")));
+        QVERIFY(!record.due(Other, QStringLiteral("A")));
+        QCOMPARE(record.due(Other, QStringLiteral("B")), covered);
+    }
+    PendingMacros later(path, m_macros);
+    QVERIFY(!later.due(Other, QStringLiteral("A")));
+    QCOMPARE(later.due(Other, QStringLiteral("B")), covered);
+    // A macro saved later is due on no mouse but those seen holding it.
+    QVERIFY(later.saved(QStringLiteral("E")));
+    QVERIFY(!later.due(Other, QStringLiteral("E")));
+    QVERIFY(!PendingMacros(path, m_macros).due(Other, QStringLiteral("E")));
+}
+
+QTEST_GUILESS_MAIN(TestPendingMacros)
+#include "tst_pendingmacros.moc"
