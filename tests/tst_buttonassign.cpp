@@ -992,8 +992,8 @@ void TestButtonAssign::loadMacroRecord_data()
                                 << hex("00 01 04 00 32 00 00 00 01 01 04 00 00 00 00 00");
     QTest::newRow("CR LF lines") << QByteArray("3\r\n0x05 1 0\r\n7ms\r\n0x05 1 1\r\n") << true << true << "3" << 2
                                  << hex("00 01 05 00 07 00 00 00 01 01 05 00 00 00 00 00");
-    // The event of no key: the block always ends in the event the next key would fill.
-    QTest::newRow("only line 1") << QByteArray("253\n") << true << true << "253" << 1 << QByteArray(16, '\0');
+    // No event at all for a macro that sends nothing.
+    QTest::newRow("only line 1") << QByteArray("253\n") << true << true << "253" << 0 << QByteArray(16, '\0');
     QTest::newRow("pause before the first key")
         << QByteArray("1\n20ms\n0x04 1 0\n10ms\n0x04 1 1\n") << true << true << "1" << 3
         << hex("00 00 00 00 14 00 00 00 00 01 04 00 0A 00 00 00 01 01 04 00 00 00 00 00 00 00 00 00 00 00 00 00");
@@ -1065,6 +1065,9 @@ void TestButtonAssign::binding_data()
                                      << hex("02 00 00 02 00 19 00 00 00 00 00 00 00 00 00 00 00");
     QTest::newRow("signed repeat count") << QByteArray("+5\n0x04 1 0\n") << hex("06 01 05")
                                          << hex("01 00 01 04 00 00 00 00 00");
+    // A macro that sends nothing is a block of no event.
+    QTest::newRow("line 1 alone") << QByteArray("1\n") << hex("06 01 01") << hex("00");
+    QTest::newRow("kept lines alone") << QByteArray("1\nnote\n0xE8 1 0\n") << hex("06 01 01") << hex("00");
 }
 
 // A click on a macro button binds the macro file to the selected button.

@@ -84,7 +84,7 @@ const QVector<ElementSpec>& elementTable()
         {"RePair", {"label"}},
         {"MakeMacro", {"label"}},
         {"ButtonOnly", {"label"}},
-        {"Limit", {"label", "Insert", "Import"}},
+        {"Limit", {"label", "Insert", "Import", "Bind"}},
         {"MaxThree", {"label"}},
         {"groupKey", {"label"}},
         {"FireKey", {"label", "label_2", "label_3"}},

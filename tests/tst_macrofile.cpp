@@ -9,9 +9,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -148,6 +150,7 @@ class TestMacroFile : public QObject
     void importReadsBack();
     void parseExport_data();
     void parseExport();
+    void damagedExports();
     void filesOnDisk();
 };
 
@@ -285,7 +288,9 @@ void TestMacroFile::block_data()
     QTest::newRow("pauses alone") << "5ms 7ms"
                                   << "0 0 00 12, 0 0 00 0" << false << "12ms";
     QTest::newRow("no events") << ""
-                               << "0 0 00 0" << false << "";
+                               << "" << false << "";
+    QTest::newRow("kept lines alone") << "[abc] [0xE8 1 0]"
+                                      << "" << false << "";
     QTest::newRow("modifier and mouse button") << "0x02/0+ 0x10/4+"
                                                << "0 0 02 0, 0 4 10 0" << false << "0x02/0+ 0ms 0x10/4+";
     QTest::newRow("kept lines send nothing") << "0x04/1+ 10ms [0xE8 1 0] 5ms 0x04/1-"
@@ -313,6 +318,25 @@ void TestMacroFile::block_data()
     shown.removeLast();
     QTest::newRow("seventy keys after a pause")
         << "3ms " + many << seventy.join(QStringLiteral(", ")) << true << "3ms " + shown.join(QStringLiteral(" 1ms "));
+    // A cut never keeps a press whose release it leaves out: 34 pairs of the 36, each key's pause kept,
+    // the pause after the last one ending in an event of no key.
+    QString pairs;
+    QStringList pairBlock;
+    QStringList pairShown;
+    for (int i = 0; i < 36; ++i) {
+        pairs += QStringLiteral("0x04/1+ 1ms 0x04/1- 1ms ");
+        if (i < 34) {
+            pairBlock << QStringLiteral("0 1 04 1") << QStringLiteral("1 1 04 1");
+            pairShown << QStringLiteral("0x04/1+ 1ms 0x04/1- 1ms");
+        }
+    }
+    pairBlock << QStringLiteral("0 0 00 0");
+    QTest::newRow("pause, then pairs past the block")
+        << "3ms " + pairs << "0 0 00 3, " + pairBlock.join(QStringLiteral(", ")) << true
+        << "3ms " + pairShown.join(QLatin1Char(' '));
+    // A key that the list never releases is not the cut's doing: it stays pressed.
+    QTest::newRow("a key never released") << "0x05/1+ " + pairs << "0 1 05 0, " + pairBlock.join(QStringLiteral(", "))
+                                          << true << "0x05/1+ 0ms " + pairShown.join(QLatin1Char(' '));
 }
 
 void TestMacroFile::block()
@@ -331,8 +355,14 @@ void TestMacroFile::block()
     // Read back from the mouse, the events give the same block again.
     const QVector<Event> back = macrofile::eventsOf(result);
     QCOMPARE(textOf(back), shown);
-    if (result.events[result.eventCount - 1].delayMs == 0)
+    if (result.eventCount == 0 || result.events[result.eventCount - 1].delayMs == 0)
         QCOMPARE(blockText(macrofile::block(QStringLiteral("Name"), back)), block);
+    // The empty macro as the builds before sent it holds the same events.
+    if (result.eventCount == 0) {
+        MacroBlock earlier = result;
+        earlier.eventCount = 1;
+        QVERIFY(macrofile::mouseHolds(earlier, result));
+    }
 }
 
 void TestMacroFile::names_data()
@@ -452,6 +482,8 @@ void TestMacroFile::exportReadsBack_data()
     QTest::newRow("kept words with ms") << "[-5ms] [abc ms] [10ms x]";
     QTest::newRow("kept line with a NUL") << "[0x04 1 0\\0]";
     QTest::newRow("kept lines with the mark") << "[#A] [##] [#]";
+    // A bare CR is part of the line: the text the export judges is the text the import judges.
+    QTest::newRow("kept lines with a bare CR") << "[0x04 1 \r0] 0x05/1+ [m\rs] 10ms [x\r] 0x05/1-";
     QTest::newRow("no events") << "";
 }
 
@@ -576,6 +608,13 @@ void TestMacroFile::parseExport_data()
     QTest::newRow("pause, then seventy keys")
         << exportFileBytes("Lead", QStringList{"3ms"} + many, noIcon) << true << "Lead"
         << "3ms " + seventy.join(QLatin1Char(' ')) << 0 << true;
+    // The cut ends on a release: 34 of 35 pairs after a pause, which takes a block event.
+    QStringList pairs{"3ms"};
+    for (int i = 0; i < 35; ++i)
+        pairs << QStringLiteral("A+") << QStringLiteral("5ms") << QStringLiteral("A-") << QStringLiteral("5ms");
+    QTest::newRow("pause, then 35 pairs")
+        << exportFileBytes("Pairs", pairs, noIcon) << true << "Pairs"
+        << QStringList(pairs.mid(0, 1 + 34 * 4 - 1)).join(QLatin1Char(' ')) << 0 << true;
     // The name field holds 48 bytes: the last character is cut in two and read as a broken one.
     const QByteArray longName = "a" + QString(16, QChar(0x5B8F)).toUtf8();
     QTest::newRow("name cut in a character")
@@ -605,6 +644,44 @@ void TestMacroFile::parseExport()
         decoded += entry.pictures.size();
     QCOMPARE(decoded, pictures);
     QCOMPARE(file.cut, cut);
+}
+
+// Random damage to export files: the reader stays within its bytes, and an import never takes more than
+// a block holds.
+void TestMacroFile::damagedExports()
+{
+    QStringList pairs{"3ms"};
+    for (int i = 0; i < 40; ++i)
+        pairs << QStringLiteral("A+") << QStringLiteral("5ms") << QStringLiteral("A-") << QStringLiteral("#x\r+");
+    const QIcon icon(QPixmap::fromImage(picture(qRgb(1, 2, 3))));
+    const QByteArray whole = exportFileBytes("Hurt", pairs, [&icon](QDataStream& s) { s << icon; });
+    QRandomGenerator random(20261214);
+    for (int round = 0; round < 100; ++round) {
+        QByteArray bytes = whole;
+        for (int n = random.bounded(1, 6); n > 0; --n) {
+            const int at = random.bounded(bytes.size());
+            switch (random.bounded(3)) {
+            case 0:
+                bytes[at] = char(random.bounded(256));
+                break;
+            case 1:
+                bytes.truncate(at);
+                break;
+            default:
+                bytes.insert(at, char(random.bounded(256)));
+                break;
+            }
+            if (bytes.isEmpty())
+                break;
+        }
+        macrofile::Export file;
+        if (!macrofile::parseExport(bytes, &file))
+            continue;
+        const QVector<Event> events = macrofile::imported(file).events;
+        QVERIFY2(macrofile::fitsBlock(events), qPrintable(QString::number(round)));
+        QCOMPARE(macrofile::blockKeyCount(events),
+                 int(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.isKey(); })));
+    }
 }
 
 // Files are replaced whole or not at all; only plain files are read.

@@ -185,7 +185,9 @@ class TestMacroPage : public QObject
     // These add many macros: after the tests that need room left in the macro list.
     void insertedKeyReachesMouse();
     void insertionStopsAtLimit();
+    void importStopsAtLimit_data();
     void importStopsAtLimit();
+    void longMacroSurvivesDeviceRead_data();
     void longMacroSurvivesDeviceRead();
     void saveAndExportActOnTheirMacro();
     void renameDuringDownload();
@@ -200,6 +202,8 @@ class TestMacroPage : public QObject
     void repeatLineOneReading();
     void sameBlockFromBothPages();
     void linesNotShownAreKept();
+    void emptyMacroMatchesTheMouse_data();
+    void emptyMacroMatchesTheMouse();
     void keptLinesThroughExport();
     void mouseButtonsOfEveryLanguage();
     void newMacroNameRefused();
@@ -1102,44 +1106,113 @@ void TestMacroPage::insertionStopsAtLimit()
     QCOMPARE(events()->count(), rows + 2);
 }
 
-// An imported macro fits a block: its name cut to 30 bytes between characters, the events after the
-// seventieth key left out, with a notice.
+void TestMacroPage::importStopsAtLimit_data()
+{
+    QTest::addColumn<QStringList>("entries"); // "A+", "A-", "10ms"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QByteArray>("file");
+    QStringList alternating;
+    for (int i = 0; i < 75; ++i)
+        alternating << (i % 2 == 0 ? QStringLiteral("A+") : QStringLiteral("A-")) << QStringLiteral("10ms");
+    QTest::newRow("seventy-five keys") << alternating << QString(11, QChar(0x5B8F)) + QStringLiteral("ab") << 70
+                                       << "1\r\n" + keyLines(70);
+    // A pause before the first key takes a block event: the seventieth key would be a press without its
+    // release.
+    QTest::newRow("a pause, then 35 pairs") << QStringList{"10ms"} + alternating.mid(0, 140) << QStringLiteral("Pairs")
+                                            << 68 << "1\r\n10ms\r\n" + keyLines(68);
+}
+
+// An imported macro fits a block: its name cut to 30 bytes between characters, the events after the last
+// key the block keeps left out, with a notice that says how many keys were kept.
 void TestMacroPage::importStopsAtLimit()
 {
+    QFETCH(QStringList, entries);
+    QFETCH(QString, name);
+    QFETCH(int, kept);
+    QFETCH(QByteArray, file);
     QVector<QPair<QString, bool>> keys;
-    for (int i = 0; i < 75; ++i)
-        keys << qMakePair(QStringLiteral("A"), i % 2 == 0) << qMakePair(QStringLiteral("10ms"), false);
-    const QString name = QString(11, QChar(0x5B8F)) + QStringLiteral("ab");
-    const QString cut = QString(10, QChar(0x5B8F));
-    QCOMPARE(name.toUtf8().size(), 35);
+    for (const QString& entry : entries)
+        keys << qMakePair(entry.endsWith(QLatin1String("ms")) ? entry : entry.chopped(1),
+                          entry.endsWith(QLatin1Char('+')));
+    const QString cut = macrofile::fittedName(name);
     const QString path = m_dir.filePath(QStringLiteral("long.ini"));
     QVERIFY(testfiles::write(path, exportFile("Brisq", name.toUtf8(), "1", keys)));
     ModalDriver driver;
     QString shown;
+    QString said;
     driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
     driver.whenModal([&](QWidget* dialog) {
         shown = dialog->metaObject()->className();
+        said = ModalDriver::textOf(dialog, QStringLiteral("label"));
         ModalDriver::click(dialog, QStringLiteral("NewHong"));
     });
     QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QCOMPARE(shown, QStringLiteral("KeyNumberLimit"));
+    QCOMPARE(said, LanguageTextOr(LimitTexts, 0, 2, QStringLiteral("<none>")).arg(kept));
+    QVERIFY(said.contains(QString::number(kept)));
     QCOMPARE(macros()->currentItem()->text(), cut);
-    QCOMPARE(events()->count(), 70 + 69);
-    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath(cut)), "1\r\n" + keyLines(70), 5000);
-    QVERIFY(!QFile::exists(macroPath(name)));
+    QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath(cut)), file, 5000);
+    macrofile::Content content;
+    QVERIFY(macrofile::read(macroPath(cut), &content));
+    QCOMPARE(events()->count(), content.events.size());
+    if (cut != name)
+        QVERIFY(!QFile::exists(macroPath(name)));
 }
 
-// A macro longer than a block is bound as its first 70 keys; reading the mouse back leaves its file whole.
+void TestMacroPage::longMacroSurvivesDeviceRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("events"); // the file's event lines
+    QTest::addColumn<int>("kept");
+    QTest::newRow("200 keys") << QStringLiteral("Big") << keyLines(200) << 70;
+    // A pause before the first key takes a block event: the 69th key would be a press whose release is cut.
+    QTest::newRow("a pause, then pairs") << QStringLiteral("Lead") << "10ms\r\n" + keyLines(72) << 68;
+    // A key the file itself never releases stays as the file has it.
+    QTest::newRow("a key never released") << QStringLiteral("Held") << "0x05 1 0\r\n" + keyLines(72) << 69;
+}
+
+// A macro longer than a block is bound as its first keys, no key left held that the file releases later,
+// and the binding says so once; reading the mouse back leaves its file whole.
 void TestMacroPage::longMacroSurvivesDeviceRead()
 {
-    loadMacro(QStringLiteral("Big"), "1\r\n" + keyLines(200));
-    const QByteArray file = testfiles::read(macroPath("Big"));
-    bindToButton1(QStringLiteral("Big"));
-    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]).size(), 70, 10000);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, events);
+    QFETCH(int, kept);
+    loadMacro(name, "1\r\n" + events);
+    const QByteArray file = testfiles::read(macroPath(name));
+    ModalDriver driver;
+    QStringList said;
+    const auto answer = [&said](QWidget* dialog) {
+        said << QString::fromLatin1(dialog->metaObject()->className()) + ": " +
+                    ModalDriver::textOf(dialog, QStringLiteral("label"));
+        ModalDriver::click(dialog, QStringLiteral("NewHong"));
+    };
+    driver.whenModal(answer);
+    // A second notice would be answered too, and counted.
+    driver.whenModal(answer, 2 * timing::MacroPageAnswer.ms());
+    bindToButton1(name);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.failures().isEmpty(), 4 * timing::MacroPageAnswer.ms() + 5000);
+    QCOMPARE(said,
+             QStringList("KeyNumberLimit: " + LanguageTextOr(LimitTexts, 0, 3, QStringLiteral("<none>")).arg(kept)));
+
+    macrofile::Content content;
+    QVERIFY(macrofile::read(macroPath(name), &content));
+    QStringList keys;
+    for (const macrofile::Event& event : content.events) {
+        if (event.isKey() && keys.size() < kept)
+            keys << event.text() + (event.release ? "-" : "+");
+    }
+    QStringList held;
+    for (const macrofile::Event& event : macrofile::eventsOf(SimBus::image(m_mouse).macroBlocks[1])) {
+        if (event.isKey())
+            held << event.text() + (event.release ? "-" : "+");
+    }
+    QCOMPARE(held, keys);
     PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
-    QCOMPARE(testfiles::read(macroPath("Big")), file);
-    QCOMPARE(macros()->findItems(QStringLiteral("Big"), Qt::MatchExactly).size(), 1);
+    QCOMPARE(testfiles::read(macroPath(name)), file);
+    QCOMPARE(macros()->findItems(name, Qt::MatchExactly).size(), 1);
 }
 
 // Save writes the macro whose events are shown, whichever macro the keyboard or a right click made current;
@@ -1407,6 +1480,36 @@ void TestMacroPage::sameBlockFromBothPages()
     QCOMPARE(testfiles::read(macroPath("Codes")), file);
 }
 
+void TestMacroPage::emptyMacroMatchesTheMouse_data()
+{
+    QTest::addColumn<int>("held"); // the event count of the empty block the mouse holds from an earlier build
+    QTest::newRow("no event") << 0;
+    QTest::newRow("one event of no key") << 1;
+}
+
+// A macro that sends nothing is a block of no event; the mouse holding it, in either form earlier builds
+// sent, holds the file, which keeps its lines when the mouse is read.
+void TestMacroPage::emptyMacroMatchesTheMouse()
+{
+    QFETCH(int, held);
+    const QByteArray file = "1\r\nnote\r\n0xE8 1 0\r\n";
+    loadMacro(QStringLiteral("Note"), file);
+    bindToButton1(QStringLiteral("Note"));
+    const ButtonAssignment assignment = SimBus::image(m_mouse).buttons[1];
+    MacroBlock earlier = SimBus::image(m_mouse).macroBlocks[1];
+    earlier.eventCount = quint8(held);
+    QVERIFY(SetButtonMacro(1, &assignment, &earlier));
+    QTRY_COMPARE_WITH_TIMEOUT(int(SimBus::image(m_mouse).macroBlocks[1].eventCount), held, 10000);
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+    QCOMPARE(testfiles::read(macroPath("Note")), file);
+    clickMacro(QStringLiteral("Note"));
+    QCOMPARE(listText(events()), QStringLiteral("note+, 0xE8 1 0+"));
+
+    // Bound again, the mouse gets a block of no event.
+    bindToButton1(QStringLiteral("Note"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(SimBus::image(m_mouse).macroBlocks[1].eventCount), 0, 10000);
+}
+
 // Lines the page cannot show as keys or pauses stay as they are through load and save; blanks at a line's
 // end are ignored; a pause beyond 32 bits is kept in the file and sent as the longest pause the mouse has.
 void TestMacroPage::linesNotShownAreKept()
@@ -1427,10 +1530,11 @@ void TestMacroPage::linesNotShownAreKept()
 // what its macro file reads back as.
 void TestMacroPage::keptLinesThroughExport()
 {
-    const QByteArray lines = "1\r\n0x04 1 0\r\nLCtrl\r\n10ms\r\nA\r\n#x\r\n-5ms\r\n0x04 1 1\r\n";
+    // A bare CR inside a line is part of it.
+    const QByteArray lines = "1\r\n0x04 1 0\r\nLCtrl\r\n10ms\r\nA\r\n#x\r\n-5ms\r\n0x04 1 \r0\r\nm\rs\r\n0x04 1 1\r\n";
     loadMacro(QStringLiteral("Lines"), lines);
     const QString shown = listText(events());
-    QCOMPARE(shown, QStringLiteral("A+, LCtrl+, 10, A+, #x+, -5, A-"));
+    QCOMPARE(shown, QStringLiteral("A+, LCtrl+, 10, A+, #x+, -5, 0x04 1 \r0+, m\rs+, A-"));
     const QString path = m_dir.filePath(QStringLiteral("lines.ini"));
     ModalDriver driver;
     driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
@@ -1441,13 +1545,25 @@ void TestMacroPage::keptLinesThroughExport()
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QVERIFY(!QFile::exists(macroPath("Lines")));
 
-    driver.whenModal([&](QWidget* dialog) { pickFile(dialog, path); });
-    QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
-    QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    // The entries read whole: no notice comes up.
+    QStringList notices;
+    {
+        ModalDriver others;
+        driver.whenModal([&](QWidget* dialog) {
+            pickFile(dialog, path);
+            others.whenModal([&notices](QWidget* notice) {
+                notices << notice->metaObject()->className();
+                notice->close();
+            });
+        });
+        QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
+        QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    }
+    QCOMPARE(notices, QStringList());
     QCOMPARE(macros()->currentItem()->text(), QStringLiteral("Lines"));
     QCOMPARE(listText(events()), shown);
     // Kept lines show no key picture.
-    for (int row : {1, 3, 4, 5})
+    for (int row : {1, 3, 4, 5, 6, 7})
         QVERIFY2(events()->item(row)->icon().isNull(), qPrintable(events()->item(row)->text()));
     QTRY_COMPARE_WITH_TIMEOUT(testfiles::read(macroPath("Lines")), lines, 5000);
     bindToButton1(QStringLiteral("Lines"));
@@ -1717,6 +1833,11 @@ void TestMacroPage::limitCountsBlockEvents_data()
     QTest::newRow("70 keys and a trailing pause") << keyLines(68) << -1 << QStringList{"press B", "release B"} << false;
     QTest::newRow("leading pause and 69 keys")
         << "10ms\r\n0x05 1 1\r\n10ms\r\n" + keyLines(66) << -1 << QStringList{"left"} << false;
+    // A kept line amended into a key takes a block event, as an inserted key does.
+    QTest::newRow("kept line amended to a 71st key") << keyLines(69) + "abc\r\n10ms\r\n0x04 1 1\r\n"
+                                                     << 137 << QStringList{"amend B"} << true;
+    QTest::newRow("kept line amended with room") << keyLines(66) + "abc\r\n10ms\r\n0x05 1 1\r\n"
+                                                 << 131 << QStringList{"amend B"} << false;
 }
 
 // What the page takes always fits the mouse's block: the limit counts the block's events, so a full macro
@@ -1747,17 +1868,20 @@ void TestMacroPage::limitCountsBlockEvents()
         };
         ModalDriver driver;
         // A full list is refused before the key dialog; a pause is judged where it goes, after its dialog.
-        const bool dialog =
-            verb == QLatin1String("delay") ||
-            ((verb == QLatin1String("press") || verb == QLatin1String("release")) && !(last && refused));
+        const bool keyVerb =
+            verb == QLatin1String("press") || verb == QLatin1String("release") || verb == QLatin1String("amend");
+        const bool dialog = verb == QLatin1String("delay") || (keyVerb && !(last && refused));
         if (dialog)
             driver.whenModal(answer);
         if (last && refused)
             driver.whenModal(answer);
-        choose(verb == QLatin1String("press")     ? 1
-               : verb == QLatin1String("release") ? 2
-               : verb == QLatin1String("delay")   ? 3
-                                                  : 4);
+        if (verb == QLatin1String("amend"))
+            QTest::mouseClick(page<QAbstractButton>("Amend"), Qt::LeftButton);
+        else
+            choose(verb == QLatin1String("press")     ? 1
+                   : verb == QLatin1String("release") ? 2
+                   : verb == QLatin1String("delay")   ? 3
+                                                      : 4);
         QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
         QVERIFY(activate());
         if (last && refused) {

@@ -520,6 +520,8 @@ void TestMessageDialogs::textsFit_data()
             << "KeyNumberLimit" << 0 << "Limit/Insert" << language;
         QTest::addRow("KeyNumberLimit import, language %d", language)
             << "KeyNumberLimit" << 0 << "Limit/Import" << language;
+        QTest::addRow("KeyNumberLimit binding cut, language %d", language)
+            << "KeyNumberLimit" << 0 << "Limit/Bind" << language;
         QTest::addRow("ExeIsRun, language %d", language) << "ExeIsRun" << 0 << QString() << language;
         QTest::addRow("ExeIsRun select a macro, language %d", language)
             << "ExeIsRun" << 0 << "EXEIsRun/label_2" << language;

@@ -109,7 +109,7 @@ QVector<LanguageElement> makeElements()
         {QStringLiteral("RePair"), words("label"), &RePairTexts},
         {QStringLiteral("MakeMacro"), words("label"), &MakeMacroTexts},
         {QStringLiteral("ButtonOnly"), words("label"), &ButtonOnlyTexts},
-        {QStringLiteral("Limit"), words("label Insert Import"), &LimitTexts},
+        {QStringLiteral("Limit"), words("label Insert Import Bind"), &LimitTexts},
         {QStringLiteral("MaxThree"), words("label"), &MaxThreeTexts},
         {QStringLiteral("groupKey"), words("label"), &GroupKeyTexts},
         {QStringLiteral("FireKey"), words("label label_2 label_3"), &FireKeyTexts},

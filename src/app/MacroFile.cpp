@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSize>
 #include <QtEndian>
 
@@ -227,7 +229,8 @@ qint64 pngLength(const QByteArray& bytes, qint64 at, QSize* size)
 
 // An icon record as Qt writes an icon. Only pictures stored in the record are taken, decoded from their
 // own bytes, so that no decoder can read into the records that follow; a file or theme name it holds is
-// skipped unread. False when the record is damaged or of a kind whose length cannot be known.
+// skipped unread. False when the record is damaged or of a kind whose length cannot be known. Without
+// `pictures`, the record is only passed over.
 bool readIcon(QDataStream& stream, const QByteArray& bytes, QVector<QImage>* pictures)
 {
     QString engine;
@@ -257,7 +260,7 @@ bool readIcon(QDataStream& stream, const QByteArray& bytes, QVector<QImage>* pic
             const qint64 length = pngLength(bytes, stream.device()->pos(), &size);
             if (length < 0)
                 return false;
-            if (size.width() > 0 && size.height() > 0 && quint32(size.width()) <= MaxPictureSide &&
+            if (pictures && size.width() > 0 && size.height() > 0 && quint32(size.width()) <= MaxPictureSide &&
                 quint32(size.height()) <= MaxPictureSide) {
                 const QImage picture = QImage::fromData(bytes.mid(int(stream.device()->pos()), int(length)), "PNG");
                 if (!picture.isNull())
@@ -500,6 +503,42 @@ bool fitsBlock(const QVector<Event>& events)
     return blockEventCount(events) <= MaxKeyEvents;
 }
 
+int blockKeyCount(const QVector<Event>& events)
+{
+    using Key = QPair<int, int>;
+    QVector<const Event*> keys;
+    bool leadingPause = false;
+    for (const Event& event : events) {
+        if (event.isKey())
+            keys.append(&event);
+        else if (event.isPause() && keys.isEmpty())
+            leadingPause = true;
+    }
+    const int room = MaxKeyEvents - (leadingPause ? 1 : 0);
+    if (keys.size() <= room)
+        return keys.size();
+    // Where each key is released last: a cut before that point must not keep the key pressed.
+    QHash<Key, int> lastRelease;
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys.at(i)->release)
+            lastRelease[Key(keys.at(i)->kind, keys.at(i)->usage)] = i;
+    }
+    QSet<Key> held;
+    int kept = 0;
+    for (int i = 0; i < room; ++i) {
+        const Key key(keys.at(i)->kind, keys.at(i)->usage);
+        if (keys.at(i)->release)
+            held.remove(key);
+        else
+            held.insert(key);
+        const bool whole = std::none_of(held.cbegin(), held.cend(),
+                                        [&lastRelease, i](const Key& down) { return lastRelease.value(down, -1) > i; });
+        if (whole)
+            kept = i + 1;
+    }
+    return kept;
+}
+
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
 {
     MacroBlock result;
@@ -512,12 +551,19 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
     int slot = 0;
     bool keyInSlot = false;
     bool afterPause = false;
+    bool any = false;
+    const int keys = blockKeyCount(events);
+    int placed = 0;
     for (const Event& event : events) {
         if (event.isKey()) {
+            if (placed == keys)
+                break;
+            ++placed;
             if (keyInSlot)
                 ++slot;
             if (slot == MaxKeyEvents)
                 break;
+            any = true;
             KeyEvent& key = result.events[slot];
             key.action = event.release ? 1 : 0;
             key.kind = uint8_t(event.kind);
@@ -532,18 +578,31 @@ MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
             delay = event.delayMs > quint64(UINT32_MAX - delay) ? UINT32_MAX : quint32(delay + event.delayMs);
             keyInSlot = false;
             afterPause = true;
+            any = true;
         }
     }
-    result.eventCount = uint8_t(qMin(slot + 1, MaxKeyEvents));
+    result.eventCount = any ? uint8_t(qMin(slot + 1, MaxKeyEvents)) : 0;
     if (cut)
         *cut = !fitsBlock(events);
     return result;
 }
 
+namespace {
+
+int eventsInUse(const MacroBlock& block)
+{
+    const int count = qMin<int>(block.eventCount, MaxKeyEvents);
+    const KeyEvent& first = block.events[0];
+    const bool noEvent = first.action == 0 && first.kind == 0 && first.usage == 0 && first.delayMs == 0;
+    return count == 1 && noEvent ? 0 : count;
+}
+
+} // namespace
+
 bool sameEvents(const MacroBlock& a, const MacroBlock& b)
 {
-    const int count = qMin<int>(a.eventCount, MaxKeyEvents);
-    if (count != qMin<int>(b.eventCount, MaxKeyEvents))
+    const int count = eventsInUse(a);
+    if (count != eventsInUse(b))
         return false;
     for (int i = 0; i < count; ++i) {
         const KeyEvent& x = a.events[i];
@@ -667,18 +726,21 @@ bool parseExport(const QByteArray& bytes, Export* file)
     file->repeat = fieldText(repeat);
     qint32 count = 0;
     stream >> count;
-    // The events as the import will read them, to stop where the block is full.
+    // The events as the import will read them, to cut where the block does: every event while they fit the
+    // block, then only the keys, which say where a key held at the cut is released.
     QVector<Event> events;
-    int afterLastKey = 0;
+    // For each entry taken, the keys up to it.
+    QVector<int> keysUpTo;
+    int keys = 0;
+    bool full = false;
     qint32 read = 0;
     // The count only bounds the loop: reading ends with the data.
     for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok && !stream.atEnd(); ++i) {
         ExportEntry entry;
         stream >> entry.text;
-        if (!readIcon(stream, bytes, &entry.pictures))
+        if (!readIcon(stream, bytes, full ? nullptr : &entry.pictures))
             break;
-        entry.text.remove(QLatin1Char('\r'));
-        entry.text.remove(QLatin1Char('\n'));
+        // The flag goes with the text as it was written, a kept line's CR included.
         if (!entry.isDelay()) {
             // Written as an 8-bit "0" or "1" and read as text: the press flag reads as U+3000.
             QString flag;
@@ -687,20 +749,28 @@ bool parseExport(const QByteArray& bytes, Export* file)
         }
         if (stream.status() != QDataStream::Ok)
             break;
-        const QVector<Event> added = entryEvents(entry);
-        const bool key = std::any_of(added.begin(), added.end(), [](const Event& event) { return event.isKey(); });
-        events += added;
-        // Only a key takes room beyond a block's first event.
-        if (key && !fitsBlock(events)) {
-            // The pauses before the key left out go with it.
-            file->entries.resize(afterLastKey);
-            file->cut = true;
-            break;
-        }
-        file->entries.append(entry);
         ++read;
-        if (key)
-            afterLastKey = file->entries.size();
+        // A line feed would split the entry's line of the macro file; a CR is part of a kept line.
+        entry.text.remove(QLatin1Char('\n'));
+        for (const Event& event : entryEvents(entry)) {
+            if (!full || event.isKey())
+                events.append(event);
+            if (!full && event.isKey())
+                ++keys;
+        }
+        if (full)
+            continue;
+        file->entries.append(entry);
+        keysUpTo.append(keys);
+        full = !fitsBlock(events);
+    }
+    if (full) {
+        // Up to the entry of the last key kept: the pauses and lines after it go with the keys left out.
+        const int kept = blockKeyCount(events);
+        const int entries =
+            kept == 0 ? 0 : int(std::lower_bound(keysUpTo.cbegin(), keysUpTo.cend(), kept) - keysUpTo.cbegin()) + 1;
+        file->entries.resize(entries);
+        file->cut = true;
     }
     file->damaged = !file->cut && read < count;
     return true;

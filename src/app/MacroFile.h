@@ -117,14 +117,19 @@ bool writeRepeatLine(const QString& path, const QString& repeat);
 // Every limit on a macro's length counts this, so that what a page takes always fits the block.
 int blockEventCount(const QVector<Event>& events);
 bool fitsBlock(const QVector<Event>& events);
+// The keys of the list that a block keeps, from the first: all of them when the list fits; else the most
+// that fit and leave no key pressed whose release they leave out, so that a cut never holds a key down (a
+// key that the list itself never releases stays as the list has it). Every cut counts this.
+int blockKeyCount(const QVector<Event>& events);
 
 // The block for the mouse, one event per key with the pause after it as its delay. A pause with no key
 // before it (at the start) is an event of no key (a press of kind 0, usage 0) carrying the delay, pauses in
-// a row add up (the sum stops at 32 bits), and a list that ends in a pause, or holds no key, ends in an
-// event of no key without delay; kept lines send nothing. Keys that find no room among the MaxKeyEvents
-// events are left out and `cut` says so (the list does not fit the block).
+// a row add up (the sum stops at 32 bits), and a list that ends in a pause ends in an event of no key
+// without delay; a list of no key and no pause is no event (count 0). Kept lines send nothing. A list
+// that does not fit is cut after its first blockKeyCount keys and `cut` says so.
 MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut = nullptr);
-// Whether two blocks hold the same events (names aside).
+// Whether two blocks hold the same events (names aside). A lone event of no key and no pause, the empty
+// macro as earlier builds sent it, is no event.
 bool sameEvents(const MacroBlock& a, const MacroBlock& b);
 // The block as the mouse stores it: its pauses in 16 bits, its kinds, counts and name within the mouse's
 // fields. What a mouse holds is only ever known in this form.
@@ -162,7 +167,7 @@ struct Export
     QString name;
     QString repeat;
     QVector<ExportEntry> entries;
-    // Reading stopped at the first key entry that no longer fits the block (see fitsBlock).
+    // The entries were cut after the last key that the block keeps (see blockKeyCount).
     bool cut = false;
     // Reading stopped at a damaged record, or at the end of the data before the count: the entries
     // after it are missing.

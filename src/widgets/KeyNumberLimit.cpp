@@ -22,9 +22,10 @@ KeyNumberLimit::~KeyNumberLimit()
     delete ui;
 }
 
-void KeyNumberLimit::ShowTextAt(int position)
+void KeyNumberLimit::ShowTextAt(int position, int keys)
 {
     textPosition = position;
+    keptKeys = keys;
     SlotAllLanguage(CurrentLanguage);
 }
 
@@ -45,6 +46,8 @@ void KeyNumberLimit::on_NewHong_clicked()
 
 void KeyNumberLimit::SlotAllLanguage(int index)
 {
-    ui->label->setText(LanguageTextOr(LimitTexts, index, textPosition, ui->label->text()));
+    QString text;
+    if (LanguageText(LimitTexts, index, textPosition, &text))
+        ui->label->setText(keptKeys < 0 ? text : text.arg(keptKeys));
     ui->NewHong->setText(LanguageTextOr(QuestionTexts, index, 2, ui->NewHong->text()));
 }

@@ -7,8 +7,8 @@ namespace Ui {
 class KeyNumberLimit;
 }
 
-// Notice of the macro page: the macro holds as many keys as the mouse can (recording stopped, by default;
-// an insertion refused or an import cut, with ShowTextAt).
+// Notice that a macro holds as many keys as the mouse can (recording stopped, by default; an insertion
+// refused, an import or a binding cut, with ShowTextAt).
 class KeyNumberLimit : public QDialog
 {
     Q_OBJECT
@@ -17,8 +17,8 @@ class KeyNumberLimit : public QDialog
     explicit KeyNumberLimit(QWidget* parent = nullptr);
     ~KeyNumberLimit() override;
 
-    // Shows the text at that position of the Limit language element.
-    void ShowTextAt(int position);
+    // Shows the text at that position of the Limit language element; `keys` fills in the keys a cut kept.
+    void ShowTextAt(int position, int keys = -1);
 
   public slots:
     void on_CloseButton_clicked();
@@ -31,4 +31,5 @@ class KeyNumberLimit : public QDialog
     Ui::KeyNumberLimit* ui;
     QString MessageDialogPictureDir;
     int textPosition = 0;
+    int keptKeys = -1;
 };

@@ -29,6 +29,7 @@
 #include "platform/hidusb/HIDUsb.h"
 #include "widgets/ContainReset.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/KeyNumberLimit.h"
 #include "widgets/LeftButtonOnly.h"
 #include "widgets/MakeMacro.h"
 #include "widgets/MessageDialogSkin.h"
@@ -67,6 +68,8 @@ constexpr int RecordEvents = int(sizeof(KeyRecord::events) / sizeof(KeyRecord::e
 constexpr int MacroEvents = int(sizeof(MacroBlock::events) / sizeof(MacroBlock::events[0]));
 // A pass of the worker may wait in a blocking emit towards this thread; the destructor serves it meanwhile.
 constexpr int WorkerStopWaitMs = 5000;
+// The notice of a macro bound cut, in the Limit language element.
+constexpr int LimitBindText = 3;
 // Shown when the language files lack the text.
 const QString ExportFailedText = QStringLiteral("The configuration could not be saved.");
 // Position of the notice for a macro name longer than the mouse keeps, in the Macro language element.
@@ -1733,9 +1736,16 @@ void Buttoninterface::SlotAddMacroButton()
 
 MacroBlock Buttoninterface::LoadMacroRecord(QString name, bool* ok) const
 {
+    return macroRecord(name, ok, nullptr);
+}
+
+MacroBlock Buttoninterface::macroRecord(QString name, bool* ok, int* keptKeys) const
+{
     MacroBlock block{};
     if (ok)
         *ok = false;
+    if (keptKeys)
+        *keptKeys = -1;
     if (!DeviceSyncEnabled)
         return block;
     macrofile::Content content;
@@ -1743,8 +1753,12 @@ MacroBlock Buttoninterface::LoadMacroRecord(QString name, bool* ok) const
         return block;
     if (ok)
         *ok = true;
-    // Each key and pause by its kind; keys past the block's seventy are cut.
-    return macrofile::block(name.remove(QChar(0)), content.events);
+    // Each key and pause by its kind; a file longer than the block is cut where no key is left held.
+    bool cut = false;
+    block = macrofile::block(name.remove(QChar(0)), content.events, &cut);
+    if (keptKeys && cut)
+        *keptKeys = macrofile::blockKeyCount(content.events);
+    return block;
 }
 
 QString Buttoninterface::ReadMacroFileHead(QString name) const
@@ -1766,6 +1780,7 @@ void Buttoninterface::slotButtonClicked(bool checked)
     // The button may be gone after the write (a rebuild inside the offline message): only its name is used.
     const QString name = macroButton->text();
     const int button = SelectedButton();
+    int keptKeys = -1;
     if (button >= 0 && !macrofile::keepsWholeName(name)) {
         // The mouse would hand it back cut, as the macro of another name, whose file would take its events.
         UpDateWarning warning;
@@ -1773,7 +1788,7 @@ void Buttoninterface::slotButtonClicked(bool checked)
         runModal(&warning);
     } else if (button >= 0 && mayAssign(button, 6, button)) {
         bool ok = false;
-        const MacroBlock block = LoadMacroRecord(name, &ok);
+        const MacroBlock block = macroRecord(name, &ok, &keptKeys);
         if (ok) {
             const int repeat = ReadMacroFileHead(name).toInt() & 0xFF;
             const ButtonAssignment assignment{6, uint8_t(button), uint8_t(repeat)};
@@ -1782,10 +1797,18 @@ void Buttoninterface::slotButtonClicked(bool checked)
                 SetAssignment(button, 6, button, repeat);
                 // The mouse now holds the macro: a later save is due on it.
                 noteIfReceived(PendingMacros::currentMouse(), name, buttonsBoundTo(name));
+            } else {
+                keptKeys = -1;
             }
         }
     }
     showRestingView();
+    // A file longer than the block (placed by hand, or from an older build) is bound cut: said here, once.
+    if (keptKeys >= 0) {
+        KeyNumberLimit notice(nullptr);
+        notice.ShowTextAt(LimitBindText, keptKeys);
+        runModal(&notice);
+    }
 }
 
 QList<int> Buttoninterface::buttonsBoundTo(const QString& name) const

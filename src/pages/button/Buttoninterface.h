@@ -274,6 +274,8 @@ class Buttoninterface : public QWidget
     // Notes that the mouse has received the macro when each of those buttons holds what its file holds.
     void noteIfReceived(const QString& mouse, const QString& name, const QList<int>& buttons);
     bool holdsMacroFile(const FlashDataMap& image, int button, const QString& name) const;
+    // LoadMacroRecord, and in `keptKeys` the keys of the block when the file is longer than a block, else -1.
+    MacroBlock macroRecord(QString name, bool* ok, int* keptKeys) const;
     void runModal(QDialog* dialog);
     // Places a dialog made for this page: centred on it, shifted up and left.
     void placeOverPage(QWidget* dialog) const;

@@ -921,6 +921,13 @@ void Macro::on_Amend_clicked()
     if (row < 0 || row >= shownEvents.size())
         return;
     if (!isPauseRow(row)) {
+        // A kept line that becomes a key takes a block event, as an inserted key does.
+        if (shownEvents.at(row).isKept()) {
+            QVector<macrofile::Event> after = shownEvents;
+            after[row] = macrofile::Event::key(1, 0, false);
+            if (!roomFor(after))
+                return;
+        }
         QString name;
         bool taken = false;
         {
@@ -1250,7 +1257,7 @@ void Macro::InPortMacro()
         showNotice(LanguageTextOr(MacroTexts, CurrentLanguage, RecordUnwrittenText, QString()));
     if (file.cut) {
         KeyNumberLimit notice(nullptr);
-        notice.ShowTextAt(LimitImportText);
+        notice.ShowTextAt(LimitImportText, macrofile::blockKeyCount(content.events));
         PlaceOnPage(&notice);
         notice.exec();
     }
