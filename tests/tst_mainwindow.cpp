@@ -338,6 +338,8 @@ class TestMainWindow : public QObject
     QString macroPath(const QString& name) const { return MacroFolder() + QLatin1Char('/') + name + ".ini"; }
     // Whether button 1 of the mouse holds the macro as its file holds it now, repeat mode included.
     bool holdsFile(const QString& id, const QString& name) const;
+    // On the open mouse's button page: chooses button 1 and opens its macro list; the list's entry `name`.
+    QToolButton* macroEntryOfButton1(const QString& name);
     // Arms a driver that closes whatever modal window comes up; returns its object name through *name.
     // Arms `action` for the first modal window that is not the wait dialog of a read, which may come and
     // go before it at any time.
@@ -452,6 +454,19 @@ void TestMainWindow::editAndSave(const QString& name, const std::function<void()
     QFile file(macroPath(name));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("0x01 4 0"));
+}
+
+QToolButton* TestMainWindow::macroEntryOfButton1(const QString& name)
+{
+    Buttoninterface* buttons = m_window->DevicePage()->ButtonPage();
+    QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
+    for (const char* option : {"RightKey", "DPI_10"})
+        buttons->findChild<QAbstractButton*>(QLatin1String(option))->click();
+    for (QToolButton* button : buttons->macroButtons) {
+        if (button->text() == name)
+            return button;
+    }
+    return nullptr;
 }
 
 bool TestMainWindow::holdsFile(const QString& id, const QString& name) const
@@ -1746,15 +1761,7 @@ void TestMainWindow::macroBoundHereFollowsASaveElsewhere()
     QVERIFY(openDevice(bound));
     QVERIFY(toDeviceList());
     QVERIFY(openDevice(other));
-    Buttoninterface* buttons = m_window->DevicePage()->ButtonPage();
-    QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
-    for (const char* option : {"RightKey", "DPI_10"})
-        buttons->findChild<QAbstractButton*>(QLatin1String(option))->click();
-    QToolButton* macroButton = nullptr;
-    for (QToolButton* button : buttons->macroButtons) {
-        if (button->text() == QLatin1String("Xb"))
-            macroButton = button;
-    }
+    QToolButton* macroButton = macroEntryOfButton1(QStringLiteral("Xb"));
     QVERIFY(macroButton);
     macroButton->click();
     QTRY_VERIFY_WITH_TIMEOUT(holdsFile(other, QStringLiteral("Xb")), 10000);
@@ -1801,15 +1808,7 @@ void TestMainWindow::nameTheMouseCannotKeepIsNotBound()
     QVERIFY(openDevice(id));
     const FlashDataMap before = SimBus::image(id);
 
-    Buttoninterface* buttons = m_window->DevicePage()->ButtonPage();
-    QTest::mouseClick(deviceButton("ButtonMain"), Qt::LeftButton);
-    for (const char* option : {"RightKey", "DPI_10"})
-        buttons->findChild<QAbstractButton*>(QLatin1String(option))->click();
-    QToolButton* macroButton = nullptr;
-    for (QToolButton* button : buttons->macroButtons) {
-        if (button->text() == name)
-            macroButton = button;
-    }
+    QToolButton* macroButton = macroEntryOfButton1(name);
     QVERIFY(macroButton);
     ModalDriver driver;
     QString said;
