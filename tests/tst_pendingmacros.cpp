@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -148,6 +149,8 @@ class TestPendingMacros : public QObject
     void extremes();
     void randomAndMutatedRecords();
     void damagedIsStartedAnew();
+    void noFileInItsPlace_data();
+    void noFileInItsPlace();
     void fallbackEnds_data();
     void fallbackEnds();
 
@@ -333,6 +336,40 @@ void TestPendingMacros::damagedIsStartedAnew()
         QVERIFY(!record.due(mouse, QStringLiteral("D")));
     }
     QVERIFY(QFile::remove(m_macros + QStringLiteral("/D.ini")));
+}
+
+void TestPendingMacros::noFileInItsPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to a folder") << "link";
+    QTest::newRow("a named pipe") << "pipe";
+}
+
+// Whatever stands in the record's place, the record is written anew and the notice comes once: the next
+// start reads it whole. A folder or a link is kept beside it with what it held.
+void TestPendingMacros::noFileInItsPlace()
+{
+    QFETCH(QString, kind);
+    const QString path = nextPath();
+    const QString folder = m_dir.filePath(QStringLiteral("kept-") + kind);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(testfiles::write(path + QStringLiteral("/inside"), "kept"));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(folder, path));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    bool outOfMemory = false;
+    QVERIFY(!readsWhole(path, m_macros, &outOfMemory));
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    QVERIFY(readsWhole(path, m_macros, &outOfMemory));
+    if (kind == QLatin1String("folder"))
+        QCOMPARE(testfiles::read(path + QStringLiteral(".damaged/inside")), QByteArray("kept"));
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFileInfo(folder).isDir());
 }
 
 void TestPendingMacros::fallbackEnds_data()

@@ -115,8 +115,10 @@ PendingMacros::PendingMacros(const QString& path, const QString& macroFolder) : 
         return;
     // Which mice slept through a save is lost: the saved files win over every mouse's copy rather than a
     // save being undone without a word, each until it is found on a mouse as saved or saved again.
-    if (loaded == Loaded::Damaged)
+    if (loaded == Loaded::Damaged) {
         m_macros.clear();
+        moveAsideUnlessPlain();
+    }
     coverFilesOf(macroFolder);
     // Written anew at once: the next start would otherwise meet the same damage.
     store();
@@ -185,6 +187,23 @@ PendingMacros::Loaded PendingMacros::load()
         return Loaded::Damaged;
     m_macros = macros;
     return lost ? Loaded::Lost : Loaded::Whole;
+}
+
+void PendingMacros::moveAsideUnlessPlain() const
+{
+    const QFileInfo info(m_path);
+    if (!info.isSymLink() && (!info.exists() || info.isFile()))
+        return;
+    // A folder (or a link) in the record's place cannot be written over; it is kept beside it, not removed.
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = m_path + QStringLiteral(".damaged") + (n > 1 ? QString::number(n) : QString());
+        const QFileInfo taken(aside);
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        if (!QDir().rename(m_path, aside))
+            qWarning("The damaged record %s could not be moved aside", qPrintable(m_path));
+        return;
+    }
 }
 
 void PendingMacros::coverFilesOf(const QString& macroFolder)

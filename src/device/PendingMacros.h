@@ -48,6 +48,9 @@ class PendingMacros
 
     enum class Loaded { Whole, Lost, Damaged };
     Loaded load();
+    // What stands in the record's place and is no plain file (a folder, a link) is moved aside, so that the
+    // record can be written anew.
+    void moveAsideUnlessPlain() const;
     // Every macro with a file that the record does not name may be behind on any mouse.
     void coverFilesOf(const QString& macroFolder);
     bool store() const;
