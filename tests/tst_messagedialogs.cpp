@@ -510,6 +510,10 @@ void TestMessageDialogs::textsFit_data()
             << "UpDateWarning" << 0 << "Macro/ImportDamaged" << language;
         QTest::addRow("UpDateWarning macro name too long, language %d", language)
             << "UpDateWarning" << 0 << "Macro/NameTooLong" << language;
+        QTest::addRow("UpDateWarning macro not saved, language %d", language)
+            << "UpDateWarning" << 0 << "Macro/SaveFailed" << language;
+        QTest::addRow("UpDateWarning macro record unwritten, language %d", language)
+            << "UpDateWarning" << 0 << "Macro/RecordUnwritten" << language;
         QTest::addRow("UpDateWarning start with the system failed, language %d", language)
             << "UpDateWarning" << 0 << "FormSetting/AutoStartFailed" << language;
         QTest::addRow("UpDateWarning language not kept, language %d", language)
