@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +122,26 @@ int lightPixels(QWidget* widget)
     return light;
 }
 
+// Counts, per widget, the times Qt polishes it: its first polish, and each polish again that a sheet set
+// around it once it is polished brings (each of those ends in a style-change event).
+class PolishCounter : public QObject
+{
+  public:
+    int count(const QObject* widget) const { return m_counts.value(widget); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || (event->type() == QEvent::StyleChange && watched->isWidgetType() &&
+                                                static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished)))
+            ++m_counts[watched];
+        return false;
+    }
+
+  private:
+    QHash<const QObject*, int> m_counts;
+};
+
 const QStringList LanguageNames = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
 
 // The texts of the shown buttons and labels of one of Qt's own dialogs that are still Qt's English: a text
@@ -183,6 +204,7 @@ class TestDeviceWindow : public QObject
     void fileDialogs();
     void macroPageListsScrollSkinned_data();
     void macroPageListsScrollSkinned();
+    void optionListsPolishedWhenOpened();
 
   private:
     template <typename T> T* child(const char* name) const { return m_window->findChild<T*>(QLatin1String(name)); }
@@ -967,6 +989,32 @@ void TestDeviceWindow::macroPageListsScrollSkinned()
         }
     }
     QVERIFY2(light.isEmpty(), qPrintable(light.join(QLatin1Char('\n'))));
+}
+
+// Building the device window skins the option lists of the button page without polishing those not shown:
+// each list and its page is polished once, with its sheet in place, when it is first shown.
+void TestDeviceWindow::optionListsPolishedWhenOpened()
+{
+    PolishCounter counter;
+    qApp->installEventFilter(&counter);
+    std::unique_ptr<Dialog> window(new Dialog(nullptr));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // A window of a mouse not read yet offers no list: each is shown as its entry shows it.
+    auto* lists = window->ButtonPage()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget_2"));
+    QStringList polished;
+    for (const char* name : {"page_4", "page_7", "page_8", "page_10"}) {
+        auto* list = lists->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(list, name);
+        lists->setCurrentWidget(list);
+        QVERIFY(list->isVisible());
+        for (QWidget* widget : {list, static_cast<QWidget*>(list->findChild<QScrollArea*>())}) {
+            if (counter.count(widget) != 1)
+                polished << QStringLiteral("%1 polished %2 times").arg(widget->objectName()).arg(counter.count(widget));
+        }
+    }
+    qApp->removeEventFilter(&counter);
+    QVERIFY2(polished.isEmpty(), qPrintable(polished.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDeviceWindow)
