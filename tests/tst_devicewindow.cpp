@@ -1,6 +1,7 @@
 #include "../tools/picturegen/PictureArt.h"
 #include "app/LanguageTables.h"
 #include "app/MacroFile.h"
+#include "app/Product.h"
 #include "app/QtTranslations.h"
 #include "app/StartUp.h"
 #include "app/state/MacroRecordingState.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +45,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -107,6 +110,38 @@ QStringList clippedTexts(QWidget* root, int* checked)
     return clipped;
 }
 
+// The pixels of a painted widget lighter than any part of the skin: Qt's own light scroll bar.
+int lightPixels(QWidget* widget)
+{
+    const QImage painted = widget->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x)
+            light += painted.pixelColor(x, y).lightness() > 160 ? 1 : 0;
+    }
+    return light;
+}
+
+// Counts, per widget, the times Qt polishes it: its first polish, and each polish again that a sheet set
+// around it once it is polished brings (each of those ends in a style-change event).
+class PolishCounter : public QObject
+{
+  public:
+    int count(const QObject* widget) const { return m_counts.value(widget); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || (event->type() == QEvent::StyleChange && watched->isWidgetType() &&
+                                                static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished)))
+            ++m_counts[watched];
+        return false;
+    }
+
+  private:
+    QHash<const QObject*, int> m_counts;
+};
+
 const QStringList LanguageNames = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
 
 // The texts of the shown buttons and labels of one of Qt's own dialogs that are still Qt's English: a text
@@ -168,6 +203,9 @@ class TestDeviceWindow : public QObject
     void dpiColourDialog();
     void fileDialogs_data();
     void fileDialogs();
+    void macroPageListsScrollSkinned_data();
+    void macroPageListsScrollSkinned();
+    void optionListsPolishedWhenOpened();
 
   private:
     template <typename T> T* child(const char* name) const { return m_window->findChild<T*>(QLatin1String(name)); }
@@ -526,18 +564,19 @@ void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("scrolls"); // holds, or is filled with, more options than it shows
     QTest::newRow("media keys") << "DPI_12"
-                                << "page_3";
+                                << "page_3" << true;
     QTest::newRow("macros") << "DPI_10"
-                            << "page_5";
+                            << "page_5" << true;
     QTest::newRow("scroll left/right") << "DPI_11"
-                                       << "page_4";
+                                       << "page_4" << false;
     QTest::newRow("DPI switch") << "DPI_7"
-                                << "page_7";
+                                << "page_7" << false;
     QTest::newRow("DPI lock") << "DPI_4"
-                              << "page_8";
+                              << "page_8" << true;
     QTest::newRow("scroll up/down") << "DPI_13"
-                                    << "page_10";
+                                    << "page_10" << false;
 }
 
 // Each option list of the button page's second level, opened as a user opens it, shows framed buttons with
@@ -547,7 +586,13 @@ void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings()
 {
     QFETCH(QString, entry);
     QFETCH(QString, page);
-    QVERIFY(testfiles::write(MacroFolder() + QStringLiteral("/Rapid fire.ini"), "1\n"));
+    QFETCH(bool, scrolls);
+    // Macros enough for their list to scroll.
+    QStringList macros;
+    for (int i = 1; i <= 12; ++i) {
+        macros << MacroFolder() + QStringLiteral("/Rapid fire %1.ini").arg(i);
+        QVERIFY(testfiles::write(macros.last(), "1\n"));
+    }
     PostMsg::GetInstance()->PostSigAddMacroButton();
     QTest::mouseClick(child<QToolButton>("ButtonMain"), Qt::LeftButton);
     const QStringList names = {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
@@ -573,6 +618,8 @@ void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings()
         QVERIFY(area && area->widget());
         QScrollBar* bar = area->verticalScrollBar();
         QVERIFY(bar->isVisible());
+        if (scrolls)
+            QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->width(), referenceBar->width());
         // The bottom of the groove, beside where an arrow would be drawn.
         const QImage groove = bar->grab().toImage();
@@ -596,7 +643,8 @@ void TestDeviceWindow::secondLevelListsLookLikeTheirSiblings()
         QVERIFY(options > 0);
     }
     setLanguage(0);
-    QVERIFY(QFile::remove(MacroFolder() + QStringLiteral("/Rapid fire.ini")));
+    for (const QString& macro : macros)
+        QVERIFY(QFile::remove(macro));
     PostMsg::GetInstance()->PostSigAddMacroButton();
 }
 
@@ -903,6 +951,94 @@ void TestDeviceWindow::fileDialogs()
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     QVERIFY(checked >= 4);
+}
+
+void TestDeviceWindow::macroPageListsScrollSkinned_data()
+{
+    QTest::addColumn<bool>("morvane");
+    QTest::newRow("Velloc") << false;
+    QTest::newRow("Morvane") << true;
+}
+
+// The macro page's two lists, filled until they scroll, in a device window of each product and in each
+// language: both show the page's dark scroll bar, without a light pixel of Qt's own; the pictures are saved.
+void TestDeviceWindow::macroPageListsScrollSkinned()
+{
+    QFETCH(bool, morvane);
+    // Each product keeps its macros in a folder of its own; the window is that product's while it lives.
+    SetCurrentProduct(morvane ? MorvaneProduct() : VellocProduct());
+    const QString folder = MacroFolder();
+    // Eighteen macros, the first of forty events, there when the window is made, as after a restart.
+    QByteArray events = "1\r\n";
+    for (int i = 0; i < 20; ++i)
+        events += i % 2 == 0 ? "0x04 1 0\r\n10ms\r\n" : "0x04 1 1\r\n10ms\r\n";
+    QStringList files;
+    std::unique_ptr<Dialog> window;
+    const auto restore = qScopeGuard([&] {
+        setLanguage(0);
+        window.reset();
+        SetCurrentProduct(VellocProduct());
+        for (const QString& file : files)
+            QFile::remove(file);
+    });
+    for (int i = 1; i <= 18; ++i) {
+        files << folder + QStringLiteral("/Scroll%1.ini").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(QDir().mkpath(folder) && testfiles::write(files.last(), i == 1 ? events : QByteArray("1\r\n")));
+    }
+    window.reset(new Dialog(nullptr));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("MacroButton")), Qt::LeftButton);
+    auto* macros = window->MacroPage()->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    auto* rows = window->MacroPage()->findChild<QListWidget*>(QStringLiteral("listWidgetKey"));
+    QStringList light;
+    for (int language = 0; language < 3; ++language) {
+        setLanguage(language);
+        const QListWidgetItem* first = macros->findItems(QStringLiteral("Scroll01"), Qt::MatchExactly).value(0);
+        QVERIFY(first);
+        macros->scrollToItem(first);
+        QTest::mouseClick(macros->viewport(), Qt::LeftButton, Qt::NoModifier, macros->visualItemRect(first).center());
+        QCOMPARE(rows->count(), 40);
+        QVERIFY(
+            window->grab().save(QStringLiteral("%1/macropage_lists_%2_%3.png")
+                                    .arg(skincheck::screenshotFolder(), QLatin1String(morvane ? "morvane" : "velloc"),
+                                         LanguageNames.at(language))));
+        for (QListWidget* list : {macros, rows}) {
+            QScrollBar* bar = list->verticalScrollBar();
+            QVERIFY2(bar->isVisible() && bar->maximum() > 0, qPrintable(list->objectName()));
+            if (const int pixels = lightPixels(bar))
+                light << QStringLiteral("%1 in %2: %3 light pixels")
+                             .arg(list->objectName(), LanguageNames.at(language))
+                             .arg(pixels);
+        }
+    }
+    QVERIFY2(light.isEmpty(), qPrintable(light.join(QLatin1Char('\n'))));
+}
+
+// Building the device window skins the option lists of the button page without polishing those not shown:
+// each list and its page is polished once, with its sheet in place, when it is first shown.
+void TestDeviceWindow::optionListsPolishedWhenOpened()
+{
+    PolishCounter counter;
+    qApp->installEventFilter(&counter);
+    std::unique_ptr<Dialog> window(new Dialog(nullptr));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // A window of a mouse not read yet offers no list: each is shown as its entry shows it.
+    auto* lists = window->ButtonPage()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget_2"));
+    QStringList polished;
+    for (const char* name : {"page_4", "page_7", "page_8", "page_10"}) {
+        auto* list = lists->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(list, name);
+        lists->setCurrentWidget(list);
+        QVERIFY(list->isVisible());
+        for (QWidget* widget : {list, static_cast<QWidget*>(list->findChild<QScrollArea*>())}) {
+            if (counter.count(widget) != 1)
+                polished << QStringLiteral("%1 polished %2 times").arg(widget->objectName()).arg(counter.count(widget));
+        }
+    }
+    qApp->removeEventFilter(&counter);
+    QVERIFY2(polished.isEmpty(), qPrintable(polished.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDeviceWindow)

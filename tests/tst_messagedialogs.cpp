@@ -1,3 +1,4 @@
+#include "app/DamagedFile.h"
 #include "app/LanguageTables.h"
 #include "app/MacroIni.h"
 #include "device/ParseSensorHeader.h"
@@ -736,23 +737,40 @@ void TestMessageDialogs::alreadyRunningFileShapes()
 
 void TestMessageDialogs::damagedFileNotice_data()
 {
-    QTest::addColumn<QString>("file"); // "record": the per-user macro record; "sensor": of the program folder
+    // "record": the per-user macro record, damaged and read; "long folder": driver_sensor.h damaged and read
+    // in a program folder of 200 characters or more, wherever the test runs; else the path named as it is.
+    QTest::addColumn<QString>("file");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("text"); // the EXEIsRun text shown
+    QTest::addColumn<bool>("whole");   // the path is shown whole
+    QTest::addColumn<QString>("shot");
 
+    const QStringList names = {QStringLiteral("en"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant")};
     for (int language = 0; language < 3; ++language) {
-        QTest::addRow("PendingMacros.dat, language %d", language) << "record" << language << "DamagedUserFile";
-        QTest::addRow("driver_sensor.h, language %d", language) << "sensor" << language << "DamagedFile";
+        const QString& name = names.at(language);
+        QTest::addRow("PendingMacros.dat, language %d", language)
+            << "record" << language << "DamagedUserFile" << true << "record-" + name;
+        QTest::addRow("short folder, language %d", language)
+            << QStringLiteral("/opt/Velloc-%1/driver_sensor.h").arg(name) << language << "DamagedFile" << true
+            << "sensor-" + name;
+        QTest::addRow("long folder, language %d", language)
+            << "long folder" << language << "DamagedFile" << false << "sensor-long-folder-" + name;
+        QTest::addRow("long folder name, language %d", language)
+            << QStringLiteral("/home/%1/%2/driver_sensor.h").arg(QString(180, QLatin1Char('n')), name) << language
+            << "DamagedFile" << false << "sensor-long-name-" + name;
     }
 }
 
 // The notice a reader raises for its damaged file: a record of the per-user folder has been started anew and
-// says so; reinstalling is the advice for a file of the program folder only.
+// says so; reinstalling is the advice for a file of the program folder only. The message fits the notice
+// however long the path: a path too long for it keeps its start and the file's name around an ellipsis.
 void TestMessageDialogs::damagedFileNotice()
 {
     QFETCH(QString, file);
     QFETCH(int, language);
     QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(QString, shot);
     const QStringList names = {QStringLiteral("en"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant")};
     // The notice is the program's own, installed when the application object was made.
     setStoredLanguage(QString::number(language));
@@ -763,15 +781,14 @@ void TestMessageDialogs::damagedFileNotice()
     driver.whenModal([&](QWidget* modal) {
         shown = ModalDriver::textOf(modal, QStringLiteral("label"));
         misfit = misfitOf(modal);
-        modal->grab().save(screenshotFolder() +
-                           QStringLiteral("/ExeIsRun-damaged-%1-%2.png").arg(file, names.at(language)));
+        modal->grab().save(screenshotFolder() + QStringLiteral("/ExeIsRun-damaged-%1.png").arg(shot));
         ModalDriver::click(modal, QStringLiteral("NewHong"));
     });
 
     // A file is named once per run: each row damages its own.
     QTemporaryDir programFolder;
     QVERIFY(programFolder.isValid());
-    QString path;
+    QString path = file;
     if (file == QLatin1String("record")) {
         path = platform::userFolder() + QStringLiteral("/%1/usersetting/PendingMacros.dat").arg(names.at(language));
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -780,23 +797,44 @@ void TestMessageDialogs::damagedFileNotice()
         damaged.write("PMC2\xff\x00 cut short");
         damaged.close();
         PendingMacros record(path);
-    } else {
-        path = programFolder.filePath(QStringLiteral("driver_sensor.h"));
+    } else if (file == QLatin1String("long folder")) {
+        // At least 200 characters, wherever the test runs.
+        QString folder = programFolder.path() + QStringLiteral("/%1").arg(names.at(language));
+        while (folder.size() < 200)
+            folder += QStringLiteral("/a-folder-of-a-long-path");
+        QVERIFY(QDir().mkpath(folder));
+        path = folder + QStringLiteral("/driver_sensor.h");
         QFile damaged(path);
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("\x89\x01\xfe garbage\n");
         damaged.close();
         const SensorHeader header = ParseSensorHeader(path);
         CheckSensorHeader(path, header.SensorDefineNames.size(), 1);
+    } else {
+        // Only named: the notice never reads the file.
+        SayFileDamaged(path, QStringLiteral("named by the test"));
     }
 
     QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), 1, 10000);
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
+    QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
     // The path may break after each folder in the message; a file of the per-user folder goes by its name.
     shown.remove(QChar(0x200B));
     const QString named = file == QLatin1String("record") ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
-    QCOMPARE(shown, texts::fileText(language, "EXEIsRun", text).arg(named));
-    QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+    const QString message = texts::fileText(language, "EXEIsRun", text);
+    const int at = message.indexOf(QLatin1String("%1"));
+    QVERIFY(at >= 0);
+    QVERIFY2(shown.startsWith(message.left(at)) && shown.endsWith(message.mid(at + 2)), qPrintable(shown));
+    const QString shownPath = shown.mid(at, shown.size() - message.size() + 2);
+    if (whole) {
+        QCOMPARE(shownPath, named);
+    } else {
+        const QStringList parts = shownPath.split(QChar(0x2026));
+        QCOMPARE(parts.size(), 2);
+        QVERIFY2(!parts.at(0).isEmpty() && named.startsWith(parts.at(0)), qPrintable(shownPath));
+        QVERIFY2(parts.at(1).endsWith(QStringLiteral("/driver_sensor.h")) && named.endsWith(parts.at(1)),
+                 qPrintable(shownPath));
+    }
 }
 
 QTEST_MAIN(TestMessageDialogs)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSet>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -35,6 +36,47 @@ QString LanguageFileName(int index)
     default:
         return QStringLiteral("/Language/0-English.xml");
     }
+}
+
+// Whether `text` fits the word-wrapped label as it lays it out.
+bool FitsLabel(const QLabel* label, const QString& text)
+{
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// `text` with `path` in its %1, fitted to the label: a path too long for it keeps its start and the file's
+// name and loses its middle to an ellipsis. The path may break after each folder.
+QString FittedPathText(const QLabel* label, const QString& text, const QString& path)
+{
+    const QString separator = QDir::separator();
+    const auto shown = [&](QString part) { return text.arg(part.replace(separator, separator + QChar(0x200B))); };
+    const QString whole = shown(path);
+    if (FitsLabel(label, whole))
+        return whole;
+    const int name = path.size() - path.lastIndexOf(separator);
+    // Of `keep` characters, the file's name takes what it can and the start of the path the rest.
+    const auto elided = [&](int keep) {
+        const int tail = qMin(keep, name);
+        QString head = path.left(keep - tail);
+        QString end = path.right(tail);
+        if (!head.isEmpty() && head.at(head.size() - 1).isHighSurrogate())
+            head.chop(1);
+        if (!end.isEmpty() && end.at(0).isLowSurrogate())
+            end.remove(0, 1);
+        return shown(head + QChar(0x2026) + end);
+    };
+    int low = 0;
+    int high = path.size() - 1;
+    while (low < high) {
+        const int keep = (low + high + 1) / 2;
+        if (FitsLabel(label, elided(keep)))
+            low = keep;
+        else
+            high = keep - 1;
+    }
+    return elided(low);
 }
 
 } // namespace
@@ -79,9 +121,7 @@ void ExeIsRun::ShowDamagedFileText(const QString& path)
 {
     // A file of the per-user folder has been started anew and asks nothing of the user: its name is enough.
     const bool userFile = IsUserFolderFile(path);
-    // A long path has no spaces to wrap at: it may break after each folder.
-    QString shown = userFile ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
-    shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    const QString shown = userFile ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
     // A language file without the text: its English.
     QString text;
     if (userFile)
@@ -93,7 +133,9 @@ void ExeIsRun::ShowDamagedFileText(const QString& path)
         text = damagedFileText.contains(QLatin1String("%1"))
                    ? damagedFileText
                    : QStringLiteral("The file %1 is damaged. Please reinstall the program.");
-    ui->label->setText(text.arg(shown));
+    // Measured with the font and margins the label is shown with; the dialog keeps its size.
+    ui->label->ensurePolished();
+    ui->label->setText(FittedPathText(ui->label, text, shown));
 }
 
 void ExeIsRun::on_NewHong_clicked()

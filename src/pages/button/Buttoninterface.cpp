@@ -33,6 +33,7 @@
 #include "widgets/LeftButtonOnly.h"
 #include "widgets/MakeMacro.h"
 #include "widgets/MessageDialogSkin.h"
+#include "widgets/ScrollBarSkin.h"
 #include "widgets/StyleUrl.h"
 #include "widgets/UpDataParam.h"
 #include "widgets/UpDateWarning.h"
@@ -285,24 +286,29 @@ void Buttoninterface::BuildMacroButtons()
 
 void Buttoninterface::applySkin()
 {
+    // The pages and lists take their sheets before what they hold: the form's set-up has already polished the
+    // buttons inside (a scroll area shows what it holds), and a sheet set on a page or list Qt has not polished
+    // yet reaches them only when they are polished again, as their holders' sheets below do, once.
+    const QString options =
+        QStringLiteral("QToolButton{color: rgb(") + buttonTextColor + QStringLiteral(";);border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("CMenuTitle.png")) + QStringLiteral(";}QToolButton:checked{color: rgb(") +
+        buttonTextColor + QStringLiteral(";);border-image: ") +
+        StyleUrl(pictureDir + QStringLiteral("CMenuTitleChecked.png")) + QStringLiteral("; }");
+    for (QWidget* page : {ui->page_3, ui->page_9, ui->page_4, ui->page_6, ui->page_7, ui->page_10, ui->page_8})
+        page->setStyleSheet(options);
+    const QList<QScrollArea*> lists = {ui->scrollArea_4,  ui->scrollArea_3, ui->scrollArea_7, ui->scrollArea_8,
+                                       ui->scrollArea_10, ui->scrollArea_6, ui->scrollArea_9, ui->scrollArea_12};
+    for (QScrollArea* area : lists)
+        area->setStyleSheet(QLatin1Char('#') + area->objectName() + QStringLiteral("{border: 0;}"));
     const QString transparent = QStringLiteral("background-color:transparent;border:none;");
     for (QWidget* contents :
          {ui->scrollAreaWidgetContents_3, ui->scrollAreaWidgetContents_4, ui->scrollAreaWidgetContents_6,
           ui->scrollAreaWidgetContents_8, ui->scrollAreaWidgetContents_9, ui->scrollAreaWidgetContents_12,
           ui->scrollAreaWidgetContents_10})
         contents->setStyleSheet(transparent);
-    const QString options =
-        QStringLiteral("QToolButton{color: rgb(") + buttonTextColor + QStringLiteral(";);border-image: ") +
-        StyleUrl(pictureDir + QStringLiteral("CMenuTitle.png")) + QStringLiteral(";}QToolButton:checked{color: rgb(") +
-        buttonTextColor + QStringLiteral(";);border-image: ") +
-        StyleUrl(pictureDir + QStringLiteral("CMenuTitleChecked.png")) + QStringLiteral("; }");
-    // The form's set-up has already polished each list's buttons and scroll bar (a scroll area shows what it
-    // holds), but not every page and area around them; a sheet set on a widget Qt has not polished yet
-    // never reaches what is polished inside it. So each is polished before it takes its sheet.
-    for (QWidget* page : {ui->page_3, ui->page_9, ui->page_4, ui->page_6, ui->page_7, ui->page_10, ui->page_8}) {
-        page->ensurePolished();
-        page->setStyleSheet(options);
-    }
+    // The lists' scroll bars were polished before the form set its own sheets.
+    for (QScrollArea* area : lists)
+        RepolishScrollBars(area);
     ui->scrollAreaWidgetContents_11->setStyleSheet(
         QStringLiteral("#scrollAreaWidgetContents_11{background-color:transparent;border:none;}"
                        "QToolButton{border:0px;background-position:center;background-repeat:no-repeat;color: rgb(") +
@@ -373,11 +379,6 @@ void Buttoninterface::applySkin()
                                 StyleUrl(pictureDir + QStringLiteral("TiltleBack.png")) + QStringLiteral(";}"));
     ui->groupBox_4->setStyleSheet(QStringLiteral("#groupBox_4 {border: 0;}"));
     ui->groupBox_2->setStyleSheet(QStringLiteral("#groupBox_2 {border: 0;}"));
-    for (QScrollArea* area : {ui->scrollArea_4, ui->scrollArea_3, ui->scrollArea_7, ui->scrollArea_8, ui->scrollArea_10,
-                              ui->scrollArea_6, ui->scrollArea_9, ui->scrollArea_12}) {
-        area->ensurePolished();
-        area->setStyleSheet(QLatin1Char('#') + area->objectName() + QStringLiteral("{border: 0;}"));
-    }
 }
 
 void Buttoninterface::showRestingView()

@@ -22,6 +22,7 @@
 #include "widgets/KeyNumberLimit.h"
 #include "widgets/MessageDialogSkin.h"
 #include "widgets/SameMacro.h"
+#include "widgets/ScrollBarSkin.h"
 #include "widgets/StyleUrl.h"
 #include "widgets/UpDataParam.h"
 #include "widgets/UpDateWarning.h"
@@ -128,13 +129,16 @@ void Macro::applySkin()
         StyleUrl(f + QStringLiteral("Down.png")) +
         QStringLiteral(";}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{"
                        "background: transparent;}");
-    ui->listWidgetHong->setStyleSheet(list);
-    ui->listWidgetKey->setStyleSheet(list);
     ui->MacroPage->setStyleSheet(
         QStringLiteral("#MacroPage{border: 0px;}QScrollBar{background: rgb(30, 30, 30);width: 13px;}"
                        "QScrollBar::handle{background: rgb(117, 117, 117);}"
                        "QScrollBar::add-page, QScrollBar::sub-page, QScrollBar::add-line, QScrollBar::sub-line{"
                        "background: transparent;}"));
+    // The lists made their scroll bars, and polished them, before any of these sheets.
+    for (QListWidget* view : {ui->listWidgetHong, ui->listWidgetKey}) {
+        view->setStyleSheet(list);
+        RepolishScrollBars(view);
+    }
 
     const QString text = OptionColour(QStringLiteral("ComboxTextColor"));
     const QString select = OptionColour(QStringLiteral("ComboxSelectColor"));
