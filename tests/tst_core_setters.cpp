@@ -205,6 +205,16 @@ hidusb::WireStats writes()
 }
 
 constexpr int WholeWriteReports = (DeviceMemorySize + 59) / 60;
+
+// The held write is refused (the mouse answers nothing meanwhile), the next write to come is taken, and
+// writes are no longer held.
+bool refuseHeldThenTakeNext(const QString& id)
+{
+    const bool done = sim::setMute(id, true) && sim::releaseWrite() && sim::waitForHeldWrites(1, 10000) &&
+                      sim::setMute(id, false) && sim::releaseWrite();
+    sim::holdWrites(false);
+    return done;
+}
 } // namespace
 
 class TestCoreSetters : public QObject
@@ -715,13 +725,8 @@ void TestCoreSetters::refusedWriteKeepsWhatTheMouseReported()
     // The battery's answer comes after the level's: it is seen once the level's echo has been dealt with.
     const bool echoDidNotWait = coretest::waitFor([&] { return batteriesReported > 0; }, 10000);
 
-    QVERIFY(sim::setMute(m_id, true));
-    QVERIFY(sim::releaseWrite());
     // The echo follows the refused write, and the mouse takes it.
-    QVERIFY(sim::waitForHeldWrites(1, 10000));
-    QVERIFY(sim::setMute(m_id, false));
-    QVERIFY(sim::releaseWrite());
-    sim::holdWrites(false);
+    QVERIFY(refuseHeldThenTakeNext(m_id));
     QVERIFY(writer->wait(10000));
     QCOMPARE(result.load(), 0);
     QVERIFY(coretest::waitFor([&] { return batteriesReported > 0; }, 10000));
@@ -816,12 +821,7 @@ void TestCoreSetters::secondWriteWaitsForTheFirstAnswer()
     // that copy would carry the unanswered rate to the mouse.
     QTest::qWait(1000);
 
-    QVERIFY(sim::setMute(m_id, true));
-    QVERIFY(sim::releaseWrite());
-    QVERIFY(sim::waitForHeldWrites(1, 10000));
-    QVERIFY(sim::setMute(m_id, false));
-    QVERIFY(sim::releaseWrite());
-    sim::holdWrites(false);
+    QVERIFY(refuseHeldThenTakeNext(m_id));
     QVERIFY(firstWriter->wait(10000));
     QVERIFY(secondWriter->wait(10000));
     QCOMPARE(first.load(), 0);
