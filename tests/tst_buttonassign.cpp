@@ -848,8 +848,8 @@ void TestButtonAssign::leftClickGuard()
     QCOMPARE(m_page->SelectedButton(), 0);
 }
 
-// The macro list shows the folder's files but those named with xml, ignoring case in the order; a
-// rebuild replaces the set.
+// The macro list shows the folder's macro files (a name the program takes, then ".ini"), ignoring case in
+// the order; a rebuild replaces the set.
 void TestButtonAssign::macroButtons()
 {
     clearMacroFolder();
@@ -862,10 +862,10 @@ void TestButtonAssign::macroButtons()
     QStringList texts;
     for (QToolButton* button : m_page->macroButtons)
         texts.append(button->text());
-    QCOMPARE(texts, QStringList({"A", "b", "c.txt"}));
-    QCOMPARE(m_page->macroLayout->count(), 3);
-    QCOMPARE(m_page->optionGroup->buttons().size(), fixedOptions + 3);
-    QTRY_COMPARE(m_page->macroPanel->findChildren<QToolButton*>().size(), 3);
+    QCOMPARE(texts, QStringList({"A", "b"}));
+    QCOMPARE(m_page->macroLayout->count(), 2);
+    QCOMPARE(m_page->optionGroup->buttons().size(), fixedOptions + 2);
+    QTRY_COMPARE(m_page->macroPanel->findChildren<QToolButton*>().size(), 2);
     for (QToolButton* button : m_page->macroButtons) {
         QVERIFY(button->isCheckable());
         QVERIFY(!button->isChecked());

@@ -5,6 +5,7 @@
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
+#include "device/PendingMacros.h"
 #include "device/ImageSetters.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
@@ -189,6 +190,8 @@ class TestMacroPage : public QObject
     void importStopsAtLimit();
     void longMacroSurvivesDeviceRead_data();
     void longMacroSurvivesDeviceRead();
+    void earlierCutKeepsFile_data();
+    void earlierCutKeepsFile();
     void saveAndExportActOnTheirMacro();
     void renameDuringDownload();
     void emptyKeyRefused();
@@ -213,6 +216,7 @@ class TestMacroPage : public QObject
     void saveLeavesNoMacroBehind();
     void importOntoAFullDisk();
     void dotNamedMacroOnBothPages();
+    void onlyMacroFilesListed();
     void fileModes_data();
     void fileModes();
 
@@ -1215,6 +1219,69 @@ void TestMacroPage::longMacroSurvivesDeviceRead()
     QCOMPARE(macros()->findItems(name, Qt::MatchExactly).size(), 1);
 }
 
+void TestMacroPage::earlierCutKeepsFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saved");    // bound here first, so the mouse is known to hold the file as saved
+    QTest::addColumn<int>("held");      // the file's leading block events on the mouse
+    QTest::addColumn<bool>("lastPause"); // the last of them keeps the pause after it
+    QTest::addColumn<int>("otherKey");  // an event of another key at this index: another macro; -1 none
+    // An earlier build cut at the block's 70th event, a press, and kept its pause.
+    QTest::newRow("earlier cut, as saved") << QStringLiteral("CutSaved") << true << 70 << true << -1;
+    QTest::newRow("earlier cut, never seen") << QStringLiteral("CutNew") << false << 70 << true << -1;
+    QTest::newRow("cut at 51, no pause after, never seen") << QStringLiteral("Cut51") << false << 51 << false << -1;
+    QTest::newRow("cut after one key, never seen") << QStringLiteral("Cut1") << false << 2 << false << -1;
+    QTest::newRow("another macro, never seen") << QStringLiteral("OtherNew") << false << 70 << true << 30;
+    QTest::newRow("another macro, as saved") << QStringLiteral("OtherSaved") << true << 70 << true << 69;
+}
+
+// A file longer than a block that an earlier build bound, cut another way than this build cuts it, is what
+// its mouse holds: reading the mouse keeps every byte of the file. A mouse holding other events under the
+// name has its copy taken, as any other macro.
+void TestMacroPage::earlierCutKeepsFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saved);
+    QFETCH(int, held);
+    QFETCH(bool, lastPause);
+    QFETCH(int, otherKey);
+    // A leading pause and 40 pairs of A: 81 block events.
+    loadMacro(name, "1\r\n10ms\r\n" + keyLines(80));
+    const QByteArray file = testfiles::read(macroPath(name));
+    if (saved) {
+        ModalDriver driver;
+        driver.whenModal([](QWidget* dialog) { ModalDriver::click(dialog, QStringLiteral("NewHong")); });
+        bindToButton1(name);
+        // The binding's notice of the keys it kept.
+        QTRY_COMPARE_WITH_TIMEOUT(driver.handled(), 1, 4 * timing::MacroPageAnswer.ms() + 5000);
+        QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
+    }
+    // The block of no key that holds the leading pause, then the keys, each with the pause after it.
+    QVector<KeyEvent> events{{0, 0, 0, 10}};
+    for (int key = 0; events.size() < held; ++key)
+        events.append({quint8(key % 2), 1, 0x04, 10});
+    if (!lastPause)
+        events.last().delayMs = 0;
+    if (otherKey >= 0)
+        events[otherKey].usage = 0x05;
+    const MacroBlock earlier = makeBlock(name.toUtf8(), events);
+    const ButtonAssignment assignment{6, 1, 1};
+    QVERIFY(SetButtonMacro(1, &assignment, &earlier));
+    QTRY_COMPARE_WITH_TIMEOUT(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), blockEvents(earlier), 10000);
+
+    PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+    if (otherKey < 0) {
+        QCOMPARE(testfiles::read(macroPath(name)), file);
+    } else {
+        macrofile::Content content;
+        QVERIFY(macrofile::read(macroPath(name), &content));
+        QCOMPARE(content.events, macrofile::eventsOf(earlier));
+    }
+    // Either way the mouse now holds the file, and nothing is sent to it.
+    QVERIFY(!PendingMacros::instance().due(PendingMacros::currentMouse(), name));
+    QCOMPARE(blockEvents(SimBus::image(m_mouse).macroBlocks[1]), blockEvents(earlier));
+}
+
 // Save writes the macro whose events are shown, whichever macro the keyboard or a right click made current;
 // Export from another macro's menu writes that macro's own events.
 void TestMacroPage::saveAndExportActOnTheirMacro()
@@ -2051,6 +2118,33 @@ void TestMacroPage::dotNamedMacroOnBothPages()
     QVERIFY(listed.mid(0, bar).contains(QStringLiteral(".Dotted")));
     QCOMPARE(listed.mid(0, bar), listed.mid(bar + 1));
     PostMsg::GetInstance()->PostSigUpDataButtonUIC(coretest::currentImage());
+}
+
+// A listed name is a name the program takes, and its file is the file listed: a Delete or a click acts on
+// that file, never on another macro's or on none.
+void TestMacroPage::onlyMacroFilesListed()
+{
+    const QString folder = MacroFolder();
+    const QStringList strays = {".ini", "..ini", "Stray.ini.ini", "notes.txt", "Stray.ini.bak", "Stray"};
+    for (const QString& stray : strays)
+        QVERIFY(testfiles::write(folder + QLatin1Char('/') + stray, "1\r\n0x04 1 0\r\n"));
+    QVERIFY(testfiles::write(macroPath("Listed.x"), "1\r\n0x05 1 0\r\n"));
+    const QStringList listed = listedOnBothPages();
+    for (const QString& stray : strays)
+        QFile::remove(folder + QLatin1Char('/') + stray);
+    QFile::remove(macroPath("Listed.x"));
+
+    const int bar = listed.indexOf(QStringLiteral("|"));
+    QCOMPARE(listed.mid(0, bar), listed.mid(bar + 1));
+    QVERIFY2(listed.contains(QStringLiteral("Listed.x")), qPrintable(listed.join(QLatin1Char(','))));
+    for (const char* name : {"", ".", "..", "Stray", "Stray.ini", "notes.txt", "Stray.ini.bak"})
+        QVERIFY2(!listed.contains(QString::fromUtf8(name)), name);
+    // Each listed macro opens its own file (removed above for the rows of this test).
+    for (const QString& name : listed.mid(0, bar)) {
+        const QString path = MacroFilePathOf(name);
+        QVERIFY2(!path.isEmpty(), qPrintable(name));
+        QCOMPARE(QFileInfo(path).fileName(), name + QStringLiteral(".ini"));
+    }
 }
 
 void TestMacroPage::fileModes_data()

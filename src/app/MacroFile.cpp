@@ -12,21 +12,21 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QSize>
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// The temporary file of a macro file's save, in the macro folder. The lists hide it (".ini" and six
-// letters) and it is no macro's file: a macro name holds no ".ini".
+// The temporary file of a macro file's save, in the macro folder. The lists hide it (it does not end in
+// ".ini") and it is no macro's file: a macro name holds no ".ini".
 constexpr char MacroSaveTemporary[] = ".macro.ini.XXXXXX";
 
 } // namespace
@@ -54,8 +54,10 @@ bool IsSafeMacroName(const QString& name)
 
 bool IsListedMacroFile(const QString& fileName)
 {
-    static const QRegularExpression saveTemporary(QStringLiteral("\\.ini\\.[A-Za-z0-9]{6}\\z"));
-    return !fileName.contains(QLatin1String("xml")) && !saveTemporary.match(fileName).hasMatch();
+    // Exactly the files a listed name opens and deletes: any other file of the folder (a save's temporary,
+    // "a.ini.ini", "notes.txt") would show as a macro whose file is another one or none.
+    const QString suffix = QStringLiteral(".ini");
+    return fileName.endsWith(suffix) && IsSafeMacroName(fileName.left(fileName.size() - suffix.size()));
 }
 
 QString MacroFilePathOf(const QString& name)
@@ -71,9 +73,9 @@ QStringList ListedMacroNames()
         QDir(MacroFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     QStringList names;
     for (const QFileInfo& file : files) {
-        QString name = file.fileName();
+        const QString name = file.fileName();
         if (IsListedMacroFile(name))
-            names.append(name.remove(QStringLiteral(".ini")));
+            names.append(name.left(name.size() - 4));
     }
     return names;
 }
@@ -539,49 +541,68 @@ int blockKeyCount(const QVector<Event>& events)
     return kept;
 }
 
-MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
+namespace {
+
+// The events of a block for the list's first `keys` keys, one per key with the pause after it as its delay,
+// as many as that takes: block() keeps what a block holds, a check against an earlier cut all of them.
+std::vector<KeyEvent> keyEvents(const QVector<Event>& events, int keys, bool* any)
 {
-    MacroBlock result;
-    std::memset(&result, 0, sizeof(result));
-    const QByteArray bytes = nameBytes(name);
-    result.nameLength = uint8_t(bytes.size());
-    std::memcpy(result.name, bytes.constData(), size_t(bytes.size()));
     // The event a key goes to; until a key or a pause fills it, it is an event of no key (all zero), which
-    // the block ends with.
-    int slot = 0;
+    // the events end with.
+    std::vector<KeyEvent> out(1, KeyEvent{});
     bool keyInSlot = false;
     bool afterPause = false;
-    bool any = false;
-    const int keys = blockKeyCount(events);
     int placed = 0;
+    *any = false;
     for (const Event& event : events) {
         if (event.isKey()) {
             if (placed == keys)
                 break;
             ++placed;
             if (keyInSlot)
-                ++slot;
-            if (slot == MaxKeyEvents)
-                break;
-            any = true;
-            KeyEvent& key = result.events[slot];
+                out.push_back(KeyEvent{});
+            KeyEvent& key = out.back();
             key.action = event.release ? 1 : 0;
             key.kind = uint8_t(event.kind);
             key.usage = uint16_t(event.usage);
             keyInSlot = true;
             afterPause = false;
+            *any = true;
         } else if (event.isPause()) {
             // The pause closes its event; one right after it adds to the same delay.
             if (!afterPause)
-                ++slot;
-            quint32& delay = result.events[slot - 1].delayMs;
+                out.push_back(KeyEvent{});
+            quint32& delay = out[out.size() - 2].delayMs;
             delay = event.delayMs > quint64(UINT32_MAX - delay) ? UINT32_MAX : quint32(delay + event.delayMs);
             keyInSlot = false;
             afterPause = true;
-            any = true;
+            *any = true;
         }
     }
-    result.eventCount = any ? uint8_t(qMin(slot + 1, MaxKeyEvents)) : 0;
+    return out;
+}
+
+MacroBlock namedBlock(const QString& name)
+{
+    MacroBlock result;
+    std::memset(&result, 0, sizeof(result));
+    const QByteArray bytes = nameBytes(name);
+    result.nameLength = uint8_t(bytes.size());
+    std::memcpy(result.name, bytes.constData(), size_t(bytes.size()));
+    return result;
+}
+
+} // namespace
+
+MacroBlock block(const QString& name, const QVector<Event>& events, bool* cut)
+{
+    MacroBlock result = namedBlock(name);
+    bool any = false;
+    const std::vector<KeyEvent> keys = keyEvents(events, blockKeyCount(events), &any);
+    // The cut leaves room for every key kept; a pause after the last one may open an event past the block.
+    const int count = any ? qMin(int(keys.size()), MaxKeyEvents) : 0;
+    std::copy(keys.cbegin(), keys.cbegin() + count, result.events);
+    result.eventCount = uint8_t(count);
     if (cut)
         *cut = !fitsBlock(events);
     return result;
@@ -628,6 +649,31 @@ MacroBlock storedBlock(const MacroBlock& block)
 bool mouseHolds(const MacroBlock& held, const MacroBlock& block)
 {
     return sameEvents(storedBlock(held), storedBlock(block));
+}
+
+bool mouseHoldsFile(const MacroBlock& held, const QVector<Event>& events)
+{
+    if (mouseHolds(held, block(QString(), events)))
+        return true;
+    if (fitsBlock(events))
+        return false;
+    // An earlier cut of a file longer than a block: the file's leading events, however many. The pause after
+    // the last of them may have gone with the events cut.
+    const MacroBlock stored = storedBlock(held);
+    const int count = eventsInUse(stored);
+    if (count == 0)
+        return false;
+    bool any = false;
+    const std::vector<KeyEvent> all = keyEvents(events, INT_MAX, &any);
+    if (int(all.size()) < count)
+        return false;
+    MacroBlock lead = namedBlock(QString());
+    std::copy(all.cbegin(), all.cbegin() + count, lead.events);
+    lead.eventCount = uint8_t(count);
+    const MacroBlock leading = storedBlock(lead);
+    MacroBlock undelayed = leading;
+    undelayed.events[count - 1].delayMs = 0;
+    return sameEvents(stored, leading) || sameEvents(stored, undelayed);
 }
 
 QVector<Event> eventsOf(const MacroBlock& block)

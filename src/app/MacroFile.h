@@ -19,9 +19,8 @@ QString MacroFolder();
 // ".ini" inside (the macro list would hide or misread it), and the file resolves inside the folder.
 bool IsSafeMacroName(const QString& name);
 
-// Whether a file of the macro folder shows as a macro on the macro page and the button page: not when its
-// name holds "xml", nor for a save's temporary file (".ini." and six letters, left by a save that was ended
-// before its rename), which no macro name could open or delete.
+// Whether a file of the macro folder shows as a macro on the macro page and the button page: only
+// "<name>.ini" for a name that IsSafeMacroName takes, so that a listed name's file is the listed file.
 bool IsListedMacroFile(const QString& fileName);
 
 // The macro's file, <folder>/<name>.ini; empty for a name that IsSafeMacroName refuses.
@@ -29,7 +28,7 @@ QString MacroFilePathOf(const QString& name);
 
 // The macros that the macro page and the button page list, in list order: each plain file of the macro
 // folder that IsListedMacroFile keeps, hidden ones too (a mouse or an import may name a macro ".x"), sorted
-// by name ignoring case, named by its file name without ".ini".
+// by name ignoring case, named by its file name without its ".ini".
 QStringList ListedMacroNames();
 
 namespace macrofile {
@@ -136,6 +135,11 @@ bool sameEvents(const MacroBlock& a, const MacroBlock& b);
 MacroBlock storedBlock(const MacroBlock& block);
 // Whether a mouse whose button holds `held` holds the events of `block`, both as the mouse stores them.
 bool mouseHolds(const MacroBlock& held, const MacroBlock& block);
+// Whether a mouse whose button holds `held` holds the macro of a file with these events: the file's own
+// block, or for a file longer than a block any run of its leading events, as earlier builds cut such a file
+// (one cut it at the block's last event, whatever key was left pressed). A file is never shortened to what
+// its mouse holds of it.
+bool mouseHoldsFile(const MacroBlock& held, const QVector<Event>& events);
 // The events of a block as the event list shows them: each key named, a pause between two events; an
 // event of no key shows only its pause, so that a list's block reads back as that list.
 QVector<Event> eventsOf(const MacroBlock& block);

@@ -1854,11 +1854,12 @@ void Buttoninterface::SlotUpDataMacro(QString name, int button)
 
 bool Buttoninterface::holdsMacroFile(const FlashDataMap& image, int button, const QString& name) const
 {
-    bool ok = false;
-    const MacroBlock block = LoadMacroRecord(name, &ok);
-    return ok && image.buttons[button].category == 6 && macroName(image.macroBlocks[button]) == name &&
+    // As LoadMacroRecord reads the file, whose block may be cut; an earlier build's cut counts as held too.
+    macrofile::Content content;
+    return DeviceSyncEnabled && macrofile::read(MacroFilePathOf(name), &content) &&
+           image.buttons[button].category == 6 && macroName(image.macroBlocks[button]) == name &&
            image.buttons[button].extra == uint8_t(ReadMacroFileHead(name).toInt() & 0xFF) &&
-           macrofile::mouseHolds(image.macroBlocks[button], block);
+           macrofile::mouseHoldsFile(image.macroBlocks[button], content.events);
 }
 
 void Buttoninterface::noteIfReceived(const QString& mouse, const QString& name, const QList<int>& buttons)

@@ -1155,12 +1155,11 @@ void Macro::SlotButtonToMacro(FlashDataMap image, int button)
     }
     // Each event decoded through the key names, as every reader of a block does.
     showEvents(macrofile::eventsOf(block));
-    // A file whose own block, as the mouse stores it, is what the mouse holds stays as it is: it may hold
-    // more than a block does (a long macro is bound as its first keys, a pause longer than the mouse's 16
-    // bits, lines that send nothing) or the same events written otherwise.
+    // A file that the mouse holds, as the mouse stores it, stays as it is: it may hold more than a block does
+    // (a long macro is bound as its first keys, by this build or cut otherwise by an earlier one, a pause
+    // longer than the mouse's 16 bits, lines that send nothing) or the same events written otherwise.
     macrofile::Content content;
-    if (!macrofile::read(MacroFilePathOf(name), &content) ||
-        !macrofile::mouseHolds(block, macrofile::block(name, content.events)))
+    if (!macrofile::read(MacroFilePathOf(name), &content) || !macrofile::mouseHoldsFile(block, content.events))
         AppendMacroEvents(name);
     macros->setCurrentRow(-1);
     PostMsg::GetInstance()->PostSigAddMacroButton();
