@@ -586,7 +586,8 @@ void TestButtonPage::dpiLockCodes_data()
     QTest::newRow("no defines, 800") << "3395" << QStringList() << QVector<int>() << 800 << 15 << 800;
     const QStringList some = {"SENSOR_3395_DPI_400", "SENSOR_3395_DPI_800"};
     QTest::newRow("defines, has the DPI") << "3395" << some << QVector<int>({7, 9}) << 800 << 9 << 800;
-    QTest::newRow("defines lack the DPI") << "3395" << some << QVector<int>({7, 9}) << 1000 << 19 << 0;
+    // A table that lacks the DPI has lost its line: no code, as for a value that does not fit.
+    QTest::newRow("defines lack the DPI") << "3395" << some << QVector<int>({7, 9}) << 1000 << -1 << 0;
     QTest::newRow("duplicate values decode to the first") << "3395" << some << QVector<int>({9, 9}) << 800 << 9 << 400;
     QTest::newRow("empty sensor name") << "" << some << QVector<int>({7, 9}) << 800 << 15 << 800;
     const QStringList withI = {"SENSOR_PIX1_DPI_400", "SENSOR_PIX1_DPI_800"};

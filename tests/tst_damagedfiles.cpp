@@ -258,6 +258,22 @@ struct ChildRun
     }
 };
 
+// Whether a modal line reported by a child is the damaged-file notice of the program folder naming `path`,
+// whole or, in a deep folder, shortened in its middle.
+bool noticeNames(const QString& modal, const QString& path)
+{
+    const QString prefix = QStringLiteral("modal ExeIsRun: ");
+    if (!modal.startsWith(prefix))
+        return false;
+    const QString message = texts::fileText(0, QStringLiteral("EXEIsRun"), QStringLiteral("DamagedFile"));
+    for (const QString& text : modal.mid(prefix.size()).split(QLatin1Char('|'))) {
+        const QString shown = texts::argumentShown(text, message);
+        if (!shown.isNull())
+            return texts::showsPath(shown, path);
+    }
+    return false;
+}
+
 ChildRun runChild(const QString& folder, const QStringList& arguments)
 {
     ChildRun result;
@@ -341,9 +357,7 @@ void TestDamagedFiles::namedOnce()
     const QString path = QDir::toNativeSeparators(QFileInfo(damaged).absoluteFilePath());
     const QStringList modals = run.modals();
     QVERIFY2(modals.size() == 1, qPrintable(run.said + run.logged));
-    const QString& shown = modals.first();
-    QVERIFY2(shown.startsWith(QStringLiteral("modal ExeIsRun: ")), qPrintable(shown));
-    QVERIFY2(shown.contains(path) && shown.contains(QStringLiteral("is damaged")), qPrintable(shown));
+    QVERIFY2(noticeNames(modals.first(), path), qPrintable(modals.first()));
     QCOMPARE(run.logged.split(QLatin1Char('\n')).filter(path).size(), 1);
     QVERIFY2(run.said.contains(QStringLiteral("tiles %1").arg(tiles)), qPrintable(run.said));
 }
@@ -396,8 +410,7 @@ void TestDamagedFiles::lostDpiCodes()
     const QString path = QDir::toNativeSeparators(QFileInfo(damaged).absoluteFilePath());
     const QStringList modals = run.modals();
     QVERIFY2(modals.size() == 1, qPrintable(run.said + run.logged));
-    const QString& shown = modals.first();
-    QVERIFY2(shown.startsWith(QStringLiteral("modal ExeIsRun: ")) && shown.contains(path), qPrintable(shown));
+    QVERIFY2(noticeNames(modals.first(), path), qPrintable(modals.first()));
     QCOMPARE(run.logged.split(QLatin1Char('\n')).filter(path).size(), 1);
 
     const QStringList level = run.said.split(QLatin1Char('\n')).filter(QStringLiteral("level ")).value(0).split(' ');
@@ -419,10 +432,12 @@ void TestDamagedFiles::lostDpiLockCodes_data()
     QTest::newRow("sound table") << "0x15" << QByteArray("0a1500");
     QTest::newRow("900 DPI as 0x1FF") << "0x1FF" << QByteArray();
     QTest::newRow("900 DPI as 99999999999") << "99999999999" << QByteArray();
+    // Named by the sensor page's check of the table, which this child does not build.
+    QTest::newRow("900 DPI line missing") << "" << QByteArray();
 }
 
-// A DPI lock whose code does not fit the mouse's byte is not sent at all: the button keeps its function and
-// label, and the damaged file is named once, by its reader.
+// A DPI lock whose code does not fit the mouse's byte, or whose line the table lacks, is not sent at all: the
+// button keeps its function and label. A code that does not fit is named once, by the file's reader.
 void TestDamagedFiles::lostDpiLockCodes()
 {
     QFETCH(QString, code);
@@ -435,8 +450,12 @@ void TestDamagedFiles::lostDpiLockCodes()
     const QByteArray sound = readFile(damaged);
     const QByteArray line = "SENSOR_3950_DPI_900\t0x15\n";
     QVERIFY(sound.contains(line));
-    QVERIFY(writeFile(damaged, QByteArray(sound).replace(line, "SENSOR_3950_DPI_900\t" + code.toLatin1() + '\n')));
-    const int notices = written.isEmpty() ? 1 : 0;
+    // An empty code: the line is gone.
+    const QByteArray edited = code.isEmpty()
+                                  ? QByteArray(sound).replace("#define " + line, QByteArray())
+                                  : QByteArray(sound).replace(line, "SENSOR_3950_DPI_900\t" + code.toLatin1() + '\n');
+    QVERIFY(writeFile(damaged, edited));
+    const int notices = written.isEmpty() && !code.isEmpty() ? 1 : 0;
 
     const ChildRun run = runChild(folder.path(), {QString::fromLatin1(LockChildFlag), QString::number(notices)});
     QVERIFY2(run.ok, qPrintable(run.said + run.logged));
@@ -446,8 +465,7 @@ void TestDamagedFiles::lostDpiLockCodes()
     const QStringList modals = run.modals();
     QVERIFY2(modals.size() == notices, qPrintable(said + run.logged));
     if (notices) {
-        const QString& shown = modals.first();
-        QVERIFY2(shown.startsWith(QStringLiteral("modal ExeIsRun: ")) && shown.contains(path), qPrintable(shown));
+        QVERIFY2(noticeNames(modals.first(), path), qPrintable(modals.first()));
     }
     QCOMPARE(run.logged.split(QLatin1Char('\n')).filter(path).size(), notices);
 

@@ -819,22 +819,13 @@ void TestMessageDialogs::damagedFileNotice()
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
     QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
     // The path may break after each folder in the message; a file of the per-user folder goes by its name.
-    shown.remove(QChar(0x200B));
     const QString named = file == QLatin1String("record") ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
-    const QString message = texts::fileText(language, "EXEIsRun", text);
-    const int at = message.indexOf(QLatin1String("%1"));
-    QVERIFY(at >= 0);
-    QVERIFY2(shown.startsWith(message.left(at)) && shown.endsWith(message.mid(at + 2)), qPrintable(shown));
-    const QString shownPath = shown.mid(at, shown.size() - message.size() + 2);
-    if (whole) {
+    const QString shownPath = texts::argumentShown(shown, texts::fileText(language, "EXEIsRun", text));
+    QVERIFY2(!shownPath.isNull(), qPrintable(shown));
+    if (whole)
         QCOMPARE(shownPath, named);
-    } else {
-        const QStringList parts = shownPath.split(QChar(0x2026));
-        QCOMPARE(parts.size(), 2);
-        QVERIFY2(!parts.at(0).isEmpty() && named.startsWith(parts.at(0)), qPrintable(shownPath));
-        QVERIFY2(parts.at(1).endsWith(QStringLiteral("/driver_sensor.h")) && named.endsWith(parts.at(1)),
-                 qPrintable(shownPath));
-    }
+    else
+        QVERIFY2(shownPath.contains(QChar(0x2026)) && texts::showsPath(shownPath, named), qPrintable(shownPath));
 }
 
 QTEST_MAIN(TestMessageDialogs)

@@ -22,4 +22,11 @@ QStringList languageFiles();
 // against the files themselves; "<unreadable>" or "<missing element/child>" otherwise.
 QString fileText(int language, const QString& element, const QString& child);
 
+// What a message shows in place of its %1, the path's break points taken out; a null string when `shown` is
+// not that message.
+QString argumentShown(QString shown, const QString& message);
+// Whether a notice shows `path` as it does in any folder: whole, or, too long for the notice, a start of it
+// and its whole file name around an ellipsis.
+bool showsPath(const QString& shownPath, const QString& path);
+
 } // namespace texts

@@ -708,7 +708,10 @@ int Buttoninterface::DpiToSensorCode(int dpi) const
     // A table value that does not fit the byte is no code: its damaged file has lost it.
     if (at >= 0 && at < defineValues.size())
         return IsDpiCode(defineValues.at(at)) ? defineValues.at(at) : -1;
-    // Not in the sensor's table, or no table: coded in steps of 50 DPI, (code + 1) * 50.
+    // A table without the DPI's line has lost it: the step would be another DPI's code in that table.
+    if (HasDpiCodeTable(sensorName, defineNames))
+        return -1;
+    // No table: coded in steps of 50 DPI, (code + 1) * 50.
     return dpi / 50 - 1;
 }
 
