@@ -104,7 +104,7 @@ constexpr rlim_t Headroom = 96u * 1024 * 1024;
 bool readsWhole(const QString& path, const QString& macroFolder, bool* outOfMemory)
 {
     int said = 0;
-    SetDamagedFileNotice([&said](const QString&) { ++said; });
+    SetDamagedFileNotice([&said](const QString&, bool) { ++said; });
     *outOfMemory = false;
     {
         AddressSpaceLimit limit(Headroom);
