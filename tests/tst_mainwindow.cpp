@@ -1914,7 +1914,7 @@ void TestMainWindow::damagedRecordKeepsSavedFiles()
     }
 
     QStringList said;
-    SetDamagedFileNotice([&said](const QString& file) { said.append(file); });
+    SetDamagedFileNotice([&said](const QString& file, bool) { said.append(file); });
     {
         PendingMacros record(path, macros);
         PendingMacros again(path, macros);

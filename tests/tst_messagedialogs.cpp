@@ -737,8 +737,9 @@ void TestMessageDialogs::alreadyRunningFileShapes()
 
 void TestMessageDialogs::damagedFileNotice_data()
 {
-    // "record": the per-user macro record, damaged and read; "long folder": driver_sensor.h damaged and read
-    // in a program folder of 200 characters or more, wherever the test runs; else the path named as it is.
+    // "record": the per-user macro record, damaged and read; "unwritable record": the same record named as
+    // neither readable nor written anew; "long folder": driver_sensor.h damaged and read in a program folder
+    // of 200 characters or more, wherever the test runs; else the path named as it is.
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("text"); // the EXEIsRun text shown
@@ -750,6 +751,8 @@ void TestMessageDialogs::damagedFileNotice_data()
         const QString& name = names.at(language);
         QTest::addRow("PendingMacros.dat, language %d", language)
             << "record" << language << "DamagedUserFile" << true << "record-" + name;
+        QTest::addRow("PendingMacros.dat left as it is, language %d", language)
+            << "unwritable record" << language << "UnwritableUserFile" << true << "record-unwritable-" + name;
         QTest::addRow("short folder, language %d", language)
             << QStringLiteral("/opt/Velloc-%1/driver_sensor.h").arg(name) << language << "DamagedFile" << true
             << "sensor-" + name;
@@ -762,8 +765,9 @@ void TestMessageDialogs::damagedFileNotice_data()
 }
 
 // The notice a reader raises for its damaged file: a record of the per-user folder has been started anew and
-// says so; reinstalling is the advice for a file of the program folder only. The message fits the notice
-// however long the path: a path too long for it keeps its start and the file's name around an ellipsis.
+// says so, or says that it could not be and what that costs; reinstalling is the advice for a file of the
+// program folder only. The message fits the notice however long the path: a path too long for it keeps its
+// start and the file's name around an ellipsis.
 void TestMessageDialogs::damagedFileNotice()
 {
     QFETCH(QString, file);
@@ -797,6 +801,11 @@ void TestMessageDialogs::damagedFileNotice()
         damaged.write("PMC2\xff\x00 cut short");
         damaged.close();
         PendingMacros record(path);
+    } else if (file == QLatin1String("unwritable record")) {
+        // The root of a test reads and writes any file: the record's reader is not asked.
+        path = platform::userFolder() +
+               QStringLiteral("/%1-unwritable/usersetting/PendingMacros.dat").arg(names.at(language));
+        SayFileDamaged(path, QStringLiteral("named by the test"), false);
     } else if (file == QLatin1String("long folder")) {
         // At least 200 characters, wherever the test runs.
         QString folder = programFolder.path() + QStringLiteral("/%1").arg(names.at(language));
@@ -819,7 +828,8 @@ void TestMessageDialogs::damagedFileNotice()
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
     QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
     // The path may break after each folder in the message; a file of the per-user folder goes by its name.
-    const QString named = file == QLatin1String("record") ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
+    const QString named =
+        file.endsWith(QLatin1String("record")) ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
     const QString shownPath = texts::argumentShown(shown, texts::fileText(language, "EXEIsRun", text));
     QVERIFY2(!shownPath.isNull(), qPrintable(shown));
     if (whole)

@@ -1,11 +1,14 @@
 // The record of macros not yet on their mouse, read as a file that a crash, a full disk or a user can
 // damage: whatever its bytes, it is read or named damaged and written anew, never costing more memory than
 // it holds; and the fallback that a damaged record leaves covers the saved files of then, each until it is
-// found on a mouse as saved or saved again.
+// found on a mouse as saved or saved again. A record the user may not read or replace is kept beside the new
+// one, and one that cannot be written anew either is not said to be.
 #include "app/DamagedFile.h"
 #include "device/PendingMacros.h"
+#include "platform/UserFolder.h"
 #include "support/FileBytes.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,10 +16,18 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iterator>
 
+#include <linux/capability.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -104,7 +115,7 @@ constexpr rlim_t Headroom = 96u * 1024 * 1024;
 bool readsWhole(const QString& path, const QString& macroFolder, bool* outOfMemory)
 {
     int said = 0;
-    SetDamagedFileNotice([&said](const QString&) { ++said; });
+    SetDamagedFileNotice([&said](const QString&, bool) { ++said; });
     *outOfMemory = false;
     {
         AddressSpaceLimit limit(Headroom);
@@ -136,6 +147,112 @@ class QuietRecordWarnings
     static inline QtMessageHandler s_before = nullptr;
 };
 
+// What one start of the program said of its record: each notice ("started anew" or "left as it is") and
+// each line on stderr.
+struct StartReport
+{
+    bool privileged = false; // the start could not give up root's right to read and write any file
+    bool ran = false;        // it reached its end
+    QStringList notices;
+    QStringList warnings;
+};
+
+int s_reportTo = -1;
+
+void reportLine(QByteArray line)
+{
+    line.replace('\n', ' ');
+    line.append('\n');
+    for (int done = 0; done < line.size();) {
+        const ssize_t n = ::write(s_reportTo, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno != EINTR)
+            return;
+        done += int(qMax<ssize_t>(n, 0));
+    }
+}
+
+// Gives up every capability: root then meets the file modes as any user does, its own files as their owner.
+bool dropPrivileges()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capset, &header, none) != 0)
+        return false;
+    __user_cap_data_struct held[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, held) != 0)
+        return false;
+    return std::all_of(std::begin(held), std::end(held),
+                       [](const __user_cap_data_struct& data) { return data.effective == 0 && data.permitted == 0; });
+}
+
+// Starts the record at `path` as the program's start does, in a child process that has no right beyond
+// the file modes, as a user's program has. What it said comes back through a pipe.
+StartReport startAsUser(const QString& path, const QString& macroFolder)
+{
+    StartReport report;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return report;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return report;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        s_reportTo = fds[1];
+        if (!dropPrivileges()) {
+            reportLine("privileged");
+            ::_exit(0);
+        }
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            reportLine("warning " + message.toUtf8());
+        });
+        SetDamagedFileNotice([](const QString&, bool startedAnew) {
+            reportLine(startedAnew ? "notice started anew" : "notice left as it is");
+        });
+        {
+            PendingMacros record(path, macroFolder);
+        }
+        reportLine("ran");
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray output;
+    // Far longer than a start takes.
+    const QDeadlineTimer deadline(30000);
+    for (;;) {
+        pollfd in{fds[0], POLLIN, 0};
+        const int ready = ::poll(&in, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        output.append(buffer, int(n));
+    }
+    ::close(fds[0]);
+    if (deadline.hasExpired())
+        ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    for (const QByteArray& line : output.split('\n')) {
+        if (line == "privileged")
+            report.privileged = true;
+        else if (line == "ran")
+            report.ran = true;
+        else if (line.startsWith("notice "))
+            report.notices.append(QString::fromUtf8(line.mid(7)));
+        else if (line.startsWith("warning "))
+            report.warnings.append(QString::fromUtf8(line.mid(8)));
+    }
+    return report;
+}
+
 } // namespace
 
 class TestPendingMacros : public QObject
@@ -151,6 +268,8 @@ class TestPendingMacros : public QObject
     void damagedIsStartedAnew();
     void noFileInItsPlace_data();
     void noFileInItsPlace();
+    void unusableRecord_data();
+    void unusableRecord();
     void fallbackEnds_data();
     void fallbackEnds();
 
@@ -370,6 +489,88 @@ void TestPendingMacros::noFileInItsPlace()
         QCOMPARE(testfiles::read(path + QStringLiteral(".damaged/inside")), QByteArray("kept"));
     if (kind == QLatin1String("link"))
         QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestPendingMacros::unusableRecord_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("startedAnew");
+    QTest::newRow("mode 000") << "mode 000" << true;
+    QTest::newRow("another user's, mode 0644") << "another user's" << true;
+    QTest::newRow("in a folder that cannot be written") << "locked folder" << false;
+}
+
+// A record that this user can neither read nor replace is moved aside as a folder is, kept with its bytes,
+// and written anew: the notice comes once, and the next start reads it whole. Where not even that can be
+// done, neither the notice nor stderr claims at any start that it was started anew. Each start is a child
+// without root's rights: root reads and writes any file, which would hide all of this.
+void TestPendingMacros::unusableRecord()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, startedAnew);
+    // In the per-user folder, where the program keeps it: stderr tells such a file as started anew.
+    const QString folder = platform::userFolder() + QStringLiteral("/%1/usersetting").arg(++m_files);
+    const QString path = folder + QStringLiteral("/PendingMacros.dat");
+    QVERIFY(QDir().mkpath(folder));
+    struct Unlock
+    {
+        QString folder;
+        ~Unlock() { ::chmod(QFile::encodeName(folder).constData(), 0700); }
+    } unlock{folder};
+    // Whole but for what keeps it from being read; another user's is damaged, or it would be read.
+    const QByteArray whole = record(1, macro(QStringLiteral("C"), 0, {Mouse}, {}));
+    const QByteArray bytes = kind == QLatin1String("another user's") ? whole.chopped(2) : whole;
+    QVERIFY(testfiles::write(path, bytes));
+    const QByteArray file = QFile::encodeName(path);
+    if (kind == QLatin1String("another user's")) {
+        const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+        if (::chown(file.constData(), other, other) != 0)
+            QSKIP("only root can give the record to another user");
+        QCOMPARE(::chmod(file.constData(), 0644), 0);
+    } else {
+        QCOMPARE(::chmod(file.constData(), 0), 0);
+    }
+    if (kind == QLatin1String("locked folder"))
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+    const StartReport first = startAsUser(path, m_macros);
+    if (first.privileged)
+        QSKIP("the start cannot give up root's right to read and write any file");
+    QVERIFY2(first.ran, qPrintable(first.warnings.join(QLatin1Char('\n'))));
+    const QString said = first.warnings.join(QLatin1Char('\n'));
+    QVERIFY2(said.contains(path), qPrintable(said));
+    const QString aside = path + QStringLiteral(".damaged");
+    if (!startedAnew) {
+        QCOMPARE(first.notices, QStringList{QStringLiteral("left as it is")});
+        QVERIFY2(!said.contains(QLatin1String("started anew")), qPrintable(said));
+        // Left as it was, and told so again at the next start.
+        struct stat left = {};
+        QCOMPARE(::stat(file.constData(), &left), 0);
+        QVERIFY(S_ISREG(left.st_mode) && (left.st_mode & 07777) == 0 && left.st_size == bytes.size());
+        QVERIFY(!QFileInfo::exists(aside));
+        const StartReport second = startAsUser(path, m_macros);
+        QVERIFY(second.ran);
+        QCOMPARE(second.notices, QStringList{QStringLiteral("left as it is")});
+        QVERIFY2(!second.warnings.join(QLatin1Char('\n')).contains(QLatin1String("started anew")),
+                 qPrintable(second.warnings.join(QLatin1Char('\n'))));
+        return;
+    }
+    QCOMPARE(first.notices, QStringList{QStringLiteral("started anew")});
+    QVERIFY2(said.contains(QLatin1String("has been started anew")), qPrintable(said));
+    // A plain file of the current format in its place, the old one beside it with its bytes.
+    const QFileInfo anew(path);
+    QVERIFY(anew.isFile() && !anew.isSymLink());
+    const QByteArray written = testfiles::read(path);
+    QVERIFY(written.startsWith(Tag) && written != bytes);
+    QVERIFY(QFileInfo(aside).isFile());
+    QVERIFY(!QFileInfo::exists(aside + QLatin1Char('2')));
+    // Readable to this test whoever runs it.
+    QCOMPARE(::chmod(QFile::encodeName(aside).constData(), 0600), 0);
+    QCOMPARE(testfiles::read(aside), bytes);
+    const StartReport second = startAsUser(path, m_macros);
+    QVERIFY(second.ran);
+    QCOMPARE(second.notices, QStringList());
+    QVERIFY2(second.warnings.isEmpty(), qPrintable(second.warnings.join(QLatin1Char('\n'))));
 }
 
 void TestPendingMacros::fallbackEnds_data()

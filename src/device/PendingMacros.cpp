@@ -117,13 +117,14 @@ PendingMacros::PendingMacros(const QString& path, const QString& macroFolder) : 
     // save being undone without a word, each until it is found on a mouse as saved or saved again.
     if (loaded == Loaded::Damaged) {
         m_macros.clear();
-        moveAsideUnlessPlain();
+        moveAsideUnlessReplaceable();
     }
     coverFilesOf(macroFolder);
     // Written anew at once: the next start would otherwise meet the same damage.
-    store();
+    const bool written = store();
+    // Not claimed started anew when it is still there as it was: each start meets it again.
     if (loaded == Loaded::Damaged)
-        SayFileDamaged(m_path, QStringLiteral("the record of macros not yet on their mouse cannot be read"));
+        SayFileDamaged(m_path, QStringLiteral("the record of macros not yet on their mouse cannot be read"), written);
 }
 
 PendingMacros::Loaded PendingMacros::load()
@@ -189,12 +190,13 @@ PendingMacros::Loaded PendingMacros::load()
     return lost ? Loaded::Lost : Loaded::Whole;
 }
 
-void PendingMacros::moveAsideUnlessPlain() const
+void PendingMacros::moveAsideUnlessReplaceable() const
 {
     const QFileInfo info(m_path);
-    if (!info.isSymLink() && (!info.exists() || info.isFile()))
+    if (!info.isSymLink() && (!info.exists() || (info.isFile() && info.isReadable() && info.isWritable())))
         return;
-    // A folder (or a link) in the record's place cannot be written over; it is kept beside it, not removed.
+    // A folder or a link cannot be written over, nor can a file that is not this user's to write (the save
+    // refuses it); one that cannot be read may hold what was lost. Each is kept beside it, not removed.
     for (int n = 1; n < 100; ++n) {
         const QString aside = m_path + QStringLiteral(".damaged") + (n > 1 ? QString::number(n) : QString());
         const QFileInfo taken(aside);
@@ -212,8 +214,9 @@ void PendingMacros::coverFilesOf(const QString& macroFolder)
         return;
     const QString suffix = QStringLiteral(".ini");
     const QStringList files = QDir(macroFolder).entryList(QDir::Files | QDir::Hidden);
+    // The macros the pages list: no other file is a macro's.
     for (const QString& file : files) {
-        if (!file.endsWith(suffix))
+        if (!IsListedMacroFile(file))
             continue;
         const QString name = file.left(file.size() - suffix.size());
         if (!m_macros.contains(name))

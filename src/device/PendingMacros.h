@@ -20,7 +20,8 @@ class PendingMacros
     static PendingMacros& instance();
     // A record kept in `path`, read from it when it exists. A record that cannot be read is said to be
     // damaged (once) and written anew, in which every macro with a file in `macroFolder` then wins over
-    // every mouse's copy: which mice are behind is not known.
+    // every mouse's copy: which mice are behind is not known. When it cannot be written anew either, it is
+    // left as it is and said so.
     explicit PendingMacros(const QString& path, const QString& macroFolder = MacroFolder());
 
     // The mouse a device record stands for: its connection and its model.
@@ -48,9 +49,9 @@ class PendingMacros
 
     enum class Loaded { Whole, Lost, Damaged };
     Loaded load();
-    // What stands in the record's place and is no plain file (a folder, a link) is moved aside, so that the
-    // record can be written anew.
-    void moveAsideUnlessPlain() const;
+    // What stands in the record's place and cannot be written over (a folder, a link, a file this user may
+    // not read or replace) is moved aside, so that the record can be written anew.
+    void moveAsideUnlessReplaceable() const;
     // Every macro with a file that the record does not name may be behind on any mouse.
     void coverFilesOf(const QString& macroFolder);
     bool store() const;

@@ -117,18 +117,23 @@ void ExeIsRun::ShowPleaseStopText()
     ui->label->setText(pleaseStopText);
 }
 
-void ExeIsRun::ShowDamagedFileText(const QString& path)
+void ExeIsRun::ShowDamagedFileText(const QString& path, bool startedAnew)
 {
-    // A file of the per-user folder has been started anew and asks nothing of the user: its name is enough.
+    // A file of the per-user folder asks nothing of the user: its name is enough.
     const bool userFile = IsUserFolderFile(path);
     const QString shown = userFile ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
     // A language file without the text: its English.
     QString text;
-    if (userFile)
+    if (userFile && startedAnew)
         text = damagedUserFileText.contains(QLatin1String("%1"))
                    ? damagedUserFileText
                    : QStringLiteral("The file %1 was damaged and has been started anew. Your saved macros are kept "
                                     "as they are on this computer.");
+    else if (userFile)
+        text = unwritableUserFileText.contains(QLatin1String("%1"))
+                   ? unwritableUserFileText
+                   : QStringLiteral("The file %1 cannot be read or written. Macros are kept, but one saved with "
+                                    "its mouse offline may not reach it after a restart.");
     else
         text = damagedFileText.contains(QLatin1String("%1"))
                    ? damagedFileText
@@ -200,7 +205,16 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             continue;
         }
         const QStringRef name = reader.name();
-        enum { Message, Button, Label2, PleaseStop, DamagedFile, DamagedUserFile, Other } kind = Other;
+        enum {
+            Message,
+            Button,
+            Label2,
+            PleaseStop,
+            DamagedFile,
+            DamagedUserFile,
+            UnwritableUserFile,
+            Other
+        } kind = Other;
         if (name == QLatin1String("label"))
             kind = Message;
         else if (name == QLatin1String("NewHong"))
@@ -213,6 +227,8 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             kind = DamagedFile;
         else if (name == QLatin1String("DamagedUserFile"))
             kind = DamagedUserFile;
+        else if (name == QLatin1String("UnwritableUserFile"))
+            kind = UnwritableUserFile;
         if (kind == Other) {
             skipElement(reader);
             continue;
@@ -231,8 +247,10 @@ void ExeIsRun::readTexts(QXmlStreamReader& reader)
             pleaseStopText = text;
         else if (kind == DamagedFile)
             damagedFileText = text;
-        else
+        else if (kind == DamagedUserFile)
             damagedUserFileText = text;
+        else
+            unwritableUserFileText = text;
         if (reader.isEndElement())
             reader.readNext();
     }
@@ -252,14 +270,14 @@ int ShowAlreadyRunning()
 
 void InstallDamagedFileNotice()
 {
-    SetDamagedFileNotice([](const QString& path) {
+    SetDamagedFileNotice([](const QString& path, bool startedAnew) {
         QCoreApplication* app = QCoreApplication::instance();
         if (!qobject_cast<QApplication*>(app))
             return;
         // Not from inside the caller (a window being built, a hot-plug pass): once the event loop runs.
-        QTimer::singleShot(0, app, [path] {
+        QTimer::singleShot(0, app, [path, startedAnew] {
             ExeIsRun notice;
-            notice.ShowDamagedFileText(path);
+            notice.ShowDamagedFileText(path, startedAnew);
             notice.exec();
         });
     });

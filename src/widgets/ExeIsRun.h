@@ -25,8 +25,9 @@ class ExeIsRun : public QDialog
     void ShowLabel2Text();
     // The message shows the PleaseStop text ("stop recording first").
     void ShowPleaseStopText();
-    // The message names a damaged file: of the per-user folder, started anew; else of the program folder.
-    void ShowDamagedFileText(const QString& path);
+    // The message names a damaged file: of the per-user folder, started anew (or, when it could not be,
+    // left as it is); else of the program folder.
+    void ShowDamagedFileText(const QString& path, bool startedAnew = true);
 
   public slots:
     void on_NewHong_clicked();
@@ -45,6 +46,7 @@ class ExeIsRun : public QDialog
     QString pleaseStopText;
     QString damagedFileText;
     QString damagedUserFileText;
+    QString unwritableUserFileText;
 };
 
 // The second start's path: shows ExeIsRun modally and returns the process's exit code (0) once it closes.
