@@ -1222,10 +1222,10 @@ void TestMacroPage::longMacroSurvivesDeviceRead()
 void TestMacroPage::earlierCutKeepsFile_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("saved");    // bound here first, so the mouse is known to hold the file as saved
-    QTest::addColumn<int>("held");      // the file's leading block events on the mouse
+    QTest::addColumn<bool>("saved");     // bound here first, so the mouse is known to hold the file as saved
+    QTest::addColumn<int>("held");       // the file's leading block events on the mouse
     QTest::addColumn<bool>("lastPause"); // the last of them keeps the pause after it
-    QTest::addColumn<int>("otherKey");  // an event of another key at this index: another macro; -1 none
+    QTest::addColumn<int>("otherKey");   // an event of another key at this index: another macro; -1 none
     // An earlier build cut at the block's 70th event, a press, and kept its pause.
     QTest::newRow("earlier cut, as saved") << QStringLiteral("CutSaved") << true << 70 << true << -1;
     QTest::newRow("earlier cut, never seen") << QStringLiteral("CutNew") << false << 70 << true << -1;

@@ -3,8 +3,8 @@
 #include "app/LanguageLoader.h"
 
 #include <QCoreApplication>
-#include <QDomDocument>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 
@@ -61,8 +61,8 @@ bool showsPath(const QString& shownPath, const QString& path)
         return true;
     const QStringList parts = shownPath.split(QChar(0x2026));
     const QString name = QDir::separator() + QFileInfo(path).fileName();
-    return parts.size() == 2 && !parts.at(0).isEmpty() && path.startsWith(parts.at(0)) &&
-           parts.at(1).endsWith(name) && path.endsWith(parts.at(1)) && shownPath.size() <= path.size();
+    return parts.size() == 2 && !parts.at(0).isEmpty() && path.startsWith(parts.at(0)) && parts.at(1).endsWith(name) &&
+           path.endsWith(parts.at(1)) && shownPath.size() <= path.size();
 }
 
 } // namespace texts
