@@ -132,9 +132,14 @@ class PolishCounter : public QObject
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish || (event->type() == QEvent::StyleChange && watched->isWidgetType() &&
-                                                static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished)))
+        if (event->type() == QEvent::Polish ||
+            (event->type() == QEvent::StyleChange && watched->isWidgetType() &&
+             static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished))) {
+            // A widget made and gone while the window is built leaves its address to the next one.
+            if (!m_counts.contains(watched))
+                connect(watched, &QObject::destroyed, this, [this](QObject* gone) { m_counts.remove(gone); });
             ++m_counts[watched];
+        }
         return false;
     }
 
