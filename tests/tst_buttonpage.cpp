@@ -817,10 +817,12 @@ void TestButtonPage::exportThroughPage(const QString& name)
     QVERIFY2(driver.done(), qPrintable(driver.failures().join(QStringLiteral("; "))));
 }
 
-// What the page shows: the device's image, else its cache. A bare name gets ".bin".
+// What the page shows: the device's image, else its cache. A bare name gets ".bin", in a folder with a dot
+// in its name too.
 void TestButtonPage::exportWritesWhatThePageShows()
 {
-    const QString live = m_dir.filePath(QStringLiteral("live"));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("j.doe")));
+    const QString live = m_dir.filePath(QStringLiteral("j.doe/live"));
     exportThroughPage(live);
     QVERIFY(!QFile::exists(live));
     QCOMPARE(fileBytes(live + ".bin").mid(36), coretest::bytesOf(coretest::currentImage()));
@@ -868,7 +870,8 @@ void TestButtonPage::exportWithoutAnImageSaysSo()
 // The name of an existing export typed without its suffix: the dialog asks, and No keeps the file.
 void TestButtonPage::exportAsksBeforeReplacing()
 {
-    const QString victim = m_dir.filePath(QStringLiteral("victim"));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("j.doe")));
+    const QString victim = m_dir.filePath(QStringLiteral("j.doe/victim"));
     {
         QFile file(victim + ".bin");
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);

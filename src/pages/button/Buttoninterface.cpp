@@ -49,6 +49,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -838,6 +839,30 @@ void Buttoninterface::on_Reset_clicked()
     WorkerInstance->OnlineCheckTimer->start();
 }
 
+namespace {
+
+// A typed name without a suffix gets ".bin" before the dialog checks it, so it asks before replacing
+// "name.bin". Qt's own default suffix goes only on a path with no dot at all, so a folder such as
+// "/home/j.doe" left a bare name bare.
+class ExportFileDialog : public QFileDialog
+{
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            const QString typed = edit->text();
+            const QFileInfo file(directory(), typed);
+            if (!typed.trimmed().isEmpty() && !file.isDir() && !file.fileName().contains(QLatin1Char('.')))
+                edit->setText(typed + QStringLiteral(".bin"));
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 void Buttoninterface::on_OutputData_clicked()
 {
     // Without an image of this mouse there is nothing to save until it answers.
@@ -846,11 +871,9 @@ void Buttoninterface::on_OutputData_clicked()
         PostMsg::GetInstance()->PostSigMouseOffLineo(0);
         return;
     }
-    QFileDialog dialog(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
+    ExportFileDialog dialog(this, QStringLiteral("FileSave"), QDir::homePath(), QStringLiteral("File(*.bin)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog adds the suffix before it checks the name, so it asks before replacing "name.bin". A
-    // native dialog would add it only after its own check.
-    dialog.setDefaultSuffix(QStringLiteral("bin"));
+    // Qt's own dialog, whose name the suffix is added to; a native one would check the name without it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
