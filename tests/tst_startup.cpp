@@ -5,6 +5,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserFolder.h"
 #include "platform/hidusb/TaskThread.h"
+#include "support/FileModes.h"
 #include "support/FileSizeLimit.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utime.h>
@@ -79,13 +79,11 @@ class ReadOnlyFolder
         const auto readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                   QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         QFile::setPermissions(folder, readAndEnter);
-        if (::geteuid() == 0)
-            ::setfsuid(65534);
+        m_modes.reset(new FileModesApply);
     }
     ~ReadOnlyFolder()
     {
-        if (::geteuid() == 0)
-            ::setfsuid(0);
+        m_modes.reset();
         QFile::setPermissions(m_folder, m_mode);
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
@@ -94,6 +92,8 @@ class ReadOnlyFolder
   private:
     QString m_folder;
     QFileDevice::Permissions m_mode;
+    // Root would write into it all the same.
+    std::unique_ptr<FileModesApply> m_modes;
 };
 
 // Deep enough to overflow any thread's stack; the volatile depth keeps it a real recursion.
