@@ -52,12 +52,13 @@ bool IsSafeMacroName(const QString& name)
     return QFileInfo(file).absolutePath() == folder;
 }
 
-bool IsListedMacroFile(const QString& fileName)
+QString ListedMacroNameOf(const QString& fileName)
 {
     // Exactly the files a listed name opens and deletes: any other file of the folder (a save's temporary,
     // "a.ini.ini", "notes.txt") would show as a macro whose file is another one or none.
     const QString suffix = QStringLiteral(".ini");
-    return fileName.endsWith(suffix) && IsSafeMacroName(fileName.left(fileName.size() - suffix.size()));
+    const QString name = fileName.left(fileName.size() - suffix.size());
+    return fileName.endsWith(suffix) && IsSafeMacroName(name) ? name : QString();
 }
 
 QString MacroFilePathOf(const QString& name)
@@ -73,9 +74,9 @@ QStringList ListedMacroNames()
         QDir(MacroFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     QStringList names;
     for (const QFileInfo& file : files) {
-        const QString name = file.fileName();
-        if (IsListedMacroFile(name))
-            names.append(name.left(name.size() - 4));
+        const QString name = ListedMacroNameOf(file.fileName());
+        if (!name.isNull())
+            names.append(name);
     }
     return names;
 }

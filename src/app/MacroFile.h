@@ -19,16 +19,17 @@ QString MacroFolder();
 // ".ini" inside (the macro list would hide or misread it), and the file resolves inside the folder.
 bool IsSafeMacroName(const QString& name);
 
-// Whether a file of the macro folder shows as a macro on the macro page and the button page: only
-// "<name>.ini" for a name that IsSafeMacroName takes, so that a listed name's file is the listed file.
-bool IsListedMacroFile(const QString& fileName);
+// The macro that a file of the macro folder shows as on the macro page and the button page: only
+// "<name>.ini" for a name that IsSafeMacroName takes, so that a listed name's file is the listed file; a null
+// string for any other file.
+QString ListedMacroNameOf(const QString& fileName);
 
 // The macro's file, <folder>/<name>.ini; empty for a name that IsSafeMacroName refuses.
 QString MacroFilePathOf(const QString& name);
 
 // The macros that the macro page and the button page list, in list order: each plain file of the macro
-// folder that IsListedMacroFile keeps, hidden ones too (a mouse or an import may name a macro ".x"), sorted
-// by name ignoring case, named by its file name without its ".ini".
+// folder that ListedMacroNameOf names, hidden ones too (a mouse or an import may name a macro ".x"), sorted
+// by name ignoring case.
 QStringList ListedMacroNames();
 
 namespace macrofile {

@@ -212,13 +212,12 @@ void PendingMacros::coverFilesOf(const QString& macroFolder)
 {
     if (macroFolder.isEmpty())
         return;
-    const QString suffix = QStringLiteral(".ini");
     const QStringList files = QDir(macroFolder).entryList(QDir::Files | QDir::Hidden);
     // The macros the pages list: no other file is a macro's.
     for (const QString& file : files) {
-        if (!IsListedMacroFile(file))
+        const QString name = ListedMacroNameOf(file);
+        if (name.isNull())
             continue;
-        const QString name = file.left(file.size() - suffix.size());
         if (!m_macros.contains(name))
             m_macros[name].anyMouse = true;
     }
