@@ -86,6 +86,18 @@ QByteArray hexOf(const MacroBlock& block)
     return QByteArray(reinterpret_cast<const char*>(&block), sizeof(block)).toHex(' ');
 }
 
+// Event lines of `keys` alternating presses and releases of A with 10 ms between them.
+QByteArray keyLines(int keys)
+{
+    QByteArray lines;
+    for (int i = 0; i < keys; ++i) {
+        if (i > 0)
+            lines += "10ms\r\n";
+        lines += i % 2 == 0 ? "0x04 1 0\r\n" : "0x04 1 1\r\n";
+    }
+    return lines;
+}
+
 void pickFile(QWidget* dialog, const QString& path)
 {
     QVERIFY(ModalDriver::pickFile(dialog, path));
@@ -278,6 +290,7 @@ class TestMainWindow : public QObject
     void everyPictureExists();
     void savedMacroStaysOffAnotherMouse();
     void macroSavedOnAnotherMouseReachesItsOwn();
+    void macroSavedWhileAsleepReachesTheMouse_data();
     void macroSavedWhileAsleepReachesTheMouse();
     void longPauseKeepsItsFile();
     void importedMacroIsASave();
@@ -335,6 +348,8 @@ class TestMainWindow : public QObject
     // On the macro page: clicks the macro, inserts a left click and saves; `duringWait` runs inside the save
     // while the button page waits to send the macro.
     void editAndSave(const QString& name, const std::function<void()>& duringWait = {});
+    // On the macro page: clicks the macro, deletes its last event line and saves.
+    void deleteLastAndSave(const QString& name);
     QString macroPath(const QString& name) const { return MacroFolder() + QLatin1Char('/') + name + ".ini"; }
     // Whether button 1 of the mouse holds the macro as its file holds it now, repeat mode included.
     bool holdsFile(const QString& id, const QString& name) const;
@@ -454,6 +469,24 @@ void TestMainWindow::editAndSave(const QString& name, const std::function<void()
     QFile file(macroPath(name));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("0x01 4 0"));
+}
+
+void TestMainWindow::deleteLastAndSave(const QString& name)
+{
+    QTest::mouseClick(deviceButton("MacroButton"), Qt::LeftButton);
+    Macro* page = m_window->DevicePage()->MacroPage();
+    auto* macros = page->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    const QList<QListWidgetItem*> found = macros->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    QTest::mouseClick(macros->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      macros->visualItemRect(found.first()).center());
+    auto* events = page->findChild<QListWidget*>(QStringLiteral("listWidgetKey"));
+    QVERIFY(events->count() > 0);
+    events->setCurrentRow(events->count() - 1);
+    const int count = events->count();
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("DeleteKey")), Qt::LeftButton);
+    QVERIFY(events->count() < count);
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("Save")), Qt::LeftButton);
 }
 
 QToolButton* TestMainWindow::macroEntryOfButton1(const QString& name)
@@ -1603,15 +1636,49 @@ void TestMainWindow::macroSavedOnAnotherMouseReachesItsOwn()
     QCOMPARE(file.readAll(), saved);
 }
 
+void TestMainWindow::macroSavedWhileAsleepReachesTheMouse_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file"); // the macro's file before the mouse is opened; empty: none
+    QTest::addColumn<int>("held");        // the file's leading block events on the mouse; 0: a click of A
+
+    QTest::newRow("a click") << QStringLiteral("Xw") << QByteArray() << 0;
+    // 82 keys that begin with the mouse's click, as an older macro of the name left it.
+    QTest::newRow("a long file that begins with the mouse's macro")
+        << QStringLiteral("Xg") << "1\r\n" + keyLines(82) << 0;
+    // A leading pause and 82 keys, of which an earlier build bound 70 block events, the last a press.
+    QTest::newRow("a long file the mouse holds an earlier cut of")
+        << QStringLiteral("Xc") << "1\r\n10ms\r\n" + keyLines(82) << 70;
+}
+
 // A macro saved while its mouse sleeps: the offline message shows and the file is written; woken and
-// opened again, the mouse gets the saved macro and the file keeps it.
+// opened again, the mouse gets the saved macro and the file keeps it. A shorter copy on the mouse that the
+// file begins with keeps the file at the read, but is not the save: the mouse gets the file's own block.
 void TestMainWindow::macroSavedWhileAsleepReachesTheMouse()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(int, held);
     QVERIFY(toDeviceList());
     QVERIFY(unplugAll());
-    const QString id = plugWithMacro(SimBus::receiverSpec(2, DeviceKind::Receiver4K), "Xw", 0x04);
+    const QString id = plugWithMacro(SimBus::receiverSpec(2, DeviceKind::Receiver4K), name.toUtf8(), 0x04);
     QVERIFY(!id.isEmpty());
+    if (held > 0) {
+        FlashDataMap image = SimBus::image(id);
+        MacroBlock& block = image.macroBlocks[1];
+        block.eventCount = uint8_t(held);
+        block.events[0] = {0, 0, 0, 10};
+        for (int i = 1; i < held; ++i)
+            block.events[i] = {uint8_t((i - 1) % 2), 1, 0x04, 10};
+        QVERIFY(SimBus::setImage(id, image));
+    }
+    const FlashDataMap before = SimBus::image(id);
+    if (!file.isEmpty())
+        QVERIFY(testfiles::write(macroPath(name), file));
     QVERIFY(openDevice(id));
+    // The read keeps a file whose leading events the mouse holds.
+    if (!file.isEmpty())
+        QCOMPARE(testfiles::read(macroPath(name)), file);
     QVERIFY(hidusb::sim::setOnline(id, false));
 
     // Every offline message that comes up is answered.
@@ -1624,17 +1691,19 @@ void TestMainWindow::macroSavedWhileAsleepReachesTheMouse()
         }
     });
     closer.start(50);
-    editAndSave(QStringLiteral("Xw"));
+    if (file.isEmpty())
+        editAndSave(name);
+    else
+        deleteLastAndSave(name);
     QTRY_VERIFY_WITH_TIMEOUT(offline > 0, 10000);
-    QFile file(macroPath(QStringLiteral("Xw")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray saved = file.readAll();
-    file.close();
-    QVERIFY(!holdsFile(id, QStringLiteral("Xw")));
+    const QByteArray saved = testfiles::read(macroPath(name));
+    QVERIFY(saved != file);
+    QVERIFY(!holdsFile(id, name));
+    QCOMPARE(hexOf(SimBus::image(id).macroBlocks[1]), hexOf(before.macroBlocks[1]));
     // The next start reads the same record: the mouse's older copy will not replace the file then either.
     const QString mouse = PendingMacros::currentMouse();
     const QString recordPath = platform::userFolder() + QStringLiteral("/usersetting/PendingMacros.dat");
-    QVERIFY(PendingMacros(recordPath).due(mouse, QStringLiteral("Xw")));
+    QVERIFY(PendingMacros(recordPath).due(mouse, name));
 
     QVERIFY(hidusb::sim::setOnline(id, true));
     QTRY_VERIFY_WITH_TIMEOUT(!OfflineDetected, 2 * (1300 + 2500 + 12 * 500));
@@ -1642,10 +1711,16 @@ void TestMainWindow::macroSavedWhileAsleepReachesTheMouse()
     QVERIFY(toDeviceList());
     QVERIFY(openDevice(id));
     closer.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(id, QStringLiteral("Xw")), 10000);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), saved);
-    QVERIFY(!PendingMacros(recordPath).due(mouse, QStringLiteral("Xw")));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(id, name), 10000);
+    QCOMPARE(testfiles::read(macroPath(name)), saved);
+    QVERIFY(!PendingMacros(recordPath).due(mouse, name));
+    // No key is left held down: the last key event is a release (an event of no key may follow it).
+    const FlashDataMap after = SimBus::image(id);
+    const MacroBlock& now = after.macroBlocks[1];
+    int last = qMin<int>(now.eventCount, macrofile::MaxKeyEvents) - 1;
+    while (last >= 0 && now.events[last].kind == 0 && now.events[last].usage == 0)
+        --last;
+    QVERIFY(last >= 0 && now.events[last].action == 1);
 }
 
 // A pause longer than the mouse's 16 bits: the mouse holds it as its longest pause, and the file, whose

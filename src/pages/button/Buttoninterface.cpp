@@ -1880,12 +1880,13 @@ void Buttoninterface::SlotUpDataMacro(QString name, int button)
 
 bool Buttoninterface::holdsMacroFile(const FlashDataMap& image, int button, const QString& name) const
 {
-    // As LoadMacroRecord reads the file, whose block may be cut; an earlier build's cut counts as held too.
-    macrofile::Content content;
-    return DeviceSyncEnabled && macrofile::read(MacroFilePathOf(name), &content) &&
-           image.buttons[button].category == 6 && macroName(image.macroBlocks[button]) == name &&
+    // The very block a send of the file writes, as the mouse stores it. A shorter copy the file begins with
+    // (an older macro of the name, an earlier build's cut) keeps the file at a read, but is not the save.
+    bool ok = false;
+    const MacroBlock sent = LoadMacroRecord(name, &ok);
+    return ok && image.buttons[button].category == 6 && macroName(image.macroBlocks[button]) == name &&
            image.buttons[button].extra == uint8_t(ReadMacroFileHead(name).toInt() & 0xFF) &&
-           macrofile::mouseHoldsFile(image.macroBlocks[button], content.events);
+           macrofile::mouseHolds(image.macroBlocks[button], sent);
 }
 
 void Buttoninterface::noteIfReceived(const QString& mouse, const QString& name, const QList<int>& buttons)

@@ -273,6 +273,8 @@ class Buttoninterface : public QWidget
     void deliverMacro(const QString& mouse, const QString& name, const QList<int>& buttons);
     // Notes that the mouse has received the macro when each of those buttons holds what its file holds.
     void noteIfReceived(const QString& mouse, const QString& name, const QList<int>& buttons);
+    // Whether the button holds the macro's file as a send of it leaves it: the file's own block and repeat
+    // mode, as the mouse stores them.
     bool holdsMacroFile(const FlashDataMap& image, int button, const QString& name) const;
     // LoadMacroRecord, and in `keptKeys` the keys of the block when the file is longer than a block, else -1.
     MacroBlock macroRecord(QString name, bool* ok, int* keptKeys) const;
