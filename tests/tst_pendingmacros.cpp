@@ -433,12 +433,18 @@ void TestPendingMacros::randomAndMutatedRecords()
 }
 
 // A damaged record is written anew at once; the files saved then win over any mouse's copy, a name
-// without a file does not, nor does a file made later.
+// without a file does not, nor does a file made later, nor a file that the pages do not list as a macro (a
+// link, a stray name).
 void TestPendingMacros::damagedIsStartedAnew()
 {
     const QString path = nextPath();
     const QByteArray damaged = record(1, macro(QStringLiteral("C"), 0, {Mouse}, {})).chopped(2);
     QVERIFY(testfiles::write(path, damaged));
+    const QString outside = m_dir.filePath(QStringLiteral("outside.ini"));
+    QVERIFY(testfiles::write(outside, "1\r\n0x04 1 0\r\n"));
+    QVERIFY(QFile::link(outside, m_macros + QStringLiteral("/lnk.ini")));
+    for (const char* stray : {"/Stray.ini.ini", "/notes.txt", "/.ini", "/Stray"})
+        QVERIFY(testfiles::write(m_macros + QLatin1String(stray), "1\r\n"));
     bool outOfMemory = false;
     QVERIFY(!readsWhole(path, m_macros, &outOfMemory));
     QVERIFY(testfiles::read(path) != damaged);
@@ -453,24 +459,34 @@ void TestPendingMacros::damagedIsStartedAnew()
         QVERIFY(record.due(mouse, QStringLiteral("B")));
         QVERIFY(!record.due(mouse, QStringLiteral("C")));
         QVERIFY(!record.due(mouse, QStringLiteral("D")));
+        for (const char* unlisted : {"lnk", "lnk.ini", "Stray.ini", "Stray", "notes", "notes.txt", "", "."})
+            QVERIFY2(!record.due(mouse, QLatin1String(unlisted)), unlisted);
     }
     QVERIFY(QFile::remove(m_macros + QStringLiteral("/D.ini")));
+    for (const char* file : {"/lnk.ini", "/Stray.ini.ini", "/notes.txt", "/.ini", "/Stray"})
+        QVERIFY(QFile::remove(m_macros + QLatin1String(file)));
 }
 
 void TestPendingMacros::noFileInItsPlace_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("a link to a folder") << "link";
-    QTest::newRow("a named pipe") << "pipe";
+    QTest::addColumn<bool>("movedBefore"); // an earlier record was moved aside already
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("a folder, an earlier one moved aside") << "folder" << true;
+    QTest::newRow("a link to a folder") << "link" << false;
+    QTest::newRow("a named pipe") << "pipe" << false;
 }
 
 // Whatever stands in the record's place, the record is written anew and the notice comes once: the next
-// start reads it whole. A folder or a link is kept beside it with what it held.
+// start reads it whole. A folder or a link is kept beside it with what it held, beside any kept before.
 void TestPendingMacros::noFileInItsPlace()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, movedBefore);
     const QString path = nextPath();
+    const QString aside = path + QStringLiteral(".damaged") + (movedBefore ? QStringLiteral("2") : QString());
+    if (movedBefore)
+        QVERIFY(testfiles::write(path + QStringLiteral(".damaged"), "earlier"));
     const QString folder = m_dir.filePath(QStringLiteral("kept-") + kind);
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
@@ -486,9 +502,13 @@ void TestPendingMacros::noFileInItsPlace()
     QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
     QVERIFY(readsWhole(path, m_macros, &outOfMemory));
     if (kind == QLatin1String("folder"))
-        QCOMPARE(testfiles::read(path + QStringLiteral(".damaged/inside")), QByteArray("kept"));
+        QCOMPARE(testfiles::read(aside + QStringLiteral("/inside")), QByteArray("kept"));
     if (kind == QLatin1String("link"))
         QVERIFY(QFileInfo(folder).isDir());
+    if (movedBefore) {
+        QCOMPARE(testfiles::read(path + QStringLiteral(".damaged")), QByteArray("earlier"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged3")));
+    }
 }
 
 void TestPendingMacros::unusableRecord_data()

@@ -70,8 +70,13 @@ QString MacroFilePathOf(const QString& name)
 
 QStringList ListedMacroNames()
 {
+    return ListedMacroNames(MacroFolder());
+}
+
+QStringList ListedMacroNames(const QString& folder)
+{
     const QFileInfoList files =
-        QDir(MacroFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     QStringList names;
     for (const QFileInfo& file : files) {
         const QString name = ListedMacroNameOf(file.fileName());

@@ -29,8 +29,10 @@ QString MacroFilePathOf(const QString& name);
 
 // The macros that the macro page and the button page list, in list order: each plain file of the macro
 // folder that ListedMacroNameOf names, hidden ones too (a mouse or an import may name a macro ".x"), sorted
-// by name ignoring case.
+// by name ignoring case. No link is listed: a listed name's file is a file of the folder.
 QStringList ListedMacroNames();
+// The same listing of another folder.
+QStringList ListedMacroNames(const QString& folder);
 
 namespace macrofile {
 
@@ -139,7 +141,8 @@ bool mouseHolds(const MacroBlock& held, const MacroBlock& block);
 // Whether a mouse whose button holds `held` holds the macro of a file with these events: the file's own
 // block, or for a file longer than a block any run of its leading events, as earlier builds cut such a file
 // (one cut it at the block's last event, whatever key was left pressed). A file is never shortened to what
-// its mouse holds of it.
+// its mouse holds of it. Only a read of the mouse asks this: whether a save has reached the mouse is
+// judged against the file's own block (mouseHolds).
 bool mouseHoldsFile(const MacroBlock& held, const QVector<Event>& events);
 // The events of a block as the event list shows them: each key named, a pause between two events; an
 // event of no key shows only its pause, so that a list's block reads back as that list.

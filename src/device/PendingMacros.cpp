@@ -212,12 +212,8 @@ void PendingMacros::coverFilesOf(const QString& macroFolder)
 {
     if (macroFolder.isEmpty())
         return;
-    const QStringList files = QDir(macroFolder).entryList(QDir::Files | QDir::Hidden);
-    // The macros the pages list: no other file is a macro's.
-    for (const QString& file : files) {
-        const QString name = ListedMacroNameOf(file);
-        if (name.isNull())
-            continue;
+    // The macros the pages list, by their own listing: no other file is a macro's.
+    for (const QString& name : ListedMacroNames(macroFolder)) {
         if (!m_macros.contains(name))
             m_macros[name].anyMouse = true;
     }
