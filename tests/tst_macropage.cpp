@@ -5,8 +5,8 @@
 #include "app/state/MacroRecordingState.h"
 #include "device/DeviceImage.h"
 #include "device/DeviceSyncState.h"
-#include "device/PendingMacros.h"
 #include "device/ImageSetters.h"
+#include "device/PendingMacros.h"
 #include "device/PostMsg.h"
 #include "device/Worker.h"
 #include "pages/button/Buttoninterface.h"
@@ -105,18 +105,6 @@ QStringList blockEvents(const MacroBlock& block)
                       .arg(event.delayMs);
     }
     return events;
-}
-
-// Event lines of `keys` alternating presses and releases of A with 10 ms between them.
-QByteArray keyLines(int keys)
-{
-    QByteArray lines;
-    for (int i = 0; i < keys; ++i) {
-        if (i > 0)
-            lines += "10ms\r\n";
-        lines += i % 2 == 0 ? "0x04 1 0\r\n" : "0x04 1 1\r\n";
-    }
-    return lines;
 }
 
 // A macro export file as another computer would have written it; with `iconFile`, each icon record
@@ -1090,7 +1078,7 @@ void TestMacroPage::insertedKeyReachesMouse()
 // Inserting by hand stops where the mouse's block does, at 70 keys, with a notice.
 void TestMacroPage::insertionStopsAtLimit()
 {
-    loadMacro(QStringLiteral("Full"), "1\r\n" + keyLines(69));
+    loadMacro(QStringLiteral("Full"), "1\r\n" + testfiles::keyLines(69));
     const int rows = events()->count();
     // A click is two keys: one too many.
     QCOMPARE(noticeShown([this] { choose(4); }), QStringLiteral("KeyNumberLimit"));
@@ -1120,11 +1108,11 @@ void TestMacroPage::importStopsAtLimit_data()
     for (int i = 0; i < 75; ++i)
         alternating << (i % 2 == 0 ? QStringLiteral("A+") : QStringLiteral("A-")) << QStringLiteral("10ms");
     QTest::newRow("seventy-five keys") << alternating << QString(11, QChar(0x5B8F)) + QStringLiteral("ab") << 70
-                                       << "1\r\n" + keyLines(70);
+                                       << "1\r\n" + testfiles::keyLines(70);
     // A pause before the first key takes a block event: the seventieth key would be a press without its
     // release.
     QTest::newRow("a pause, then 35 pairs") << QStringList{"10ms"} + alternating.mid(0, 140) << QStringLiteral("Pairs")
-                                            << 68 << "1\r\n10ms\r\n" + keyLines(68);
+                                            << 68 << "1\r\n10ms\r\n" + testfiles::keyLines(68);
 }
 
 // An imported macro fits a block: its name cut to 30 bytes between characters, the events after the last
@@ -1170,11 +1158,11 @@ void TestMacroPage::longMacroSurvivesDeviceRead_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("events"); // the file's event lines
     QTest::addColumn<int>("kept");
-    QTest::newRow("200 keys") << QStringLiteral("Big") << keyLines(200) << 70;
+    QTest::newRow("200 keys") << QStringLiteral("Big") << testfiles::keyLines(200) << 70;
     // A pause before the first key takes a block event: the 69th key would be a press whose release is cut.
-    QTest::newRow("a pause, then pairs") << QStringLiteral("Lead") << "10ms\r\n" + keyLines(72) << 68;
+    QTest::newRow("a pause, then pairs") << QStringLiteral("Lead") << "10ms\r\n" + testfiles::keyLines(72) << 68;
     // A key the file itself never releases stays as the file has it.
-    QTest::newRow("a key never released") << QStringLiteral("Held") << "0x05 1 0\r\n" + keyLines(72) << 69;
+    QTest::newRow("a key never released") << QStringLiteral("Held") << "0x05 1 0\r\n" + testfiles::keyLines(72) << 69;
 }
 
 // A macro longer than a block is bound as its first keys, no key left held that the file releases later,
@@ -1246,7 +1234,7 @@ void TestMacroPage::earlierCutKeepsFile()
     QFETCH(bool, lastPause);
     QFETCH(int, otherKey);
     // A leading pause and 40 pairs of A: 81 block events.
-    loadMacro(name, "1\r\n10ms\r\n" + keyLines(80));
+    loadMacro(name, "1\r\n10ms\r\n" + testfiles::keyLines(80));
     const QByteArray file = testfiles::read(macroPath(name));
     if (saved) {
         ModalDriver driver;
@@ -1447,7 +1435,7 @@ void TestMacroPage::exportFailureKeepsFile()
 // A full disk while the mouse is read back: the macro file stays as it was.
 void TestMacroPage::modeLineFailureKeepsFile()
 {
-    loadMacro(QStringLiteral("Mode"), "1\r\n" + keyLines(20));
+    loadMacro(QStringLiteral("Mode"), "1\r\n" + testfiles::keyLines(20));
     const QByteArray file = testfiles::read(macroPath("Mode"));
     FlashDataMap image = coretest::currentImage();
     image.buttons[3] = {6, 0, 7};
@@ -1892,18 +1880,21 @@ void TestMacroPage::limitCountsBlockEvents_data()
     QTest::addColumn<bool>("refused"); // the last step
 
     // A pause before the first key is an event of the block of its own.
-    QTest::newRow("leading pause, click to 70 keys") << "10ms\r\n" + keyLines(68) << -1 << QStringList{"left"} << true;
+    QTest::newRow("leading pause, click to 70 keys")
+        << "10ms\r\n" + testfiles::keyLines(68) << -1 << QStringList{"left"} << true;
     QTest::newRow("leading pause, 70th key")
-        << "10ms\r\n0x05 1 1\r\n10ms\r\n" + keyLines(68) << -1 << QStringList{"press B"} << true;
-    QTest::newRow("70 keys, then a leading pause") << "abc\r\n" + keyLines(70) << 1 << QStringList{"delay 300"} << true;
+        << "10ms\r\n0x05 1 1\r\n10ms\r\n" + testfiles::keyLines(68) << -1 << QStringList{"press B"} << true;
+    QTest::newRow("70 keys, then a leading pause")
+        << "abc\r\n" + testfiles::keyLines(70) << 1 << QStringList{"delay 300"} << true;
     // The event of no key after a last pause is left out of a full block, losing nothing.
-    QTest::newRow("70 keys and a trailing pause") << keyLines(68) << -1 << QStringList{"press B", "release B"} << false;
+    QTest::newRow("70 keys and a trailing pause")
+        << testfiles::keyLines(68) << -1 << QStringList{"press B", "release B"} << false;
     QTest::newRow("leading pause and 69 keys")
-        << "10ms\r\n0x05 1 1\r\n10ms\r\n" + keyLines(66) << -1 << QStringList{"left"} << false;
+        << "10ms\r\n0x05 1 1\r\n10ms\r\n" + testfiles::keyLines(66) << -1 << QStringList{"left"} << false;
     // A kept line amended into a key takes a block event, as an inserted key does.
-    QTest::newRow("kept line amended to a 71st key") << keyLines(69) + "abc\r\n10ms\r\n0x04 1 1\r\n"
+    QTest::newRow("kept line amended to a 71st key") << testfiles::keyLines(69) + "abc\r\n10ms\r\n0x04 1 1\r\n"
                                                      << 137 << QStringList{"amend B"} << true;
-    QTest::newRow("kept line amended with room") << keyLines(66) + "abc\r\n10ms\r\n0x05 1 1\r\n"
+    QTest::newRow("kept line amended with room") << testfiles::keyLines(66) + "abc\r\n10ms\r\n0x05 1 1\r\n"
                                                  << 131 << QStringList{"amend B"} << false;
 }
 
@@ -2102,7 +2093,7 @@ void TestMacroPage::importOntoAFullDisk()
     QMetaObject::invokeMethod(m_window->MacroPage(), "InPortMacro");
     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
     QCOMPARE(macros()->currentItem()->text(), QStringLiteral("FullDisk"));
-    QCOMPARE(testfiles::read(macroPath("FullDisk")), "1\r\n" + keyLines(10) + "10ms\r\n");
+    QCOMPARE(testfiles::read(macroPath("FullDisk")), "1\r\n" + testfiles::keyLines(10) + "10ms\r\n");
 }
 
 // A macro a mouse named with a leading dot has a hidden file: both pages list it, as they list every macro.

@@ -86,18 +86,6 @@ QByteArray hexOf(const MacroBlock& block)
     return QByteArray(reinterpret_cast<const char*>(&block), sizeof(block)).toHex(' ');
 }
 
-// Event lines of `keys` alternating presses and releases of A with 10 ms between them.
-QByteArray keyLines(int keys)
-{
-    QByteArray lines;
-    for (int i = 0; i < keys; ++i) {
-        if (i > 0)
-            lines += "10ms\r\n";
-        lines += i % 2 == 0 ? "0x04 1 0\r\n" : "0x04 1 1\r\n";
-    }
-    return lines;
-}
-
 void pickFile(QWidget* dialog, const QString& path)
 {
     QVERIFY(ModalDriver::pickFile(dialog, path));
@@ -345,6 +333,8 @@ class TestMainWindow : public QObject
     bool deviceWindow();
     // Plugs a mouse whose button 1 holds the macro `name`: a press and a release of the key `usage`.
     QString plugWithMacro(const hidusb::DeviceSpec& spec, const QByteArray& name, uint16_t usage);
+    // On the macro page: clicks the macro, so that its events are shown.
+    void showMacro(const QString& name);
     // On the macro page: clicks the macro, inserts a left click and saves; `duringWait` runs inside the save
     // while the button page waits to send the macro.
     void editAndSave(const QString& name, const std::function<void()>& duringWait = {});
@@ -444,15 +434,20 @@ QString TestMainWindow::plugWithMacro(const hidusb::DeviceSpec& spec, const QByt
     return SimBus::setImage(id, image) ? id : QString();
 }
 
-void TestMainWindow::editAndSave(const QString& name, const std::function<void()>& duringWait)
+void TestMainWindow::showMacro(const QString& name)
 {
     QTest::mouseClick(deviceButton("MacroButton"), Qt::LeftButton);
-    Macro* page = m_window->DevicePage()->MacroPage();
-    auto* macros = page->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
+    auto* macros = m_window->DevicePage()->MacroPage()->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
     const QList<QListWidgetItem*> found = macros->findItems(name, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(name));
     QTest::mouseClick(macros->viewport(), Qt::LeftButton, Qt::NoModifier,
                       macros->visualItemRect(found.first()).center());
+}
+
+void TestMainWindow::editAndSave(const QString& name, const std::function<void()>& duringWait)
+{
+    showMacro(name);
+    Macro* page = m_window->DevicePage()->MacroPage();
     auto* events = page->findChild<QComboBox*>(QStringLiteral("ChooseEvent"));
     events->setCurrentIndex(4);
     emit events->activated(4);
@@ -473,13 +468,8 @@ void TestMainWindow::editAndSave(const QString& name, const std::function<void()
 
 void TestMainWindow::deleteLastAndSave(const QString& name)
 {
-    QTest::mouseClick(deviceButton("MacroButton"), Qt::LeftButton);
+    showMacro(name);
     Macro* page = m_window->DevicePage()->MacroPage();
-    auto* macros = page->findChild<QListWidget*>(QStringLiteral("listWidgetHong"));
-    const QList<QListWidgetItem*> found = macros->findItems(name, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(name));
-    QTest::mouseClick(macros->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      macros->visualItemRect(found.first()).center());
     auto* events = page->findChild<QListWidget*>(QStringLiteral("listWidgetKey"));
     QVERIFY(events->count() > 0);
     events->setCurrentRow(events->count() - 1);
@@ -1645,10 +1635,10 @@ void TestMainWindow::macroSavedWhileAsleepReachesTheMouse_data()
     QTest::newRow("a click") << QStringLiteral("Xw") << QByteArray() << 0;
     // 82 keys that begin with the mouse's click, as an older macro of the name left it.
     QTest::newRow("a long file that begins with the mouse's macro")
-        << QStringLiteral("Xg") << "1\r\n" + keyLines(82) << 0;
+        << QStringLiteral("Xg") << "1\r\n" + testfiles::keyLines(82) << 0;
     // A leading pause and 82 keys, of which an earlier build bound 70 block events, the last a press.
     QTest::newRow("a long file the mouse holds an earlier cut of")
-        << QStringLiteral("Xc") << "1\r\n10ms\r\n" + keyLines(82) << 70;
+        << QStringLiteral("Xc") << "1\r\n10ms\r\n" + testfiles::keyLines(82) << 70;
 }
 
 // A macro saved while its mouse sleeps: the offline message shows and the file is written; woken and

@@ -12,4 +12,7 @@ QByteArray read(const QString& path);
 // Replaces the file with `bytes`; false when they were not all written.
 bool write(const QString& path, const QByteArray& bytes);
 
+// Event lines of a macro file: `keys` alternating presses and releases of A with 10 ms between them.
+QByteArray keyLines(int keys);
+
 } // namespace testfiles
