@@ -109,6 +109,8 @@ class TestSettingsPage : public QObject
     void connectTo(const std::function<QString()>& plug);
     // A LED report from the receiver: emitted from another thread, as the library's report thread does.
     static void reportLed(uint8_t mode);
+    // The mouse's version report, from another thread as well; returns once the page has handled it.
+    static void reportVersion();
     void setLanguage(int language);
     // The text of the page's notice box when it is up, closing it; a null string when it is not up.
     QString takeNotice();
@@ -178,6 +180,18 @@ void TestSettingsPage::reportLed(uint8_t mode)
     std::unique_ptr<QThread> thread(QThread::create([] { PostMsg::GetInstance()->PostSigRGBValue(CurrentDongleRGB); }));
     thread->start();
     QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+}
+
+void TestSettingsPage::reportVersion()
+{
+    // Queued behind the page's own connection: when it has run, so has the page's slot.
+    bool handled = false;
+    QObject probe;
+    connect(PostMsg::GetInstance(), &PostMsg::SigSetver, &probe,
+            [&handled](int code) { handled = handled || code == 0; });
+    std::unique_ptr<QThread> thread(QThread::create([] { PostMsg::GetInstance()->PostSigSetver(0); }));
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished() && handled, 10000);
 }
 
 void TestSettingsPage::setLanguage(int language)
@@ -996,7 +1010,13 @@ void TestSettingsPage::resumeFailedMouseUpdate()
     QCOMPARE(sim::mouseVersion(m_cabled), uint16_t(0x0106));
     QVERIFY(failRecord().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!UpgradeBusy && NoUpgradeRunning, 10000);
+    // On a busy machine the flashed mouse tells its version only after the run has ended: the window keeps
+    // its result and is left with its button.
+    reportVersion();
+    QCOMPARE(repairText("ToolText_2"), ProgressTexts.at(0).at(1));
+    QSignalSpy newVersion(PostMsg::GetInstance(), SIGNAL(SigSetNewVer()));
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
+    QCOMPARE(newVersion.count(), 1);
     QVERIFY(!RepairDialog->isVisible());
 }
 

@@ -155,6 +155,11 @@ void UpDateRepair::HideCancelAndProgress()
     ui->progressBar_2->hide();
 }
 
+bool UpDateRepair::ShowsUpgradeRun() const
+{
+    return isVisible() && ui->progressBar_2->isVisible();
+}
+
 void UpDateRepair::SlotAllLanguage(int index)
 {
     const LanguageTable& a = AutoRepairTexts;

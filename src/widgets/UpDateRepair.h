@@ -27,6 +27,8 @@ class UpDateRepair : public QDialog
     void ShowBusyState();
     void SetTipText(QString text);
     void HideCancelAndProgress();
+    // Shown with the progress of a run or the result it ended with, which stays until the user leaves it.
+    bool ShowsUpgradeRun() const;
 
     // Repair of a failed upgrade: checks the failure record against the listed devices, shows what is
     // missing and answers whether Upgrade may be offered.

@@ -715,7 +715,9 @@ void FormSetting::SetVerText()
 
 void FormSetting::SlotUpdateFrame(bool show)
 {
-    if (UpgradeBusy)
+    // The mouse's version report may come after the run has ended: it must not close or reset the window
+    // that shows the run's result.
+    if (UpgradeBusy || RepairDialog->ShowsUpgradeRun())
         return;
     if (show)
         openUpdateDialog();
