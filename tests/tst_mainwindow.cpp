@@ -772,14 +772,13 @@ void TestMainWindow::spaceRestoresTheReceiver()
     QVERIFY(ParseFirmwareHeader(RepairImageList().value(0), &shipped));
 
     ModalDriver driver;
-    driver.setCloseTimeout(0);
     QString question;
     QString result;
     int progressSeen = 0;
     driver.whenModal([&](QWidget* dialog) {
         QCOMPARE(dialog->objectName(), QStringLiteral("ContainReset"));
         question = ModalDriver::visibleTexts(dialog).join(QLatin1Char('\n'));
-        ModalDriver::click(dialog, QStringLiteral("OK"));
+        QVERIFY(ModalDriver::click(dialog, QStringLiteral("OK")));
     });
     driver.whenModal(
         [&](QWidget* dialog) {
@@ -800,7 +799,9 @@ void TestMainWindow::spaceRestoresTheReceiver()
             QTRY_COMPARE_WITH_TIMEOUT(ModalDriver::textOf(dialog, QStringLiteral("ToolText_2")),
                                       ProgressTexts.at(CurrentLanguage).at(1), 30000);
             result = ModalDriver::textOf(dialog, QStringLiteral("ToolText_2"));
-            ModalDriver::click(dialog, QStringLiteral("NewHong"));
+            // The result comes whole: its button works the moment it is shown.
+            QVERIFY(ModalDriver::click(dialog, QStringLiteral("NewHong")));
+            QVERIFY(!dialog->isVisible());
         },
         10000);
     // At its real pace the image takes more than a second: the window is met while it flashes.

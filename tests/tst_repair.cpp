@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 
 using namespace hidusb;
@@ -116,7 +117,6 @@ class TestRepair : public QObject
     void openRepair();
     QString text(const char* name) const { return ModalDriver::textOf(RepairDialog, QLatin1String(name)); }
     bool shown(const char* name) const { return !ModalDriver::find(RepairDialog, QLatin1String(name))->isHidden(); }
-    // The failure view arrives as several queued signals; Cancel is usable once the last one is in.
     bool clickable(const char* name) const
     {
         QWidget* button = ModalDriver::find(RepairDialog, QLatin1String(name));
@@ -303,6 +303,17 @@ void TestRepair::repairsReceiverThenMouse()
 
     QSignalSpy progress(PostMsg::GetInstance(), SIGNAL(SigAutoRepairProgress(int)));
     QSignalSpy button(PostMsg::GetInstance(), SIGNAL(SigUpDateButton(bool)));
+    // What stands when the result is told, on whichever thread tells it.
+    std::atomic<int> results{0};
+    std::atomic<bool> endedFirst{false};
+    QObject observer;
+    connect(
+        PostMsg::GetInstance(), &PostMsg::SigAutoRepair, &observer,
+        [&](int) {
+            ++results;
+            endedFirst = !RepairRunning && NoUpgradeRunning && !RepairFlashing && SimBus::failRecord() == record;
+        },
+        Qt::DirectConnection);
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
     QVERIFY(RepairRunning);
     QVERIFY(!NoUpgradeRunning);
@@ -311,7 +322,11 @@ void TestRepair::repairsReceiverThenMouse()
 
     const QString result = ProgressTexts.at(CurrentLanguage).at(mouseFailsAt < 0 ? 1 : 2);
     QTRY_COMPARE_WITH_TIMEOUT(text("ToolText_2"), result, 40000);
-    QTRY_VERIFY_WITH_TIMEOUT(!RepairRunning && NoUpgradeRunning && !RepairFlashing, 10000);
+    // The repair had ended, its record written, before the window heard of it; the window shows the result
+    // whole, so Close works the moment it is shown.
+    QCOMPARE(results.load(), 1);
+    QVERIFY(endedFirst);
+    QVERIFY(clickable("NewHong"));
     // The receiver first, then the mouse: each half of the bar.
     QCOMPARE(sim::callCount("UsbUpgrade_Start"), 2);
     QVector<int> values;
@@ -334,7 +349,6 @@ void TestRepair::repairsReceiverThenMouse()
         QVERIFY(sim::inBootMode(m_cabled));
         QVERIFY(repairButton->isVisible());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(clickable("NewHong"), 5000);
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong")));
     QVERIFY(!RepairDialog->isVisible());
 }

@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/hidusb/HIDUsb.h"
 
+#include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -34,12 +35,21 @@ void endRepair()
     RepairFlashing = false;
 }
 
-void reportSuccess()
+// The repair has ended (its flags and its record set) before anyone hears of it, and the window takes the
+// whole result in one event on its own thread: between two separate signals it would show the result with
+// its button still disabled, or take a click while the repair still counted as flashing.
+void reportEnd(bool success, bool recordClear)
 {
+    endRepair();
     PostMsg* hub = PostMsg::GetInstance();
-    hub->PostSigAutoRepair(0);
-    hub->PostSigUpDateButton(true);
-    hub->PostSigProgress(0, 2);
+    QMetaObject::invokeMethod(
+        hub,
+        [hub, success, recordClear] {
+            hub->PostSigAutoRepair(success ? 0 : 1);
+            hub->PostSigUpDateButton(recordClear);
+            hub->PostSigProgress(0, success ? 2 : 6);
+        },
+        Qt::QueuedConnection);
 }
 } // namespace
 
@@ -72,13 +82,12 @@ void AutoRepairCallback(const uint8_t* report)
 {
     if (!report || report[0] != 7)
         return;
-    PostMsg* hub = PostMsg::GetInstance();
     if (report[1] == 1) {
         RepairFlashing = true;
         int value = report[2];
         if (RepairStageCount == 2)
             value = value / 2 + (RepairStage == 1 ? 50 : 0);
-        hub->PostSigAutoRepairProgress(value);
+        PostMsg::GetInstance()->PostSigAutoRepairProgress(value);
         return;
     }
     if (report[1] != 2)
@@ -86,24 +95,20 @@ void AutoRepairCallback(const uint8_t* report)
 
     const QString key = platform::registry::mouseDriveTestKey();
     if (report[2] != 1) {
-        hub->PostSigAutoRepair(1);
-        hub->PostSigUpDateButton(false);
-        hub->PostSigProgress(0, 6);
         platform::registry::setValue(key, failInfoName,
                                      QStringLiteral("%1,%2,%3,%4")
                                          .arg(RepairStage == 0 ? ReceiverImageKind : MouseImageKind)
                                          .arg(RepairReceiverClass.load())
                                          .arg(RepairCid.load())
                                          .arg(RepairMid.load()));
-        endRepair();
+        reportEnd(false, false);
         return;
     }
 
     if (RepairStage == RepairFailedStage)
         platform::registry::remove(key, failInfoName);
     if (RepairStage == 1) {
-        reportSuccess();
-        endRepair();
+        reportEnd(true, true);
         return;
     }
 
@@ -117,12 +122,8 @@ void AutoRepairCallback(const uint8_t* report)
         if (StartRepairImage(RepairImageList().value(0)))
             return;
         // Refused: the mouse was not touched, so no record is written for it.
-        hub->PostSigAutoRepair(1);
-        hub->PostSigUpDateButton(RepairFailRecord().isEmpty());
-        hub->PostSigProgress(0, 6);
-        endRepair();
+        reportEnd(false, RepairFailRecord().isEmpty());
         return;
     }
-    reportSuccess();
-    endRepair();
+    reportEnd(true, true);
 }

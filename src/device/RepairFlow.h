@@ -8,10 +8,6 @@
 // Values of the firmware repair: set by the repair dialog's check (GUI thread) and read by the library's
 // upgrade callback, hence the atomics and the guarded name.
 
-// Hands an image to the library with AutoRepairCallback; false, with nothing handed over, for no image
-// or when the library refuses to start.
-bool StartRepairImage(const QByteArray& image);
-
 // The failure record "kind,receiver class,CID,MID" as split by the last check.
 extern QStringList RepairRecordFields;
 extern std::atomic<int> RepairReceiverClass;
@@ -32,7 +28,8 @@ QString RepairMouseImageName();
 void SetRepairMouseImageName(const QString& name);
 
 // The upgrade callback handed to the library for a repair (library thread): follows the progress,
-// chains the mouse image after the receiver's, writes or removes the failure record.
+// chains the mouse image after the receiver's, writes or removes the failure record. The repair's end is
+// reported once it has ended, as one event on the GUI thread.
 void AutoRepairCallback(const uint8_t* report);
 
 // Hands an image to the library with AutoRepairCallback; false, with nothing handed over, for no image

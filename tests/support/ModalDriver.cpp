@@ -54,21 +54,32 @@ bool ModalDriver::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void ModalDriver::fail(const QString& failure)
+{
+    // Said at once as well: a test that then hangs in exec() would never print the list.
+    qWarning("ModalDriver: %s", qPrintable(failure));
+    m_failures.append(failure);
+}
+
 void ModalDriver::poll()
 {
-    // A window still up long after its action is closed, so that a test never hangs in exec().
+    // A window still up long after its action is closed, so that a test never hangs in exec(). A window
+    // that refuses (one busy with its device) is asked again until it closes.
     for (int i = m_watched.size() - 1; i >= 0; --i) {
-        const Watched& watched = m_watched.at(i);
+        Watched& watched = m_watched[i];
         if (!watched.window || !watched.window->isVisible()) {
             m_watched.removeAt(i);
         } else if (now() > watched.deadline) {
-            const QString name = watched.window->objectName();
-            m_failures.append(QStringLiteral("%1 still open %2 ms after its action")
-                                  .arg(name.isEmpty() ? QLatin1String(watched.window->metaObject()->className()) : name)
-                                  .arg(m_closeTimeoutMs));
+            if (watched.why.isEmpty())
+                watched.why = QStringLiteral("still open %1 ms after its action").arg(m_closeTimeoutMs);
+            if (!watched.told) {
+                fail(QStringLiteral("%1 %2").arg(nameOf(watched.window), watched.why));
+                watched.told = true;
+            }
             QPointer<QWidget> window = watched.window;
-            m_watched.removeAt(i);
             window->close();
+            if (!window || !window->isVisible())
+                m_watched.removeAt(i);
         }
     }
     if (m_actions.isEmpty()) {
@@ -86,6 +97,9 @@ void ModalDriver::poll()
     if (index >= 0) {
         m_shown.removeAt(index);
         const Armed armed = m_actions.takeFirst();
+        // The next window comes after this one: its time counts from here.
+        if (!m_actions.isEmpty())
+            m_actions.first().armedAt = now();
         ++m_handled;
         // Run from a timer of its own: Qt never fires a timer again while its own timeout is still being
         // handled, so the polling timer must stay free to handle a window the action opens in turn (a
@@ -93,25 +107,35 @@ void ModalDriver::poll()
         QPointer<QWidget> target(active);
         QTimer::singleShot(0, this, [this, armed, target]() {
             if (!target) {
-                m_failures.append(QStringLiteral("the modal window went away before its action ran"));
+                fail(QStringLiteral("the modal window went away before its action ran"));
                 return;
             }
             armed.action(target);
-            if (target && target->isVisible() && m_closeTimeoutMs > 0) {
-                m_watched.append({target, now() + m_closeTimeoutMs});
-                m_timer->start();
-            }
+            if (!target || !target->isVisible())
+                return;
+            // A failed check returned from the action before it could close its window: close it now.
+            if (QTest::currentTestFailed())
+                m_watched.append({target, now(), QStringLiteral("left open by its failed action"), false});
+            else if (m_closeTimeoutMs > 0)
+                m_watched.append({target, now() + m_closeTimeoutMs, QString(), false});
+            m_timer->start();
         });
         return;
     }
     const Armed& first = m_actions.first();
     if (now() - first.armedAt > first.timeoutMs) {
-        m_failures.append(QStringLiteral("no modal window within %1 ms").arg(first.timeoutMs));
+        fail(QStringLiteral("no modal window within %1 ms").arg(first.timeoutMs));
         m_actions.removeFirst();
         // Unblocks the test when a window came up that nobody expected.
         if (active)
-            active->close();
+            m_watched.append({active, now(), QStringLiteral("closed: no action was waiting for it"), true});
     }
+}
+
+QString ModalDriver::nameOf(const QWidget* window)
+{
+    const QString name = window->objectName();
+    return name.isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : name;
 }
 
 QWidget* ModalDriver::find(QWidget* dialog, const QString& objectName)

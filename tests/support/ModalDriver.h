@@ -24,10 +24,12 @@ class QTimer;
 //     dialog.exec();
 //     QVERIFY2(driver.done(), qPrintable(driver.failures().join("; ")));
 //
-// So that a test never hangs in exec(): an action whose window has not come up within its time-out is
-// dropped and the modal window up at that moment (if any) closed; a window still open some time after
-// its action returned (setCloseTimeout) is closed too. Both are listed in failures(). QtTest macros inside
-// an action only return from the action; their failures still count for the running test.
+// So that a test never hangs in exec(): an action whose window has not come up within its time-out (counted
+// from the arming, or from when the action before it ran) is dropped and the modal window up at that moment
+// (if any) closed; a window still open some time after its action returned (setCloseTimeout), or at once
+// after a failed check, is closed too, and asked again while it refuses. Each is listed in failures() and
+// warned about as it happens. QtTest macros inside an action only return from the action; their failures
+// still count for the running test.
 class ModalDriver : public QObject
 {
     Q_OBJECT
@@ -38,7 +40,8 @@ class ModalDriver : public QObject
     explicit ModalDriver(QObject* parent = nullptr);
     ~ModalDriver() override;
 
-    // Runs `action` on the next modal window shown after this call.
+    // Runs `action` on the next modal window shown after this call; `timeoutMs` counts from this call, or
+    // from when the action armed before it ran.
     void whenModal(Action action, int timeoutMs = 5000);
 
     // A window that is still open this long after its action returned is closed and counted as a failure
@@ -79,9 +82,13 @@ class ModalDriver : public QObject
     {
         QPointer<QWidget> window;
         qint64 deadline;
+        QString why; // said once the deadline has passed
+        bool told;
     };
 
     void poll();
+    static QString nameOf(const QWidget* window);
+    void fail(const QString& failure);
 
     QList<Armed> m_actions;
     QList<QPointer<QWidget>> m_shown; // modal windows shown since they were last looked at
