@@ -41,6 +41,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -923,8 +925,8 @@ void TestSettingsPage::updateTwoStages()
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("label_5")->text(), versions.at(2), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("label_7")->text(), versions.at(3), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(
-        platform::registry::value(platform::registry::mouseDriveTestKey(), mouseVersionName).toString(),
-        versions.at(3), 10000);
+        platform::registry::value(platform::registry::mouseDriveTestKey(), mouseVersionName).toString(), versions.at(3),
+        10000);
     QVERIFY(failRecord().isEmpty());
     // Closing the finished window marks the firmware as up to date.
     QVERIFY(RepairDialog->findChild<QToolButton*>(QStringLiteral("CloseButton"))->isEnabled());
@@ -1035,9 +1037,26 @@ void TestSettingsPage::updateFailure()
     QFile::remove(UpdateLogPath());
     connectTo([&] { return plugUpdatePair(mouseFails ? 40 : -1, mouseFails ? -1 : 40); });
     QTRY_VERIFY_WITH_TIMEOUT(RepairDialog->isVisible(), 10000);
+    // The record as it stands when the failure is told, on whichever thread tells it.
+    QMutex toldMutex;
+    QString recordWhenTold;
+    QObject observer;
+    connect(
+        PostMsg::GetInstance(), &PostMsg::SigProgress, &observer,
+        [&](int, int state) {
+            if (state != 1)
+                return;
+            QMutexLocker lock(&toldMutex);
+            recordWhenTold = failRecord();
+        },
+        Qt::DirectConnection);
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
     QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(2), 40000);
     QCOMPARE(failRecord(), record);
+    {
+        QMutexLocker lock(&toldMutex);
+        QCOMPARE(recordWhenTold, record);
+    }
     QVERIFY(sim::inBootMode(mouseFails ? m_cabled : m_device));
     QFile log(UpdateLogPath());
     QVERIFY(log.open(QIODevice::ReadOnly));

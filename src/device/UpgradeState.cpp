@@ -79,13 +79,14 @@ void upgradeCallback(const uint8_t* report)
     ReceiverUpgradeState.compare_exchange_strong(expected, UpgradeFailed);
     expected = UpgradeFlashing;
     MouseUpgradeState.compare_exchange_strong(expected, UpgradeFailed);
-    hub->PostSigProgress(0, 1);
+    // The record stands before the failure is told: the device list a Close leads to reads it.
     platform::registry::setValue(key, QStringLiteral("UpdateFailInfo"),
                                  QStringLiteral("%1,%2,%3,%4")
                                      .arg(UpdateKind.load())
                                      .arg(UpdateReceiverClass.load())
                                      .arg(UpdateCid.load())
                                      .arg(UpdateMid.load()));
+    hub->PostSigProgress(0, 1);
 }
 } // namespace
 
