@@ -61,6 +61,37 @@
 using namespace hidusb;
 using namespace hidusb::ids;
 
+// The failure record as it stands when the update's result `state` (SigProgress) is told, on whichever
+// thread tells it: a window acting on the result must find the record already settled.
+class RecordWhenTold
+{
+  public:
+    explicit RecordWhenTold(int state)
+    {
+        QObject::connect(
+            PostMsg::GetInstance(), &PostMsg::SigProgress, &m_observer,
+            [this, state](int, int told) {
+                if (told != state)
+                    return;
+                QMutexLocker lock(&m_mutex);
+                m_record = SimBus::failRecord();
+                m_told = true;
+            },
+            Qt::DirectConnection);
+    }
+    QString record() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_told ? m_record : QStringLiteral("(never told)");
+    }
+
+  private:
+    QObject m_observer;
+    mutable QMutex m_mutex;
+    QString m_record;
+    bool m_told = false;
+};
+
 // The settings page inside the per-device window, against the simulated bus: device options that reach the
 // receiver, the firmware update with the shipped images, texts and layout.
 class TestSettingsPage : public QObject
@@ -1005,12 +1036,14 @@ void TestSettingsPage::resumeFailedMouseUpdate()
     });
     QVERIFY(sim::inBootMode(m_cabled));
     sim::resetStats();
+    const RecordWhenTold told(2);
     startUpdate();
     QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(1), 40000);
     QCOMPARE(sim::callCount("UsbUpgrade_Start"), 1);
     QVERIFY(!sim::inBootMode(m_cabled));
     QCOMPARE(sim::mouseVersion(m_cabled), uint16_t(0x0106));
     QVERIFY(failRecord().isEmpty());
+    QCOMPARE(told.record(), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!UpgradeBusy && NoUpgradeRunning, 10000);
     // On a busy machine the flashed mouse tells its version only after the run has ended: the window keeps
     // its result and is left with its button.
@@ -1037,26 +1070,11 @@ void TestSettingsPage::updateFailure()
     QFile::remove(UpdateLogPath());
     connectTo([&] { return plugUpdatePair(mouseFails ? 40 : -1, mouseFails ? -1 : 40); });
     QTRY_VERIFY_WITH_TIMEOUT(RepairDialog->isVisible(), 10000);
-    // The record as it stands when the failure is told, on whichever thread tells it.
-    QMutex toldMutex;
-    QString recordWhenTold;
-    QObject observer;
-    connect(
-        PostMsg::GetInstance(), &PostMsg::SigProgress, &observer,
-        [&](int, int state) {
-            if (state != 1)
-                return;
-            QMutexLocker lock(&toldMutex);
-            recordWhenTold = failRecord();
-        },
-        Qt::DirectConnection);
+    const RecordWhenTold told(1);
     QVERIFY(ModalDriver::click(RepairDialog, QStringLiteral("NewHong_2")));
     QTRY_COMPARE_WITH_TIMEOUT(repairText("ToolText_2"), ProgressTexts.at(0).at(2), 40000);
     QCOMPARE(failRecord(), record);
-    {
-        QMutexLocker lock(&toldMutex);
-        QCOMPARE(recordWhenTold, record);
-    }
+    QCOMPARE(told.record(), record);
     QVERIFY(sim::inBootMode(mouseFails ? m_cabled : m_device));
     QFile log(UpdateLogPath());
     QVERIFY(log.open(QIODevice::ReadOnly));

@@ -53,6 +53,8 @@ void upgradeCallback(const uint8_t* report)
     }
     const QString key = platform::registry::mouseDriveTestKey();
     if (report[2] == 1) {
+        // As with a failure, the record is settled before the result is told.
+        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
         if (ReceiverUpgradeState == UpgradeFlashing) {
             ReceiverUpgradeState = UpgradeSucceeded;
             const QString version = flashedVersion();
@@ -68,7 +70,6 @@ void upgradeCallback(const uint8_t* report)
             hub->PostSigProgress(0, 2);
             hub->PostSigLabelText(1, version);
         }
-        platform::registry::remove(key, QStringLiteral("UpdateFailInfo"));
         return;
     }
     if (!WriteUpdateLog())
