@@ -101,6 +101,7 @@ class TestCoreReport : public QObject
     void unfinishedResetStaysWithItsDevice();
     void versionReport_data();
     void versionReport();
+    void versionOfAMouseGoneQuiet();
     void profileReport();
     void ignoredReports_data();
     void ignoredReports();
@@ -366,6 +367,32 @@ void TestCoreReport::versionReport()
                          config->GetValue(group(mid), QStringLiteral("MID"));
     QCOMPARE(name, QStringLiteral("MouseVer10%1").arg(mid));
     QCOMPARE(platform::registry::value(platform::registry::mouseDriveTestKey(), name).toString(), text);
+}
+
+// The version report is handled after the mouse has fallen asleep: its unanswered question is no version, so
+// the version known, shown and stored stays.
+void TestCoreReport::versionOfAMouseGoneQuiet()
+{
+    DeviceSpec spec = specOf(DeviceKind::Receiver4K, ids::MidModel2);
+    spec.mouseVersion = 0x0103;
+    const QString id = sim::plug(spec);
+    QVERIFY(coretest::connectDevice(id));
+    const QString name = QStringLiteral("MouseVer10%1").arg(ids::MidModel2);
+    QCOMPARE(platform::registry::value(platform::registry::mouseDriveTestKey(), name).toString(),
+             QStringLiteral("v1.03"));
+    QVERIFY(sim::setOnline(id, false));
+    HubRecorder recorder;
+    QVERIFY(deliver(header(7, 18), QByteArray()));
+    QCOMPARE(GetCurrentDevice().mouseVersion, QStringLiteral("v1.03"));
+    QCOMPARE(platform::registry::value(platform::registry::mouseDriveTestKey(), name).toString(),
+             QStringLiteral("v1.03"));
+    // Awake again, it tells its version as before; signals arrive in order, so once this one is in, any the
+    // quiet mouse's report had sent would be too.
+    QVERIFY(sim::setOnline(id, true));
+    QVERIFY(deliver(header(7, 18), QByteArray()));
+    QTRY_VERIFY(recorder.count(QStringLiteral("SigSetver")) >= 1);
+    QCOMPARE(recorder.count(QStringLiteral("SigSetver")), 1);
+    QCOMPARE(GetCurrentDevice().mouseVersion, QStringLiteral("v1.03"));
 }
 
 void TestCoreReport::profileReport()

@@ -171,6 +171,10 @@ void handleVersion()
 {
     const DeviceAllInfo device = GetCurrentDevice();
     const int version = UsbFinderC_GetVersion(DevicePathBytes(device.devicePath).constData());
+    // 0 is no version but no answer: a mouse that fell asleep after the report was sent. Taken as v0.00 it
+    // would be shown, stored for the next start and offered an update.
+    if (version == 0)
+        return;
     const QString text = VersionText(uint32_t(version));
     UpdateCurrentDeviceMouseVersion(text);
     PostMsg::GetInstance()->PostSigSetver(0);
