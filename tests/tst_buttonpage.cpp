@@ -724,13 +724,9 @@ void TestButtonPage::profiles()
 void TestButtonPage::formReset()
 {
     // The worker's periodic pass may refill the page from the mouse at any moment on a busy machine;
-    // hold it while the labels are compared, and let a pass already running finish first.
-    WorkerInstance->OnlineCheckTimer->stop();
-    struct RestartTimer
-    {
-        ~RestartTimer() { WorkerInstance->OnlineCheckTimer->start(); }
-    } restart;
-    QVERIFY(coretest::waitForWorkerIdle());
+    // hold it while the labels are compared, and let what was asked of the mouse before arrive first.
+    const coretest::PeriodicCheckHeld held;
+    QVERIFY(coretest::settleReports());
     QCoreApplication::processEvents();
     QSignalSpy light(PostMsg::GetInstance(), SIGNAL(SigLightToFrom(int)));
     QVERIFY(!selectorText(6).isEmpty());
@@ -758,6 +754,10 @@ void TestButtonPage::formReset()
 
 void TestButtonPage::resetCancelled()
 {
+    // A profile chosen before may still have its re-read (and the echo of the image) to come.
+    const coretest::PeriodicCheckHeld held;
+    QVERIFY(coretest::settleReports());
+    hidusb::sim::resetStats();
     ModalDriver driver;
     driver.whenModal([](QWidget* dialog) {
         QCOMPARE(dialog->objectName(), QStringLiteral("ContainReset"));

@@ -1381,11 +1381,7 @@ void TestMainWindow::refusedSettingIsTold()
 
     QVERIFY(hidusb::sim::setMute(m_receiver, true));
     // The online check would close the message at once (the mouse is online): held while it is read.
-    WorkerInstance->OnlineCheckTimer->stop();
-    struct RestartTimer
-    {
-        ~RestartTimer() { WorkerInstance->OnlineCheckTimer->start(); }
-    } restart;
+    const coretest::PeriodicCheckHeld held;
     ModalDriver driver;
     QString name;
     QString text;

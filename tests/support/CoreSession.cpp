@@ -50,6 +50,35 @@ bool waitForWorkerIdle(int timeoutMs)
            waitFor([] { return WorkerInstance->isFinished() || !WorkerInstance->isRunning(); }, timeoutMs);
 }
 
+PeriodicCheckHeld::PeriodicCheckHeld()
+{
+    if (WorkerInstance)
+        WorkerInstance->OnlineCheckTimer->stop();
+}
+
+PeriodicCheckHeld::~PeriodicCheckHeld()
+{
+    if (WorkerInstance)
+        WorkerInstance->OnlineCheckTimer->start();
+}
+
+bool settleReports(int timeoutMs)
+{
+    if (!waitForWorkerIdle(timeoutMs))
+        return false;
+    // Reports reach the program one at a time, in order, each handled before the next.
+    std::atomic<bool> versionIn{false};
+    QObject observer;
+    QObject::connect(
+        PostMsg::GetInstance(), &PostMsg::SigSetver, &observer,
+        [&versionIn](int code) {
+            if (code == 0)
+                versionIn = true;
+        },
+        Qt::DirectConnection);
+    return UsbServer_ReadVersion() && waitFor([&versionIn] { return versionIn.load(); }, timeoutMs);
+}
+
 void endConnection()
 {
     StopUsbChanged();

@@ -28,6 +28,21 @@ void resetCore();
 bool drainReports();
 // Waits until no worker pass runs, processing events meanwhile.
 bool waitForWorkerIdle(int timeoutMs = 10000);
+// Holds the worker's periodic online check (which runs the re-reads that the mouse's reports ask for) while
+// it lives, as a reset or an import does, and starts it again at its end.
+class PeriodicCheckHeld
+{
+  public:
+    PeriodicCheckHeld();
+    ~PeriodicCheckHeld();
+    PeriodicCheckHeld(const PeriodicCheckHeld&) = delete;
+    PeriodicCheckHeld& operator=(const PeriodicCheckHeld&) = delete;
+};
+// With the periodic check held: waits until no worker pass runs and every report asked for so far has been
+// handled (a whole image and the echo that follows it included), so that what a test counts from then on is
+// its own. Asks the open mouse for its version, whose report comes after all of those; false when it does
+// not come.
+bool settleReports(int timeoutMs = 10000);
 // What a test leaves at its end: hot-plug notification and the report connection ended, no worker pass
 // asked for and none running. The windows and the bus stay.
 void endConnection();
