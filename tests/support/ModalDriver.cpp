@@ -70,8 +70,6 @@ void ModalDriver::poll()
         if (!watched.window || !watched.window->isVisible()) {
             m_watched.removeAt(i);
         } else if (now() > watched.deadline) {
-            if (watched.why.isEmpty())
-                watched.why = QStringLiteral("still open %1 ms after its action").arg(m_closeTimeoutMs);
             if (!watched.told) {
                 fail(QStringLiteral("%1 %2").arg(nameOf(watched.window), watched.why));
                 watched.told = true;
@@ -117,7 +115,8 @@ void ModalDriver::poll()
             if (QTest::currentTestFailed())
                 m_watched.append({target, now(), QStringLiteral("left open by its failed action"), false});
             else if (m_closeTimeoutMs > 0)
-                m_watched.append({target, now() + m_closeTimeoutMs, QString(), false});
+                m_watched.append({target, now() + m_closeTimeoutMs,
+                                  QStringLiteral("still open %1 ms after its action").arg(m_closeTimeoutMs), false});
             m_timer->start();
         });
         return;

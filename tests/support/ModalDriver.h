@@ -82,7 +82,7 @@ class ModalDriver : public QObject
     {
         QPointer<QWidget> window;
         qint64 deadline;
-        QString why; // said once the deadline has passed
+        QString why; // what is said once the deadline has passed
         bool told;
     };
 
