@@ -36,6 +36,22 @@ int statusPolls()
     return SimBus::calls("UsbServer_ReadDonglePairStatus");
 }
 
+// Watches a button for the moment it is disabled while it shows `text`.
+struct DisabledWithText : QObject
+{
+    DisabledWithText(QAbstractButton* button, const QString& text) : m_text(text) { button->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = static_cast<QAbstractButton*>(watched);
+        if (event->type() == QEvent::EnabledChange && !button->isEnabled() && button->text() == m_text)
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+
+  private:
+    QString m_text;
+};
 } // namespace
 
 class TestPairing : public QObject
@@ -139,26 +155,20 @@ void TestPairing::successIsShownAndNotRepeated()
     QSignalSpy clicked(button(match.get()), &QPushButton::clicked);
     match->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(match.get()));
-    // The dialog's 100 ms tick enables the button again soon after the success: its state is taken
-    // right after the dialog has handled the result, not whenever the test looks.
-    bool enabledAtSuccess = true;
-    QString textAtSuccess;
-    QMetaObject::Connection seen = connect(PostMsg::GetInstance(), &PostMsg::SigButtonEnable, match.get(), [&] {
-        enabledAtSuccess = button(match.get())->isEnabled();
-        textAtSuccess = button(match.get())->text();
-    });
+    // The dialog's 100 ms tick enables the button again soon after the success, and on a busy machine it
+    // may run before anything queued behind the result: the button's own change events tell whether the
+    // result disabled it, whenever the test looks.
+    DisabledWithText success(button(match.get()), QStringLiteral("Paired"));
     QTest::keyClick(match.get(), Qt::Key_Space);
     QVERIFY(clicked.wait());
     QCOMPARE(enterPairCalls(), 1);
 
     // The receiver accepts the mouse of the program's customer id.
     QTRY_COMPARE(button(match.get())->text(), QStringLiteral("Paired"));
-    QTRY_COMPARE(textAtSuccess, QStringLiteral("Paired"));
-    disconnect(seen);
     QCOMPARE(PairingState.load(), 2);
     QVERIFY(!PairingInProgress);
     QVERIFY(button(match.get())->styleSheet().contains(QStringLiteral("PairSuccess.png")));
-    QVERIFY(!enabledAtSuccess);
+    QVERIFY(success.seen);
 
     // The wireless rule enables the button again, but neither a click nor Space pairs a second time.
     QTRY_VERIFY(button(match.get())->isEnabled());
